@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/dialog.h"
+
+namespace quno {
+
+class CAboutDlg : public fw::Dialog {
+ public:
+  explicit CAboutDlg(QWidget* parent);
+};
+
+}  // namespace quno

@@ -1,0 +1,259 @@
+#include "app/main_frame.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "app/child_frame.h"
+#include "app/looks.h"
+#include "app/settings.h"
+#include "res/menus.h"
+#include "res/resource.h"
+#include "res/strings.h"
+#include "view/quno_doc.h"
+#include "view/quno_view.h"
+
+namespace quno {
+
+namespace {
+
+QIcon ToolbarIcon(int id) {
+  const auto themed = [](const char* name, QStyle::StandardPixmap fallback) {
+    return QIcon::fromTheme(QString::fromLatin1(name),
+                            QApplication::style()->standardIcon(fallback));
+  };
+  switch (id) {
+    case res::ID_FILE_NEW:
+      return themed("document-new", QStyle::SP_FileIcon);
+    case res::ID_FILE_OPEN:
+      return themed("document-open", QStyle::SP_DialogOpenButton);
+    case res::ID_FILE_SAVE:
+      return themed("document-save", QStyle::SP_DialogSaveButton);
+    case res::ID_EDIT_CUT:
+      return themed("edit-cut", QStyle::SP_TrashIcon);
+    case res::ID_EDIT_COPY:
+      return themed("edit-copy", QStyle::SP_FileLinkIcon);
+    case res::ID_EDIT_PASTE:
+      return themed("edit-paste", QStyle::SP_DialogApplyButton);
+    case res::ID_FILE_PRINT:
+      return themed("document-print", QStyle::SP_ComputerIcon);
+    case res::ID_APP_ABOUT:
+      return themed("help-about", QStyle::SP_MessageBoxInformation);
+    default:
+      return {};
+  }
+}
+
+bool IsRecentFile(int id) {
+  return id >= res::ID_FILE_MRU_FILE1 && id < res::ID_FILE_MRU_FILE1 + res::kRecentFileCount;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const fw::CommandTarget* application)
+    : application_(application), actions_(this), m_look(ReadApplicationLook()) {
+  setWindowTitle(res::LoadString(res::AFX_IDS_APP_TITLE));
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdiArea_);
+
+  commands_.on(res::ID_FILE_CLOSE, [this] { mdiArea_->closeActiveSubWindow(); });
+  commands_.on(res::ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
+  commands_.on(res::ID_VIEW_STATUS_BAR,
+               [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+  for (int id = res::ID_VIEW_APPLOOK_WIN_2000; id <= res::ID_VIEW_APPLOOK_WINDOWS_7; ++id)
+    commands_.on(id, [this, id] { OnApplicationLook(id); });
+
+  createActions();
+  createToolBar();
+  createStatusBar();
+  // The stored look is the one the radio mark shows, so it is also the one the user sees.
+  ApplyLook(m_look);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+    updateMenuBar();
+    updateCommandStates();
+    updateTitle();
+  });
+  updateMenuBar();
+  updateCommandStates();
+}
+
+void CMainFrame::createActions() {
+  // One action per command, whatever menu or toolbar shows it.
+  for (const auto& [id, keys] : res::Accelerators()) actions_.action(id)->setShortcut(keys);
+  const auto collect = [this](const auto& self, const std::vector<fw::MenuItem>& items) -> void {
+    for (const auto& item : items) {
+      if (item.kind == fw::MenuItem::Popup) self(self, item.items);
+      if (item.kind == fw::MenuItem::Command)
+        actions_.action(item.id, QString::fromUtf8(item.text));
+    }
+  };
+  collect(collect, res::MainFrameMenu());
+  collect(collect, res::ImageMenu());
+  for (int i = 0; i < res::kRecentFileCount; ++i) actions_.action(res::ID_FILE_MRU_FILE1 + i);
+  for (QAction* action : actions_.all()) {
+    const int id = fw::CommandId(action);
+    action->setStatusTip(res::StatusPrompt(id));
+    const QString tip = res::Tooltip(id);
+    if (!tip.isEmpty()) action->setToolTip(tip);
+    if (IsLook(id)) action->setCheckable(true);
+    if (id == res::ID_VIEW_TOOLBAR || id == res::ID_VIEW_STATUS_BAR) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+    connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
+    addAction(action);  // shortcuts work whichever menu is shown
+  }
+}
+
+void CMainFrame::createToolBar() {
+  toolBar_ = addToolBar(QString());
+  toolBar_->setObjectName(QString::number(res::ID_VIEW_TOOLBAR));
+  toolBar_->setMovable(true);
+  for (int id : res::ToolbarButtons()) {
+    if (id == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = actions_.action(id);
+    if (action->icon().isNull()) action->setIcon(ToolbarIcon(id));
+    toolBar_->addAction(action);
+  }
+  // Menus keep their texts without icons, as the menus of the template show them.
+  for (QAction* action : actions_.all()) action->setIconVisibleInMenu(false);
+}
+
+void CMainFrame::createStatusBar() {
+  statusBar()->setObjectName(QString::number(res::ID_VIEW_STATUS_BAR));
+  prompt_ = new QLabel(res::LoadString(res::AFX_IDS_IDLEMESSAGE));
+  statusBar()->addWidget(prompt_, 1);
+  for (int id : {res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL}) {
+    auto* indicator = new QLabel(res::LoadString(id));
+    indicator->setObjectName(QString::number(id));
+    indicator->setAlignment(Qt::AlignCenter);
+    indicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) +
+                               12);
+    statusBar()->addPermanentWidget(indicator);
+  }
+}
+
+CQUNOView* CMainFrame::activeView() const {
+  QMdiSubWindow* active = mdiArea_->activeSubWindow();
+  if (!active && !mdiArea_->subWindowList().isEmpty()) active = mdiArea_->currentSubWindow();
+  return active ? qobject_cast<CQUNOView*>(active->widget()) : nullptr;
+}
+
+QList<CQUNOView*> CMainFrame::views() const {
+  QList<CQUNOView*> list;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList())
+    if (auto* view = qobject_cast<CQUNOView*>(window->widget())) list.append(view);
+  return list;
+}
+
+CChildFrame* CMainFrame::addChild(CQUNOView* view) {
+  auto* child = new CChildFrame;
+  child->setWidget(view);
+  mdiArea_->addSubWindow(child);
+  const auto retitle = [child](const QString& title) { child->setWindowTitle(title); };
+  retitle(view->GetDocument()->GetTitle());
+  connect(view->GetDocument(), &CQUNODoc::titleChanged, child, retitle);
+  connect(view->GetDocument(), &CQUNODoc::titleChanged, this, [this] { updateTitle(); });
+  connect(child, &QObject::destroyed, this, [this] {
+    updateMenuBar();
+    updateCommandStates();
+    updateTitle();
+  });
+  child->show();
+  return child;
+}
+
+bool CMainFrame::routeCommand(int id) {
+  if (CQUNOView* view = activeView(); view && view->OnCommand(id)) {
+    updateCommandStates();
+    return true;
+  }
+  const bool handled =
+      commands_.dispatch(id) || (application_ && application_->commands().dispatch(id));
+  updateCommandStates();
+  return handled;
+}
+
+void CMainFrame::updateCommandStates() {
+  CQUNOView* view = activeView();
+  for (QAction* action : actions_.all()) {
+    const int id = fw::CommandId(action);
+    bool handled = (view && view->commands().handles(id)) || commands_.handles(id) ||
+                   (application_ && application_->commands().handles(id));
+    if (IsRecentFile(id)) handled = handled && id - res::ID_FILE_MRU_FILE1 < recentFiles_.size();
+    action->setEnabled(handled);
+    if (IsLook(id)) action->setChecked(id == m_look);
+  }
+  if (toolBar_) action(res::ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
+  action(res::ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::updateMenuBar() {
+  // The image menu while an image window is open, the frame's menu otherwise.
+  const bool image = !mdiArea_->subWindowList().isEmpty();
+  if (menuBar() && image == showingImageMenu_ && !menuBar()->actions().isEmpty()) return;
+  showingImageMenu_ = image;
+  auto* bar = new QMenuBar(this);
+  fw::FillMenuBar(bar, image ? res::ImageMenu() : res::MainFrameMenu(), actions_);
+  fillRecentFiles(bar);
+  setMenuBar(bar);
+}
+
+void CMainFrame::fillRecentFiles(QMenuBar* bar) {
+  // The placeholder "最近的文件" stands for the list: it stays, greyed, while the list is empty.
+  QAction* placeholder = actions_.find(res::ID_FILE_MRU_FILE1);
+  for (QMenu* menu : bar->findChildren<QMenu*>()) {
+    if (!menu->actions().contains(placeholder)) continue;
+    QAction* previous = placeholder;
+    for (int i = 1; i < res::kRecentFileCount; ++i) {
+      QAction* entry = actions_.action(res::ID_FILE_MRU_FILE1 + i);
+      const QList<QAction*> items = menu->actions();
+      menu->insertAction(items.value(items.indexOf(previous) + 1), entry);
+      previous = entry;
+    }
+  }
+  for (int i = 0; i < res::kRecentFileCount; ++i) {
+    QAction* entry = actions_.action(res::ID_FILE_MRU_FILE1 + i);
+    entry->setVisible(i == 0 || i < recentFiles_.size());
+    entry->setText(i < recentFiles_.size() ? QStringLiteral("&%1 %2").arg(i + 1).arg(
+                                                 QFileInfo(recentFiles_[i]).fileName())
+                                           : QStringLiteral("最近的文件"));
+    if (i < recentFiles_.size()) entry->setToolTip(recentFiles_[i]);
+  }
+}
+
+void CMainFrame::setRecentFiles(const QStringList& files) {
+  recentFiles_ = files;
+  showingImageMenu_ = !showingImageMenu_;  // rebuild
+  updateMenuBar();
+  updateCommandStates();
+}
+
+void CMainFrame::OnApplicationLook(int id) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_look = id;
+  ApplyLook(id);
+  update();
+  WriteApplicationLook(m_look);
+  updateCommandStates();
+  QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::updateTitle() {
+  const QString app = res::LoadString(res::AFX_IDS_APP_TITLE);
+  CQUNOView* view = activeView();
+  setWindowTitle(view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app);
+}
+
+}  // namespace quno

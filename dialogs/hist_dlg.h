@@ -1,0 +1,53 @@
+// The histogram dialog: percentage plot of the shown image and the histogram transforms.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "framework/dialog.h"
+
+class QPainter;
+
+namespace quno {
+
+class CHistDlg : public fw::Dialog {
+ public:
+  explicit CHistDlg(QWidget* view);
+
+  float m_multiple = 1.0f;
+  int m_method = 0;
+  QWidget* m_pView;
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnDestroy() override;
+  void OnPaint() override;
+
+ private:
+  void OnOriginal();
+  void OnSmooth();
+  void OnBrightness();
+  void OnStretch();
+  void OnEqualize();
+  void OnHistogramImage();
+
+  // The histogram the plot and the histogram image show: smoothed while "平滑化" is selected.
+  const int* SelectedHistogram() const;
+  void Plot();
+  void PaintPlot(QPainter& painter, const QRect& client);
+  void ShowInView(const std::vector<unsigned char>& plane);
+
+  std::vector<unsigned char> m_pInput;
+  std::vector<unsigned char> m_pOutput;
+  std::vector<unsigned char> m_pHistImage;
+  int m_xsize = 0;
+  int m_ysize = 0;
+  std::array<int, 256> m_hist{};
+  std::array<int, 256> m_smoothHist{};
+  std::array<float, 256> m_percent{};
+  float m_maxPercent = 0.0f;
+};
+
+}  // namespace quno

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace quno::fw {
+
+// Marks the whole client area of a window for repainting, background included. For a scrolling
+// view the client area is its viewport.
+void InvalidateWindow(QWidget* window);
+
+}  // namespace quno::fw

@@ -1,0 +1,45 @@
+// Internal helpers shared by the kernels that walk a plane sample by sample or through a 3 x 3
+// window. Not part of the public interface (imaging.h does not include it).
+#pragma once
+
+#include <cstddef>
+
+namespace quno::detail {
+
+// Number of samples of an xsize x ysize plane; 0 for empty or negative sizes.
+inline std::size_t SampleCount(int xsize, int ysize) {
+  if (xsize <= 0 || ysize <= 0) return 0;
+  return static_cast<std::size_t>(xsize) * static_cast<std::size_t>(ysize);
+}
+
+// The 3 x 3 block around the sample e, row y - 1 (the lower index) first:
+//   a b c
+//   d e f
+//   g h i
+struct Window3x3 {
+  int a, b, c;
+  int d, e, f;
+  int g, h, i;
+};
+
+// Stores sampleAt(window) at every interior sample of out (rows and columns 1 .. size - 2). The
+// frame of out is never written, and a plane narrower or lower than 3 samples gets nothing.
+template <typename SampleFn>
+void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                    SampleFn sampleAt) {
+  if (xsize < 3 || ysize < 3) return;
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  for (int y = 1; y < ysize - 1; ++y) {
+    const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
+    const unsigned char* row = above + stride;
+    const unsigned char* below = row + stride;
+    unsigned char* target = out + static_cast<std::size_t>(y) * stride;
+    for (int x = 1; x < xsize - 1; ++x) {
+      const Window3x3 window{above[x - 1], above[x],     above[x + 1], row[x - 1],  row[x],
+                             row[x + 1],   below[x - 1], below[x],     below[x + 1]};
+      target[x] = sampleAt(window);
+    }
+  }
+}
+
+}  // namespace quno::detail

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/dialog_template.h"
+
+namespace quno::res {
+
+const fw::DialogTemplate& AboutDlgTemplate();
+
+}  // namespace quno::res

@@ -1,0 +1,69 @@
+#include "res/strings.h"
+
+#include <unordered_map>
+
+#include "res/resource.h"
+
+namespace quno::res {
+
+namespace {
+
+const std::unordered_map<int, const char*>& Table() {
+  static const std::unordered_map<int, const char*> table = {
+      {IDR_MAINFRAME, "QUNO"},
+      {AFX_IDS_APP_TITLE, "QUNO"},
+      {IDR_QUNOTYPE, "\nQUNO\nQUNO\n\n\nQUNO.Document\nQUNO.Document"},
+      {AFX_IDS_IDLEMESSAGE, "就绪"},
+      {IDP_OLE_INIT_FAILED, "OLE 初始化失败。请确保 OLE 库是正确的版本。"},
+      {IDS_EXPLORER, "资源管理器"},
+      {IDS_EDIT_MENU, "编辑"},
+      // Prompts of the image commands.
+      {ID_COLOR_TO_GRAY, "彩色图像变换成灰色图像"},
+      {ID_BINARIZE, "2值化处理"},
+      {ID_DIFFERENTIAL, "1次微分处理"},
+      {ID_THINNING, "2值图像的细线化处理"},
+      {ID_MEDIAN, "中值法去噪声"},
+      {ID_DILATION, "2值图像膨胀"},
+      {ID_EROSION, "2值图像腐蚀"},
+      {ID_FEATURE_EXTRACTION, "特征提出"},
+      {ID_FOURIER, "傅里叶变换"},
+      {ID_PATTERN_RECOGNITION, "模式识别"},
+      {ID_HISTOGRAM, "显示表示图像 的直方图"},
+      // Prompts of the framework's commands.
+      {ID_FILE_NEW, "创建新文档\n新建"},
+      {ID_FILE_OPEN, "打开现有文档\n打开"},
+      {ID_FILE_CLOSE, "关闭活动文档\n关闭"},
+      {ID_FILE_SAVE, "保存活动文档\n保存"},
+      {ID_FILE_SAVE_AS, "用新名称保存活动文档\n另存为"},
+      {ID_FILE_PRINT_SETUP, "更改打印机选项和打印选项\n打印设置"},
+      {ID_FILE_PRINT, "打印活动文档\n打印"},
+      {ID_FILE_PRINT_PREVIEW, "显示整页\n打印预览"},
+      {ID_FILE_MRU_FILE1, "打开此文档"},
+      {ID_FILE_MRU_FILE1 + 1, "打开此文档"},
+      {ID_FILE_MRU_FILE1 + 2, "打开此文档"},
+      {ID_FILE_MRU_FILE1 + 3, "打开此文档"},
+      {ID_EDIT_COPY, "复制所选内容，将其放入剪贴板\n复制"},
+      {ID_EDIT_CUT, "剪切所选内容，将其放入剪贴板\n剪切"},
+      {ID_EDIT_PASTE, "插入剪贴板内容\n粘贴"},
+      {ID_APP_ABOUT, "显示程序信息、版本号和版权信息\n关于"},
+      {ID_APP_EXIT, "退出应用程序；提示保存文档\n退出"},
+      {ID_VIEW_STATUS_BAR, "显示或隐藏状态栏\n切换状态栏"},
+      {ID_INDICATOR_CAPS, "CAP"},
+      {ID_INDICATOR_NUM, "NUM"},
+      {ID_INDICATOR_SCRL, "SCRL"},
+  };
+  return table;
+}
+
+}  // namespace
+
+QString LoadString(int id) {
+  const auto it = Table().find(id);
+  return it == Table().end() ? QString() : QString::fromUtf8(it->second);
+}
+
+QString StatusPrompt(int id) { return LoadString(id).section(QLatin1Char('\n'), 0, 0); }
+
+QString Tooltip(int id) { return LoadString(id).section(QLatin1Char('\n'), 1, 1); }
+
+}  // namespace quno::res

@@ -1,0 +1,232 @@
+#include "view/quno_view.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "dialogs/differen_dlg.h"
+#include "framework/invalidate.h"
+#include "framework/menu_template.h"
+#include "imagestore/imagestore.h"
+#include "res/menus.h"
+#include "res/resource.h"
+#include "view/quno_doc.h"
+
+namespace quno {
+
+namespace {
+
+constexpr int kGrayType = 8;
+constexpr int kColourType = 24;
+
+std::size_t PlaneSize(int xsize, int ysize) {
+  return static_cast<std::size_t>(std::max(xsize, 0)) *
+         static_cast<std::size_t>(std::max(ysize, 0));
+}
+
+}  // namespace
+
+CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  viewport()->setBackgroundRole(QPalette::Base);
+  commands_.on(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
+  commands_.on(res::ID_FILE_SAVE, [this] { OnFileSave(); });
+  commands_.on(res::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+  commands_.on(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
+  commands_.on(res::ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+  commands_.on(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+  RegisterImageCommands();
+}
+
+CQUNOView::~CQUNOView() {
+  DeleteDispDib();
+  // The dialog windows are children of this view: end them before the view goes.
+  m_pDifferenDlg.reset();
+}
+
+void CQUNOView::OnInitialUpdate() {
+  FitToImage(m_xsize, m_ysize);
+  FitToImage(m_xsize, m_ysize);
+  CreateDispDib(this, m_xsize, m_ysize);
+  m_pDifferenDlg = std::make_unique<CDifferenDlg>(this, 1.0f, 0);
+}
+
+// ---- Painting -------------------------------------------------------------------------------
+
+void CQUNOView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  OnDraw(painter);
+}
+
+void CQUNOView::OnDraw(QPainter& painter) {
+  if (!document_) return;
+  if (!m_bLoaded) {
+    DrawBanner(painter);
+    return;
+  }
+  if (CDib* dib = GetDib()) {
+    dib->UsePalette(&painter, false);
+    dib->Draw(&painter, QPoint(0, 0), QSize(GetXSize(), GetYSize()));
+  }
+}
+
+void CQUNOView::DrawBanner(QPainter& painter) {
+  const QRect client =
+      viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  painter.fillRect(client, QColor(0, 0, 255));
+  painter.save();
+  painter.setPen(QColor(255, 255, 0));
+  QFont font;
+  font.setFamilies(
+      {"Times New Roman", "Liberation Serif", "Noto Serif CJK SC", "Noto Sans CJK SC"});
+  font.setPointSizeF(25.6);
+  painter.setFont(font);
+  struct Line {
+    int x, y;
+    const char* text;
+  };
+  static const Line lines[] = {
+      {50, 100, "数字图像处理教学工作台"},
+      {130, 140, "QUNO 1.0"},
+      {50, 250, "打开一幅位图，在菜单中选择处理方法"},
+      {150, 290, "（8 位灰度图像或 24 位彩色图像）"},
+      {90, 350, "从“文件 → 打开”开始"},
+  };
+  for (const Line& line : lines)
+    painter.drawText(QRect(line.x, line.y, 2000, 200), Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromUtf8(line.text));
+  painter.restore();
+}
+
+// ---- Scrolling and fitting ------------------------------------------------------------------
+
+void CQUNOView::FitToImage(int xsize, int ysize) {
+  // The scroll range covers the image less one pixel, as the text mapping mode counts it.
+  scrollSize_ = QSize(std::max(xsize - 1, 0), std::max(ysize - 1, 0));
+  const QMargins frame = contentsMargins();
+  QSize wanted(xsize + frame.left() + frame.right(), ysize + frame.top() + frame.bottom());
+  auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (subWindow) {
+    // The frame's margins hold its border and title bar, whether or not it is shown yet.
+    const QMargins border = subWindow->contentsMargins();
+    QSize frameSize = wanted + QSize(border.left() + border.right(), border.top() + border.bottom());
+    // A large image opens in a window that fits the workspace; the view scrolls the rest.
+    if (QWidget* area = subWindow->mdiArea(); area && area->isVisible())
+      frameSize = frameSize.boundedTo(area->size());
+    if (!subWindow->isMaximized()) subWindow->resize(frameSize);
+  } else {
+    resize(wanted);
+  }
+  UpdateScrollBars();
+}
+
+void CQUNOView::UpdateScrollBars() {
+  const QSize page = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, scrollSize_.width() - page.width()));
+  verticalScrollBar()->setRange(0, std::max(0, scrollSize_.height() - page.height()));
+  horizontalScrollBar()->setPageStep(page.width());
+  verticalScrollBar()->setPageStep(page.height());
+  horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 100));
+  verticalScrollBar()->setSingleStep(std::max(1, page.height() / 100));
+}
+
+void CQUNOView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void CQUNOView::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+void CQUNOView::Invalidate() {
+  fw::InvalidateWindow(this);
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+void CQUNOView::mousePressEvent(QMouseEvent* event) {
+  // The Hough dialog takes the clicked point as its known point while its window is open.
+  QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CQUNOView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* popup = new QMenu(this);
+  popup->setAttribute(Qt::WA_DeleteOnClose);
+  fw::ActionRegistry actions(popup);
+  fw::FillMenu(popup, res::EditPopupMenu().front().items, actions);
+  // The view handles none of cut, copy and paste.
+  for (QAction* action : actions.all()) action->setEnabled(false);
+  popup->popup(event->globalPos());
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+void CQUNOView::OnFileOpen() {
+  if (!Load_imagefile_bmp()) return;
+  AfterImageLoaded();
+}
+
+bool CQUNOView::OpenImageFile(const QString& path) {
+  if (!Load_original_image(path)) return false;
+  AfterImageLoaded();
+  return true;
+}
+
+void CQUNOView::AfterImageLoaded() {
+  const QString path = ImageFileName();
+  const bool samePath = path.compare(m_strFileName, Qt::CaseInsensitive) == 0;
+  // A file re-opened under its old name may have changed size on disk: then it is a new image.
+  if (samePath && GetXSize() == m_xsize && GetYSize() == m_ysize) {
+    ReadPlanesFromStore();
+    m_bLoaded = true;
+    Invalidate();
+    emit imageOpened(path);
+    return;
+  }
+  m_strFileName = path;
+  m_xsize = GetXSize();
+  m_ysize = GetYSize();
+  FitToImage(m_xsize, m_ysize);
+  DeleteDispDib();
+  CreateDispDib(this, m_xsize, m_ysize);
+  PutImageFileName(path);
+  ReadPlanesFromStore();
+  m_bLoaded = true;
+  if (document_) document_->SetTitle(QFileInfo(path).fileName());
+  Invalidate();
+  emit imageOpened(path);
+}
+
+void CQUNOView::ReadPlanesFromStore() {
+  const std::size_t size = PlaneSize(m_xsize, m_ysize);
+  if (GetImageType() == kColourType) {
+    m_pRed.assign(size, 0);
+    m_pGreen.assign(size, 0);
+    m_pBlue.assign(size, 0);
+    ReadImageDataRGB(m_pRed.data(), m_pGreen.data(), m_pBlue.data());
+  } else if (GetImageType() == kGrayType) {
+    m_pImage.assign(size, 0);
+    ReadImageData(m_pImage.data());
+  }
+}
+
+void CQUNOView::OnFileSave() {
+  if (!m_bLoaded) return;
+  Save_imagefile_bmp();
+}
+
+void CQUNOView::OnFileSaveAs() {
+  if (!m_bLoaded) return;
+  if (SaveAs_imagefile_bmp() && document_)
+    document_->SetTitle(QFileInfo(ImageFileName()).fileName());
+}
+
+}  // namespace quno

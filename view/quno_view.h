@@ -1,0 +1,108 @@
+// The image view: shows the store's current image (or a start banner) in a scrolling window, opens
+// and saves files through the store, keeps working copies of the opened image for the operations it
+// runs itself, and owns the modeless dialogs.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "framework/command_map.h"
+#include "view/preconditions.h"
+
+class QPainter;
+class QPrinter;
+
+namespace quno {
+
+class CQUNODoc;
+class CDifferenDlg;
+class CHoughTransDlg;
+
+class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
+  Q_OBJECT
+ public:
+  explicit CQUNOView(CQUNODoc* document, QWidget* parent = nullptr);
+  ~CQUNOView() override;
+
+  CQUNODoc* GetDocument() const { return document_; }
+  const fw::CommandMap& commands() const override { return commands_; }
+  // Runs command id if the view handles it.
+  bool OnCommand(int id) { return commands_.dispatch(id); }
+
+  void OnInitialUpdate();
+  void OnDraw(QPainter& painter);
+  void DrawBanner(QPainter& painter);
+  void FitToImage(int xsize, int ysize);
+
+  // Opens a named file as "打开" opens a chosen one (command line, recent files).
+  bool OpenImageFile(const QString& path);
+
+  // Image state; which planes are valid is told by the store's image type.
+  int m_xsize = 640;
+  int m_ysize = 480;
+  std::vector<unsigned char> m_pImage;
+  std::vector<unsigned char> m_pRed;
+  std::vector<unsigned char> m_pGreen;
+  std::vector<unsigned char> m_pBlue;
+  bool m_bLoaded = false;
+  std::unique_ptr<CDifferenDlg> m_pDifferenDlg;
+  QString m_strFileName;
+
+ signals:
+  // An image file was opened in this view.
+  void imageOpened(const QString& path);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // File commands.
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+  void AfterImageLoaded();
+  void ReadPlanesFromStore();
+
+  // Image commands; see view_commands.cpp.
+  void RegisterImageCommands();
+  void RunChecked(ImageCheck check, void (CQUNOView::*action)());
+  void OnColorToGray();
+  void OnBinarize();
+  void OnHistogram();
+  void OnDifferential();
+  void OnThinning();
+  void OnMovingAverage();
+  void OnMedian();
+  void OnDilation();
+  void OnErosion();
+  void OnFeatureExtraction();
+  void OnColorTransform();
+  void OnColorSegmentation();
+  void OnImageSynthesis();
+  void OnGeometricTransform();
+  void OnHoughTransform();
+  void OnFourierTransform();
+  void OnWaveletTransform();
+  void OnPatternRecognition();
+  void RunDirectOperation(void (*operation)(const unsigned char*, unsigned char*, int, int));
+  void SyncGrayPlaneWithStore();
+  void Invalidate();
+
+  void PrintTo(QPrinter& printer);
+  void UpdateScrollBars();
+
+  CQUNODoc* document_;
+  fw::CommandMap commands_;
+  QSize scrollSize_;
+};
+
+}  // namespace quno

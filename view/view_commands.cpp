@@ -1,0 +1,165 @@
+// The image commands of the view: each checks that the right kind of image is shown, then runs its
+// operation directly, opens its dialog, or shows a modeless dialog.
+#include <QApplication>
+
+#include "dialogs/binary_dlg.h"
+#include "dialogs/differen_dlg.h"
+#include "dialogs/hist_dlg.h"
+#include "framework/message_box.h"
+#include "imagestore/imagestore.h"
+#include "imaging/imaging.h"
+#include "res/resource.h"
+#include "view/quno_view.h"
+
+namespace quno {
+
+namespace {
+
+// Modal operation dialogs: constructed with the view, run, destroyed on return.
+template <class DialogClass>
+void RunModal(QWidget* view) {
+  DialogClass dialog(view);
+  dialog.DoModal();
+}
+
+}  // namespace
+
+void CQUNOView::RegisterImageCommands() {
+  struct ImageCommand {
+    int id;
+    ImageCheck check;
+    void (CQUNOView::*handler)();
+  };
+  // One row per command of the image menu: its precondition and its handler.
+  static constexpr ImageCommand kImageCommands[] = {
+      {res::ID_COLOR_TO_GRAY, ImageCheck::C2, &CQUNOView::OnColorToGray},
+      {res::ID_BINARIZE, ImageCheck::G1, &CQUNOView::OnBinarize},
+      {res::ID_HISTOGRAM, ImageCheck::G1, &CQUNOView::OnHistogram},
+      {res::ID_DIFFERENTIAL, ImageCheck::G2, &CQUNOView::OnDifferential},
+      {res::ID_THINNING, ImageCheck::G2, &CQUNOView::OnThinning},
+      {res::ID_MOVING_AVERAGE, ImageCheck::G2, &CQUNOView::OnMovingAverage},
+      {res::ID_MEDIAN, ImageCheck::G2, &CQUNOView::OnMedian},
+      {res::ID_DILATION, ImageCheck::G2, &CQUNOView::OnDilation},
+      {res::ID_EROSION, ImageCheck::G2, &CQUNOView::OnErosion},
+      {res::ID_FEATURE_EXTRACTION, ImageCheck::G2, &CQUNOView::OnFeatureExtraction},
+      {res::ID_COLOR_TRANSFORM, ImageCheck::C1, &CQUNOView::OnColorTransform},
+      {res::ID_COLOR_SEGMENTATION, ImageCheck::C1, &CQUNOView::OnColorSegmentation},
+      {res::ID_IMAGE_SYNTHESIS, ImageCheck::None, &CQUNOView::OnImageSynthesis},
+      {res::ID_GEOMETRIC, ImageCheck::G3, &CQUNOView::OnGeometricTransform},
+      {res::ID_HOUGH, ImageCheck::G1, &CQUNOView::OnHoughTransform},
+      {res::ID_FOURIER, ImageCheck::G3, &CQUNOView::OnFourierTransform},
+      {res::ID_WAVELET, ImageCheck::G3, &CQUNOView::OnWaveletTransform},
+      {res::ID_PATTERN_RECOGNITION, ImageCheck::G2, &CQUNOView::OnPatternRecognition},
+  };
+
+  for (const ImageCommand& command : kImageCommands)
+    commands_.on(command.id, [this, command] { RunChecked(command.check, command.handler); });
+}
+
+void CQUNOView::RunChecked(ImageCheck check, void (CQUNOView::*action)()) {
+  const CheckResult result = CheckImage(check, m_bLoaded, GetImageType());
+  if (result.outcome == CheckOutcome::Refuse) {
+    if (result.message) fw::MessageBox(this, *result.message);
+    return;
+  }
+  (this->*action)();
+}
+
+// ---- Colour to gray -------------------------------------------------------------------------
+
+void CQUNOView::OnColorToGray() {
+  Color_to_mono();
+  m_xsize = GetXSize();
+  m_ysize = GetYSize();
+  m_pImage.assign(static_cast<std::size_t>(m_xsize) * m_ysize, 0);
+  ReadImageData(m_pImage.data());
+  Invalidate();
+}
+
+// ---- Direct operations ----------------------------------------------------------------------
+
+void CQUNOView::SyncGrayPlaneWithStore() {
+  // The store's image can change size behind the view (compositing, a file re-opened under the
+  // same name): the working plane always follows the store, never the other way round.
+  m_xsize = GetXSize();
+  m_ysize = GetYSize();
+  m_pImage.assign(static_cast<std::size_t>(m_xsize) * m_ysize, 0);
+  ReadImageData(m_pImage.data());
+}
+
+void CQUNOView::RunDirectOperation(void (*operation)(const unsigned char*, unsigned char*, int,
+                                                     int)) {
+  SyncGrayPlaneWithStore();
+  // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
+  // eroding does not paint a black frame.
+  std::vector<unsigned char> result = m_pImage;
+  operation(m_pImage.data(), result.data(), m_xsize, m_ysize);
+  Disp_image(result.data());
+  Invalidate();
+}
+
+void CQUNOView::OnThinning() {
+  RunDirectOperation(&Thinning);
+}
+void CQUNOView::OnMovingAverage() {
+  RunDirectOperation(&MovingAverage);
+}
+void CQUNOView::OnMedian() {
+  RunDirectOperation(&MedianFilter);
+}
+void CQUNOView::OnDilation() {
+  RunDirectOperation(&Dilation);
+}
+void CQUNOView::OnErosion() {
+  RunDirectOperation(&Erosion);
+}
+
+// ---- Dialogs --------------------------------------------------------------------------------
+
+void CQUNOView::OnBinarize() {
+  RunModal<CBinaryDlg>(this);
+}
+
+void CQUNOView::OnHistogram() {
+  RunModal<CHistDlg>(this);
+}
+
+void CQUNOView::OnDifferential() {
+  if (m_pDifferenDlg->IsWindow()) {
+    m_pDifferenDlg->GetSafeHwnd()->activateWindow();
+    m_pDifferenDlg->GetSafeHwnd()->raise();
+    return;
+  }
+  m_pDifferenDlg->m_pView = this;
+  m_pDifferenDlg->Create(this);
+}
+
+// ---- Commands whose operations come with later subsystems -------------------------------------
+// Each runs its checks (above); its dialog is hooked in here.
+
+void CQUNOView::OnFeatureExtraction() {}
+void CQUNOView::OnColorTransform() {}
+void CQUNOView::OnColorSegmentation() {}
+
+void CQUNOView::OnImageSynthesis() {
+  m_bLoaded = true;
+  Invalidate();
+}
+
+void CQUNOView::OnGeometricTransform() {}
+void CQUNOView::OnHoughTransform() {}
+
+void CQUNOView::OnFourierTransform() {
+  fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
+}
+
+void CQUNOView::OnWaveletTransform() {
+  if (GetXSize() != GetYSize()) {
+    fw::MessageBox(this, QStringLiteral("请读入一幅长和宽相等的灰度图象。"));
+    return;
+  }
+}
+
+void CQUNOView::OnPatternRecognition() {}
+
+}  // namespace quno
