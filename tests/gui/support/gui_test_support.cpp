@@ -7,12 +7,17 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
+#include "app/main_frame.h"
+#include "app/quno_app.h"
 #include "framework/file_chooser.h"
 #include "framework/message_box.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/imagestore.h"
+#include "res/resource.h"
+#include "view/quno_view.h"
 
 namespace quno::testing {
 
@@ -20,7 +25,9 @@ MessageRecorder::MessageRecorder() {
   fw::SetMessageHook([this](const fw::MessageRequest& request) { texts_.append(request.text); });
 }
 
-MessageRecorder::~MessageRecorder() { fw::SetMessageHook(nullptr); }
+MessageRecorder::~MessageRecorder() {
+  fw::SetMessageHook(nullptr);
+}
 
 FileChooserScript::FileChooserScript(QStringList answers) : answers_(std::move(answers)) {
   fw::SetFileHook([this](const fw::FileRequest&) {
@@ -29,7 +36,9 @@ FileChooserScript::FileChooserScript(QStringList answers) : answers_(std::move(a
   });
 }
 
-FileChooserScript::~FileChooserScript() { fw::SetFileHook(nullptr); }
+FileChooserScript::~FileChooserScript() {
+  fw::SetFileHook(nullptr);
+}
 
 QString SamplePath(const QString& name) {
   QString folder = qEnvironmentVariable("QUNO_SAMPLES");
@@ -70,13 +79,147 @@ std::vector<unsigned char> StoreGray() {
 void Click(fw::Dialog& dialog, int id) {
   QWidget* control = dialog.GetDlgItem(id);
   if (!control) qFatal("dialog has no control %d", id);
-  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+  // Radio buttons and check boxes take clicks on their mark and text only: aim at the mark.
+  const bool marked = qobject_cast<QAbstractButton*>(control) &&
+                      (control->inherits("QRadioButton") || control->inherits("QCheckBox"));
+  const QPoint point = marked ? QPoint(std::min(8, control->width() / 2), control->height() / 2)
+                              : control->rect().center();
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, point);
 }
 
 void TypeText(fw::Dialog& dialog, int id, const QString& text) {
   auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
   if (!edit) qFatal("dialog has no edit %d", id);
   edit->setText(text);
+}
+
+void UseTemporaryProfile() {
+  const QString folder = QDir(TempDir()).filePath(QStringLiteral("profile"));
+  QDir().mkpath(folder);
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+}
+
+bmp::Image GrayBmp(int width, int height, const std::vector<unsigned char>& samples) {
+  bmp::Image image;
+  image.width = width;
+  image.height = height;
+  image.bitsPerPixel = 8;
+  for (std::uint32_t level = 0; level < 256; ++level)
+    image.palette.push_back((level << 16) | (level << 8) | level);
+  image.indices = samples;
+  return image;
+}
+
+bmp::Image ColourBmp(int width, int height, const std::vector<unsigned char>& rgb) {
+  bmp::Image image;
+  image.width = width;
+  image.height = height;
+  image.bitsPerPixel = 24;
+  image.rgb = rgb;
+  return image;
+}
+
+bmp::Image FourBitBmp(int width, int height) {
+  bmp::Image image;
+  image.width = width;
+  image.height = height;
+  image.bitsPerPixel = 4;
+  for (std::uint32_t i = 0; i < 16; ++i) image.palette.push_back((i * 16u) << 16 | (255 - i * 16u));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.indices.push_back(static_cast<unsigned char>((x + y) % 16));
+  return image;
+}
+
+QString WriteTempFile(const QString& name, const QByteArray& bytes) {
+  const QString path = QDir(TempDir()).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+QString WriteBmp(const QString& name, const bmp::Image& image) {
+  const std::vector<unsigned char> bytes = bmp::Encode(image);
+  if (bytes.empty()) qFatal("cannot encode %s", qPrintable(name));
+  return WriteTempFile(name, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<qsizetype>(bytes.size())));
+}
+
+QString CopySample(const QString& sampleName, const QString& copyName) {
+  const QString path = QDir(TempDir()).filePath(copyName);
+  QFile::remove(path);
+  if (!QFile::copy(SamplePath(sampleName), path)) qFatal("cannot copy %s", qPrintable(sampleName));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return path;
+}
+
+bmp::Image ReadBmp(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+  const QByteArray bytes = file.readAll();
+  bmp::Image image;
+  std::string error;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  if (!bmp::Decode({data, static_cast<std::size_t>(bytes.size())}, image, error))
+    qFatal("cannot decode %s: %s", qPrintable(path), error.c_str());
+  return image;
+}
+
+StoreState CaptureStore() {
+  StoreState state;
+  state.width = GetXSize();
+  state.height = GetYSize();
+  state.type = GetImageType();
+  state.fileName = ImageFileName();
+  const std::size_t size = static_cast<std::size_t>(state.width) * state.height;
+  state.gray.resize(size);
+  state.red.resize(size);
+  state.green.resize(size);
+  state.blue.resize(size);
+  if (size == 0) return state;
+  ReadImageData(state.gray.data());
+  ReadImageDataRGB(state.red.data(), state.green.data(), state.blue.data());
+  return state;
+}
+
+QList<int> RunClosingModals(const std::function<void()>& command) {
+  QList<int> seen;
+  QTimer closer;
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, [&seen] {
+    if (fw::Dialog* dialog = fw::Dialog::ActiveModal()) {
+      seen.append(dialog->Template().id);
+      dialog->EndDialog(fw::IDCANCEL);
+    }
+  });
+  closer.start();
+  command();
+  closer.stop();
+  return seen;
+}
+
+Workspace::Workspace(const QStringList& arguments) : app(new CQUNOApp) {
+  ResetImageStore();
+  if (!app->InitInstance(arguments, /*show=*/false)) qFatal("the application did not start");
+  frame = app->mainFrame();
+  view = frame->activeView();
+}
+
+Workspace::~Workspace() {
+  delete app;
+  // Windows closed on the way are deleted later: let that happen before the next test.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ResetImageStore();
+}
+
+bool Workspace::route(int id) {
+  return frame->routeCommand(id);
+}
+
+bool Workspace::open(const QString& path) {
+  FileChooserScript chooser({path});
+  return route(res::ID_FILE_OPEN) && chooser.asked() == 1;
 }
 
 }  // namespace quno::testing

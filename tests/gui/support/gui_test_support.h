@@ -3,10 +3,19 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "framework/dialog.h"
+#include "imagestore/bmp_codec.h"
+
+namespace quno {
+class CMainFrame;
+class CQUNOApp;
+class CQUNOView;
+}  // namespace quno
 
 namespace quno::testing {
 
@@ -50,5 +59,50 @@ std::vector<unsigned char> StoreGray();
 void Click(fw::Dialog& dialog, int id);
 // Replaces the text of an edit control.
 void TypeText(fw::Dialog& dialog, int id, const QString& text);
+
+// Keeps the application profile (settings) of this process in a temporary folder. Call before
+// anything reads the profile.
+void UseTemporaryProfile();
+
+// Images to write as files: a gray ramp-like plane, a colour image and a 4-bit palette image.
+bmp::Image GrayBmp(int width, int height, const std::vector<unsigned char>& samples);
+bmp::Image ColourBmp(int width, int height, const std::vector<unsigned char>& rgb);
+// A 4-bit image with a 16-entry palette of colours; index (x + y) % 16 at (x, y).
+bmp::Image FourBitBmp(int width, int height);
+// Writes bytes as a file in TempDir(); returns its full path.
+QString WriteTempFile(const QString& name, const QByteArray& bytes);
+QString WriteBmp(const QString& name, const bmp::Image& image);
+// Copies a sample image into TempDir(), so that it may be saved over.
+QString CopySample(const QString& sampleName, const QString& copyName);
+// Decodes a file; fails the process if it cannot be read.
+bmp::Image ReadBmp(const QString& path);
+
+// The store's current image as colour planes, and as a whole for comparisons.
+struct StoreState {
+  int width = 0;
+  int height = 0;
+  int type = 0;
+  QString fileName;
+  std::vector<unsigned char> gray;
+  std::vector<unsigned char> red, green, blue;
+  bool operator==(const StoreState&) const = default;
+};
+StoreState CaptureStore();
+
+// Runs command while closing every modal dialog it opens (with IDCANCEL) as soon as its event
+// loop runs; returns the template ids of the dialogs seen, in order.
+QList<int> RunClosingModals(const std::function<void()>& command);
+
+// An application with its main frame, not shown, and the image window it starts with.
+struct Workspace {
+  explicit Workspace(const QStringList& arguments = {QStringLiteral("quno")});
+  ~Workspace();
+  CQUNOApp* app;
+  CMainFrame* frame;
+  CQUNOView* view;  // the active view at start
+  bool route(int id);
+  // Chooses "打开" with a file chooser that answers path; false if the chooser was not asked.
+  bool open(const QString& path);
+};
 
 }  // namespace quno::testing

@@ -1,0 +1,202 @@
+// The dialog framework: templates become windows with controls by id, data exchange with its
+// complaints, radio groups, and the separate lives of dialog object and window.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "framework/data_exchange.h"
+#include "framework/dialog.h"
+#include "framework/dialog_units.h"
+#include "gui_test_support.h"
+
+using namespace quno;
+
+namespace {
+
+const fw::DialogTemplate& SampleTemplate() {
+  static const fw::DialogTemplate dialog = {
+      500,
+      "样例",
+      200,
+      100,
+      11,
+      "宋体",
+      fw::kSystemMenu | fw::kVisible,
+      {
+          {10, fw::ControlKind::Edit, "", {5, 5, 40, 12}},
+          {11, fw::ControlKind::Edit, "", {5, 20, 40, 12}},
+          {20, fw::ControlKind::AutoRadioButton, "甲", {60, 5, 40, 10}, fw::kGroup},
+          {21, fw::ControlKind::AutoRadioButton, "乙", {60, 17, 40, 10}},
+          {22, fw::ControlKind::AutoRadioButton, "丙", {60, 29, 40, 10}},
+          {fw::IDC_STATIC, fw::ControlKind::Text, "标签", {5, 40, 40, 10}},
+          {30, fw::ControlKind::AutoRadioButton, "丁", {60, 50, 40, 10}, fw::kGroup},
+          {31, fw::ControlKind::AutoRadioButton, "戊", {60, 62, 40, 10}},
+          {40, fw::ControlKind::PushButton, "运行", {120, 5, 50, 14}},
+          {fw::IDCANCEL, fw::ControlKind::PushButton, "关闭", {120, 25, 50, 14}},
+      }};
+  return dialog;
+}
+
+class SampleDlg : public fw::Dialog {
+ public:
+  explicit SampleDlg(QWidget* parent) : fw::Dialog(SampleTemplate(), parent) {
+    commands().on(40, [this] {
+      UpdateData(true);
+      ++runs;
+    });
+  }
+  int number = 7;
+  float gain = 1.5f;
+  int first = 1;
+  int second = 0;
+  int runs = 0;
+  int destroyed = 0;
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override {
+    dx.text(10, number);
+    dx.text(11, gain);
+    dx.radio(20, first);
+    dx.radio(30, second);
+  }
+  void OnDestroy() override { ++destroyed; }
+};
+
+}  // namespace
+
+class FrameworkTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initialisationWritesMembersIntoControls() {
+    QWidget view;
+    SampleDlg dialog(&view);
+    QVERIFY(dialog.Create(&view));
+    QCOMPARE(dialog.GetDlgItemText(10), QString("7"));
+    QCOMPARE(dialog.GetDlgItemText(11), QString("1.5"));
+    QVERIFY(dialog.IsDlgButtonChecked(21));
+    QVERIFY(dialog.IsDlgButtonChecked(30));
+    QCOMPARE(dialog.GetSafeHwnd()->windowTitle(), QString("样例"));
+    QVERIFY(dialog.GetSafeHwnd()->isVisible());
+  }
+
+  void radioGroupsAreSeparateAndExclusive() {
+    QWidget view;
+    SampleDlg dialog(&view);
+    dialog.Create(&view);
+    testing::Click(dialog, 22);
+    testing::Click(dialog, 31);
+    QVERIFY(!dialog.IsDlgButtonChecked(21));
+    QCOMPARE(dialog.RadioGroup(20), (std::vector<int>{20, 21, 22}));
+    QCOMPARE(dialog.RadioGroup(30), (std::vector<int>{30, 31}));
+    testing::Click(dialog, 40);
+    QCOMPARE(dialog.first, 2);
+    QCOMPARE(dialog.second, 1);
+  }
+
+  void textThatIsNotANumberIsRefused_data() {
+    QTest::addColumn<QString>("numberText");
+    QTest::addColumn<QString>("gainText");
+    QTest::addColumn<QString>("complaint");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<float>("gain");
+    QTest::newRow("letters in the integer") << "12a"
+                                            << "2"
+                                            << "请输入一个整数。" << 7 << 1.5f;
+    QTest::newRow("empty integer") << ""
+                                   << "2"
+                                   << "请输入一个整数。" << 7 << 1.5f;
+    QTest::newRow("fraction as integer") << "1.5"
+                                         << "2"
+                                         << "请输入一个整数。" << 7 << 1.5f;
+    QTest::newRow("integer overflow") << "99999999999"
+                                      << "2"
+                                      << "请输入一个整数。" << 7 << 1.5f;
+    QTest::newRow("letters in the number") << " 12 "
+                                           << "x"
+                                           << "请输入一个数字。" << 12 << 1.5f;
+    QTest::newRow("full-width digits") << "3"
+                                       << "２"
+                                       << "请输入一个数字。" << 3 << 1.5f;
+    QTest::newRow("both fine") << "-4"
+                               << " 2.5e1 "
+                               << "" << -4 << 25.0f;
+  }
+
+  void textThatIsNotANumberIsRefused() {
+    QFETCH(QString, numberText);
+    QFETCH(QString, gainText);
+    QFETCH(QString, complaint);
+    QFETCH(int, number);
+    QFETCH(float, gain);
+    QWidget view;
+    SampleDlg dialog(&view);
+    dialog.Create(&view);
+    testing::TypeText(dialog, 10, numberText);
+    testing::TypeText(dialog, 11, gainText);
+    testing::MessageRecorder messages;
+    testing::Click(dialog, 40);
+    QCOMPARE(dialog.runs, 1);  // the handler goes on with the members as they are
+    QCOMPARE(messages.texts(), complaint.isEmpty() ? QStringList() : QStringList{complaint});
+    QCOMPARE(dialog.number, number);
+    QCOMPARE(dialog.gain, gain);
+  }
+
+  void nanAndInfinitiesAreNumbers() {
+    float value = 0;
+    QVERIFY(fw::ParseFloat("nan", value) && std::isnan(value));
+    QVERIFY(fw::ParseFloat("inf", value) && std::isinf(value) && value > 0);
+    QVERIFY(fw::ParseFloat("-Infinity", value) && std::isinf(value) && value < 0);
+    QVERIFY(fw::ParseFloat("1e40", value) && std::isinf(value));
+    QCOMPARE(fw::FormatFloat(1.0f), QString("1"));
+    QCOMPARE(fw::FormatFloat(0.1f), QString("0.1"));
+    int integer = 0;
+    QVERIFY(fw::ParseInteger("-2147483648", integer) && integer == INT_MIN);
+    QVERIFY(!fw::ParseInteger("2147483648", integer));
+  }
+
+  void modelessWindowComesAndGoesWhileTheObjectStays() {
+    QWidget view;
+    SampleDlg dialog(&view);
+    dialog.Create(&view);
+    QVERIFY(!dialog.Create(&view));  // one window at a time
+    testing::TypeText(dialog, 10, "42");
+    testing::Click(dialog, 40);
+    QTest::keyClick(dialog.GetSafeHwnd(), Qt::Key_Escape);
+    QVERIFY(!dialog.IsWindow());
+    QCOMPARE(dialog.destroyed, 1);
+    QVERIFY(dialog.Create(&view));
+    QCOMPARE(dialog.GetDlgItemText(10), QString("42"));
+    testing::Click(dialog, fw::IDCANCEL);
+    QVERIFY(!dialog.IsWindow());
+    QCOMPARE(dialog.destroyed, 2);
+  }
+
+  void modalDialogEndsWithItsResult() {
+    QWidget view;
+    SampleDlg dialog(&view);
+    QTimer::singleShot(0, [] {
+      fw::Dialog* active = fw::Dialog::ActiveModal();
+      QVERIFY(active);
+      testing::Click(*active, fw::IDCANCEL);
+    });
+    QCOMPARE(dialog.DoModal(), fw::IDCANCEL);
+    QVERIFY(!dialog.IsWindow());
+    QCOMPARE(fw::Dialog::ActiveModal(), nullptr);
+  }
+
+  void dialogUnitsFollowTheFont() {
+    QWidget view;
+    SampleDlg dialog(&view);
+    dialog.Create(&view);
+    const fw::DialogUnits units(dialog.GetSafeHwnd()->font());
+    QCOMPARE(dialog.GetSafeHwnd()->width(), units.toPixelsX(200));
+    QCOMPARE(dialog.GetDlgItem(40)->geometry(), units.toPixels({120, 5, 50, 14}));
+    QVERIFY(units.toPixelsX(4) > 0 && units.toPixelsY(8) > 0);
+  }
+};
+
+QTEST_MAIN(FrameworkTest)
+#include "framework_test.moc"
