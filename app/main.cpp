@@ -1,16 +1,29 @@
 #include <QApplication>
-#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/quno_app.h"
 #include "app/settings.h"
 #include "res/app_icon.h"
 
+namespace {
+
+// Qt's own dialogs and buttons (file chooser, print dialogs, "确定") speak Chinese too.
+void InstallChineseTranslations(QApplication& application) {
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(translator);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QString::fromUtf8(quno::kProfileOrganisation));
   QApplication::setApplicationName(QString::fromUtf8(quno::kProfileApplication));
-  QApplication::setApplicationDisplayName(QStringLiteral("QUNO"));
   QApplication::setWindowIcon(quno::res::AppIcon());
+  InstallChineseTranslations(application);
   quno::CQUNOApp app;
   if (!app.InitInstance(QApplication::arguments())) return 1;
   return QApplication::exec();

@@ -1,4 +1,5 @@
 #include "imaging/histogram.h"
+#include "imaging/plane_window.h"
 
 #include <algorithm>
 #include <array>
@@ -9,27 +10,11 @@ namespace quno {
 namespace {
 
 using Extended = long double;
-using LevelTable = std::array<unsigned char, kHistogramLevels>;
+using detail::LevelTable;
+using detail::SampleCount;
 
 constexpr unsigned char kWhite = 255;
 constexpr int kLastLevel = kHistogramLevels - 1;
-
-std::size_t SampleCount(int xsize, int ysize) {
-  if (xsize <= 0 || ysize <= 0) return 0;
-  return static_cast<std::size_t>(xsize) * static_cast<std::size_t>(ysize);
-}
-
-template <typename LevelFn>
-LevelTable MakeTable(LevelFn levelOf) {
-  LevelTable table{};
-  for (int level = 0; level < kHistogramLevels; ++level) table[level] = levelOf(level);
-  return table;
-}
-
-void ApplyTable(const LevelTable& table, const unsigned char* in, unsigned char* out,
-                std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
-}
 
 // A value that is already known to lie in [0, 256) becomes a sample by truncation toward zero.
 unsigned char TruncateToLevel(Extended value) {
@@ -52,7 +37,7 @@ unsigned char ScaledLevel(int level, float factor) {
 LevelTable StretchTable(int largest, int smallest) {
   if (largest == smallest) return LevelTable{};
   const double slope = static_cast<double>(255.0L / (static_cast<long long>(largest) - smallest));
-  return MakeTable([&](int level) -> unsigned char {
+  return detail::MakeLevelTable([&](int level) -> unsigned char {
     const Extended offset = static_cast<Extended>(static_cast<long long>(level) - smallest);
     const float value = static_cast<float>(offset * slope);
     if (value > 255) return kWhite;
@@ -128,13 +113,14 @@ void HistogramPercent(const int* hist, float* percent, float* maxPercent) {
 
 void ScaleBrightness(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                      float factor) {
-  const LevelTable table = MakeTable([factor](int level) { return ScaledLevel(level, factor); });
-  ApplyTable(table, in, out, SampleCount(xsize, ysize));
+  const LevelTable table =
+      detail::MakeLevelTable([factor](int level) { return ScaledLevel(level, factor); });
+  detail::ApplyLevelTable(table, in, out, SampleCount(xsize, ysize));
 }
 
 void StretchRange(const unsigned char* in, unsigned char* out, int xsize, int ysize, int largest,
                   int smallest) {
-  ApplyTable(StretchTable(largest, smallest), in, out, SampleCount(xsize, ysize));
+  detail::ApplyLevelTable(StretchTable(largest, smallest), in, out, SampleCount(xsize, ysize));
 }
 
 // The five-bin sum is 64-bit; S / 5 + 0.5 then always truncates into the int range.

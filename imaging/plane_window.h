@@ -2,6 +2,7 @@
 // window. Not part of the public interface (imaging.h does not include it).
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 namespace quno::detail {
@@ -10,6 +11,22 @@ namespace quno::detail {
 inline std::size_t SampleCount(int xsize, int ysize) {
   if (xsize <= 0 || ysize <= 0) return 0;
   return static_cast<std::size_t>(xsize) * static_cast<std::size_t>(ysize);
+}
+
+// Point operations on 8-bit planes: one output level per input level, applied in one map.
+using LevelTable = std::array<unsigned char, 256>;
+
+template <typename LevelFn>
+LevelTable MakeLevelTable(LevelFn levelOf) {
+  LevelTable table{};
+  for (int level = 0; level < 256; ++level)
+    table[level] = static_cast<unsigned char>(levelOf(level));
+  return table;
+}
+
+inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, unsigned char* out,
+                            std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
 }
 
 // The 3 x 3 block around the sample e, row y - 1 (the lower index) first:

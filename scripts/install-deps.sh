@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev
   fonts-noto-cjk          # the Chinese texts of menus and dialogs
   fonts-liberation        # metric equivalents of Times New Roman and Arial
+  qt6-translations-l10n   # Chinese texts of Qt's own dialogs and buttons
 )
 
 missing=()

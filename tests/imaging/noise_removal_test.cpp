@@ -1,0 +1,145 @@
+#include "imaging/noise_removal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+
+#include "gray_image_support.h"
+
+namespace quno {
+namespace {
+
+using test_support::FromPicture;
+using test_support::GrayImage;
+using Filter = void (*)(const unsigned char*, unsigned char*, int, int);
+
+// The output starts as a copy of the input, as the image view prepares it, so the frame that the
+// filters leave alone shows the input.
+GrayImage Apply(Filter filter, const GrayImage& input) {
+  GrayImage output = input;
+  filter(input.data(), output.data(), input.xsize, input.ysize);
+  return output;
+}
+
+struct PictureCase {
+  const char* name;
+  std::vector<Filter> filters;  // applied one after the other, each on the previous result
+  GrayImage input;
+  GrayImage expected;
+};
+
+class NoiseRemovalPictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(NoiseRemovalPictureTest, GivesTheExpectedPicture) {
+  const PictureCase& c = GetParam();
+  GrayImage image = c.input;
+  for (Filter filter : c.filters) image = Apply(filter, image);
+  EXPECT_EQ(image, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedPictures, NoiseRemovalPictureTest,
+    ::testing::Values(
+        PictureCase{"MovingAverageSpreadsASpeck",
+                    {MovingAverage},
+                    FromPicture({".......", ".......", ".......", "...#...", ".......", ".......",
+                                 "......."}),
+                    FromPicture({".......", ".......", "..ooo..", "..ooo..", "..ooo..", ".......",
+                                 "......."})},
+        PictureCase{
+            "MovingAverageKeepsUniform", {MovingAverage}, GrayImage(5, 4, 77), GrayImage(5, 4, 77)},
+        PictureCase{"MedianRemovesSpeckAndThinLine",
+                    {MedianFilter},
+                    FromPicture({"........", "..#.....", "......#.", "......#.", "......#.",
+                                 "......#.", "........"}),
+                    FromPicture({"........", "........", "........", "........", "........",
+                                 "........", "........"})},
+        PictureCase{"MedianKeepsUniform", {MedianFilter}, GrayImage(5, 4, 77), GrayImage(5, 4, 77)},
+        PictureCase{"DilationGrowsASpeck",
+                    {Dilation},
+                    FromPicture({".......", ".......", ".......", "...#...", ".......", ".......",
+                                 "......."}),
+                    FromPicture({".......", ".......", "..###..", "..###..", "..###..", ".......",
+                                 "......."})},
+        PictureCase{"DilationIgnores254AndKeepsOtherGrays",
+                    {Dilation},
+                    FromPicture({"......", ".g..g.", "..+...", "....g#", "gggggg"}),
+                    FromPicture({"......", ".g..g.", "..+.#.", "....##", "gggggg"})},
+        PictureCase{"ErosionShrinksASquareToItsCentre",
+                    {Erosion},
+                    FromPicture({".......", ".......", "..###..", "..###..", "..###..", ".......",
+                                 "......."}),
+                    FromPicture({".......", ".......", ".......", "...#...", ".......", ".......",
+                                 "......."})},
+        PictureCase{"ErosionRemovesASpeck",
+                    {Erosion},
+                    FromPicture({".....", ".....", "..#..", ".....", "....."}),
+                    FromPicture({".....", ".....", ".....", ".....", "....."})},
+        PictureCase{"ErosionKeepsGraysAwayFromBlack",
+                    {Erosion},
+                    FromPicture({"gggg", "g+gg", "gggg", "gg.g"}),
+                    FromPicture({"gggg", "g+gg", "g..g", "gg.g"})},
+        PictureCase{
+            "OpeningRemovesSpeckAndRestoresSquare",
+            {Erosion, Dilation},
+            FromPicture({"..............", ".##...........", ".##...........", "..............",
+                         "......#####...", "......#####...", "......#####...", "......#####...",
+                         "......#####...", ".............."}),
+            FromPicture({"..............", "..............", "..............", "..............",
+                         "......#####...", "......#####...", "......#####...", "......#####...",
+                         "......#####...", ".............."})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every 3 x 3 black-and-white window: a selection network that picks the median of all of them
+// picks it of any nine values (0-1 principle). Random windows with repeated levels check the
+// same against a full sort.
+TEST(MedianFilterTest, PicksTheFifthSmallestOfEveryWindow) {
+  for (int bits = 0; bits < 512; ++bits) {
+    GrayImage window(3, 3);
+    for (int k = 0; k < 9; ++k) window.samples[k] = (bits >> k) & 1 ? 255 : 0;
+    const int whites = __builtin_popcount(bits);
+    ASSERT_EQ(Apply(MedianFilter, window).At(1, 1), whites >= 5 ? 255 : 0) << "bits " << bits;
+  }
+  std::mt19937 rng(3);
+  for (int trial = 0; trial < 5000; ++trial) {
+    const GrayImage window = test_support::RandomImage(3, 3, rng, 0, trial % 2 ? 3 : 255);
+    std::array<unsigned char, 9> sorted;
+    std::copy(window.samples.begin(), window.samples.end(), sorted.begin());
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(Apply(MedianFilter, window).At(1, 1), sorted[4]) << "trial " << trial;
+  }
+}
+
+class NoiseRemovalPlaneTest : public ::testing::TestWithParam<Filter> {};
+
+TEST_P(NoiseRemovalPlaneTest, WritesOnlyTheInteriorAndReadsOnlyTheInput) {
+  std::mt19937 rng(13);
+  for (const auto& [xsize, ysize] :
+       {std::pair{1, 1}, {2, 2}, {1, 9}, {9, 1}, {2, 9}, {9, 2}, {0, 5}, {3, 3}, {31, 17}}) {
+    // Black and white samples so that dilation and erosion do change the interior.
+    GrayImage input = test_support::RandomImage(xsize, ysize, rng, 0, 2);
+    for (unsigned char& sample : input.samples) sample = sample == 2 ? 255 : sample;
+    const GrayImage before = input;
+    const GrayImage untouched = test_support::RandomImage(xsize, ysize, rng);
+    GrayImage output = untouched;
+    GetParam()(input.data(), output.data(), xsize, ysize);
+    EXPECT_EQ(input, before);
+    for (int y = 0; y < ysize; ++y) {
+      for (int x = 0; x < xsize; ++x) {
+        const bool frame = x == 0 || y == 0 || x == xsize - 1 || y == ysize - 1;
+        if (frame) {
+          EXPECT_EQ(output.At(x, y), untouched.At(x, y)) << xsize << " x " << ysize;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, NoiseRemovalPlaneTest,
+                         ::testing::Values(MovingAverage, MedianFilter, Dilation, Erosion));
+
+}  // namespace
+}  // namespace quno
