@@ -16,6 +16,21 @@
 
 namespace quno::fw {
 
+namespace {
+
+// A radio button or check box of a template answers clicks anywhere in its rectangle, as on
+// Windows, not only on its mark and text.
+template <class Button>
+class TemplateButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+}  // namespace
+
 void StaticFrame::paintEvent(QPaintEvent* event) {
   QLabel::paintEvent(event);
   if (!painter_) return;
@@ -53,7 +68,9 @@ std::vector<Dialog*>& ModalStack() {
 
 }  // namespace
 
-Dialog* Dialog::ActiveModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
+Dialog* Dialog::ActiveModal() {
+  return ModalStack().empty() ? nullptr : ModalStack().back();
+}
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : template_(dialogTemplate), parent_(parent) {}
@@ -134,7 +151,9 @@ void Dialog::OnOK() {
   EndDialog(IDOK);
 }
 
-void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+void Dialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
 
 bool Dialog::UpdateData(bool saveAndValidate) {
   if (!window_) return false;
@@ -190,7 +209,7 @@ void Dialog::createControl(const ControlTemplate& control, const DialogUnits& un
       break;
     }
     case ControlKind::AutoRadioButton: {
-      auto* radio = new QRadioButton(text, window_);
+      auto* radio = new TemplateButton<QRadioButton>(text, window_);
       // A group runs over consecutive radio buttons, as the exclusive groups of the template do.
       if (!lastWasRadio_ || (control.style & kGroup))
         radioGroups_.push_back(new QButtonGroup(window_));
@@ -199,7 +218,7 @@ void Dialog::createControl(const ControlTemplate& control, const DialogUnits& un
       break;
     }
     case ControlKind::CheckBox:
-      button = new QCheckBox(text, window_);
+      button = new TemplateButton<QCheckBox>(text, window_);
       break;
     case ControlKind::GroupBox:
       widget = new QGroupBox(text, window_);
@@ -243,7 +262,9 @@ QWidget* Dialog::GetDlgItem(int id) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
-StaticFrame* Dialog::staticFrame(int id) const { return qobject_cast<StaticFrame*>(GetDlgItem(id)); }
+StaticFrame* Dialog::staticFrame(int id) const {
+  return qobject_cast<StaticFrame*>(GetDlgItem(id));
+}
 
 QString Dialog::GetDlgItemText(int id) const {
   QWidget* widget = GetDlgItem(id);

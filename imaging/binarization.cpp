@@ -96,4 +96,9 @@ void OtsuThreshold(const unsigned char* in, unsigned char* out, int xsize, int y
   Threshold(in, out, xsize, ysize, level, 1);
 }
 
+void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
+  const LevelTable table = detail::MakeLevelTable([](int level) { return kWhite - level; });
+  detail::ApplyLevelTable(table, in, out, detail::SampleCount(xsize, ysize));
+}
+
 }  // namespace quno

@@ -22,4 +22,7 @@ int OtsuLevel(const int* histogram);
 
 }  // namespace detail
 
+// The gray-level inverse: 255 - sample.
+void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize);
+
 }  // namespace quno

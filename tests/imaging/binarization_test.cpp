@@ -224,5 +224,15 @@ INSTANTIATE_TEST_SUITE_P(Operations, BinarizationPlaneTest,
                                OtsuThreshold(in.data(), out.data(), in.xsize, in.ysize, &threshold);
                              }));
 
+TEST(InvertGrayTest, MirrorsEveryLevelAndTwiceIsTheIdentity) {
+  const GrayImage input = AllLevels();
+  GrayImage inverted(16, 16);
+  InvertGray(input.data(), inverted.data(), 16, 16);
+  for (int level = 0; level < 256; ++level) EXPECT_EQ(inverted.samples[level], 255 - level);
+  GrayImage twice(16, 16);
+  InvertGray(inverted.data(), twice.data(), 16, 16);
+  EXPECT_EQ(twice, input);
+}
+
 }  // namespace
 }  // namespace quno

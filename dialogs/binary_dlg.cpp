@@ -1,0 +1,124 @@
+#include "dialogs/binary_dlg.h"
+
+#include <algorithm>
+
+#include "dialogs/store_snapshot.h"
+#include "framework/invalidate.h"
+#include "imagestore/imagestore.h"
+#include "imaging/binarization.h"
+#include "res/binary_dlg_template.h"
+
+namespace quno {
+
+using namespace res;
+
+namespace {
+
+// Index of the checked radio button of the method group.
+enum Mode { kBelow = 0, kAbove = 1, kBetween = 2, kOtsu = 3 };
+
+// Which threshold edits each method uses; the mode itself is read only when 1005 is pressed.
+struct EditsOfMethod {
+  int radioId;
+  bool lowEnabled;
+  bool highEnabled;
+};
+
+constexpr EditsOfMethod kEditsOfMethod[] = {
+    {IDC_BINARY_BELOW, true, false},
+    {IDC_BINARY_ABOVE, true, false},
+    {IDC_BINARY_BETWEEN, true, true},
+    {IDC_BINARY_OTSU, false, false},
+};
+
+}  // namespace
+
+CBinaryDlg::CBinaryDlg(QWidget* view) : fw::Dialog(BinaryDlgTemplate(), view), m_pView(view) {
+  commands().on(IDC_BINARY_RUN, [this] { OnBinarize(); });
+  commands().on(IDC_BINARY_INVERT, [this] { OnInvert(); });
+  commands().on(IDC_BINARY_RESTORE, [this] { OnRestore(); });
+  for (const EditsOfMethod& method : kEditsOfMethod) {
+    const int radioId = method.radioId;
+    commands().on(radioId, [this, radioId] { OnModeChanged(radioId); });
+  }
+}
+
+void CBinaryDlg::DoDataExchange(fw::DataExchange& dx) {
+  dx.text(IDC_BINARY_LOW, m_low);
+  dx.text(IDC_BINARY_HIGH, m_high);
+  dx.radio(IDC_BINARY_BELOW, m_mode);
+}
+
+bool CBinaryDlg::OnInitDialog() {
+  fw::Dialog::OnInitDialog();
+  TakeSnapshot();
+  return true;
+}
+
+void CBinaryDlg::OnDestroy() {
+  FreePlane(m_pInput);
+  FreePlane(m_pOutput);
+  FreePlane(m_pInverted);
+}
+
+void CBinaryDlg::TakeSnapshot() {
+  TakeGraySnapshot(m_xsize, m_ysize, m_pInput);
+  m_pOutput.assign(m_pInput.size(), 0);
+  m_pInverted.assign(m_pInput.size(), 0);
+}
+
+void CBinaryDlg::RetakeSnapshotIfStoreResized() {
+  if (!MatchesStoreSize(m_xsize, m_ysize)) TakeSnapshot();
+}
+
+void CBinaryDlg::Show(const std::vector<unsigned char>& plane) {
+  Disp_image(plane.data());
+  fw::InvalidateWindow(m_pView);
+}
+
+void CBinaryDlg::OnBinarize() {
+  // A refused text has already been told; the run goes on with the members as they now are.
+  UpdateData(true);
+  RetakeSnapshotIfStoreResized();
+  const unsigned char* in = m_pInput.data();
+  unsigned char* out = m_pOutput.data();
+  switch (m_mode) {
+    case kBetween:
+      m_high = std::max(m_high, m_low);
+      UpdateData(false);
+      ThresholdBetween(in, out, m_xsize, m_ysize, m_low, m_high);
+      break;
+    case kOtsu:
+      // The chosen threshold goes into m_low only: edit 1000 keeps its text.
+      OtsuThreshold(in, out, m_xsize, m_ysize, &m_low);
+      break;
+    default:
+      Threshold(in, out, m_xsize, m_ysize, m_low, m_mode);
+      break;
+  }
+  Show(m_pOutput);
+}
+
+// Inverts what is shown (the last result or the last inversion), not the snapshot.
+void CBinaryDlg::OnInvert() {
+  RetakeSnapshotIfStoreResized();
+  std::vector<unsigned char> shown(m_pInverted.size());
+  if (!shown.empty()) ReadImageData(shown.data());
+  InvertGray(shown.data(), m_pInverted.data(), m_xsize, m_ysize);
+  Show(m_pInverted);
+}
+
+void CBinaryDlg::OnRestore() {
+  RetakeSnapshotIfStoreResized();
+  Show(m_pInput);
+}
+
+void CBinaryDlg::OnModeChanged(int radioId) {
+  for (const EditsOfMethod& method : kEditsOfMethod) {
+    if (method.radioId != radioId) continue;
+    EnableDlgItem(IDC_BINARY_LOW, method.lowEnabled);
+    EnableDlgItem(IDC_BINARY_HIGH, method.highEnabled);
+  }
+}
+
+}  // namespace quno
