@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -84,9 +85,16 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
   updateCommandStates();
 }
 
+CMainFrame::~CMainFrame() {
+  // The image windows are destroyed with the frame, after its own parts: their last signals must
+  // not reach a frame that is being taken apart.
+  mdiArea_->disconnect(this);
+  for (QMdiSubWindow* child : mdiArea_->subWindowList()) child->disconnect(this);
+}
+
 void CMainFrame::createActions() {
-  // One action per command, whatever menu or toolbar shows it.
-  for (const auto& [id, keys] : res::Accelerators()) actions_.action(id)->setShortcut(keys);
+  // One action per command, whatever menu or toolbar shows it. The menus name the actions first:
+  // an action is created with the text of the first menu item that shows it.
   const auto collect = [this](const auto& self, const std::vector<fw::MenuItem>& items) -> void {
     for (const auto& item : items) {
       if (item.kind == fw::MenuItem::Popup) self(self, item.items);
@@ -96,6 +104,7 @@ void CMainFrame::createActions() {
   };
   collect(collect, res::MainFrameMenu());
   collect(collect, res::ImageMenu());
+  for (const auto& [id, keys] : res::Accelerators()) actions_.action(id)->setShortcut(keys);
   for (int i = 0; i < res::kRecentFileCount; ++i) actions_.action(res::ID_FILE_MRU_FILE1 + i);
   for (QAction* action : actions_.all()) {
     const int id = fw::CommandId(action);

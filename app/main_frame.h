@@ -21,6 +21,7 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
   Q_OBJECT
  public:
   explicit CMainFrame(const fw::CommandTarget* application);
+  ~CMainFrame() override;
 
   const fw::CommandMap& commands() const override { return commands_; }
   QMdiArea* mdiArea() const { return mdiArea_; }

@@ -55,14 +55,18 @@ unsigned char GrayOf(std::uint32_t colour) {
   return GrayOf((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
 }
 
-bool IsPaletteImage(const bmp::Image& image) { return image.bitsPerPixel <= 8; }
+bool IsPaletteImage(const bmp::Image& image) {
+  return image.bitsPerPixel <= 8;
+}
 
 std::uint32_t PaletteColour(const bmp::Image& image, std::size_t pixel) {
   const unsigned index = image.indices[pixel];
   return index < image.palette.size() ? image.palette[index] : 0u;
 }
 
-QWidget* MessageParent() { return QApplication::activeWindow(); }
+QWidget* MessageParent() {
+  return QApplication::activeWindow();
+}
 
 void Complain(const QString& format, const QString& path, const QString& reason) {
   fw::MessageBox(MessageParent(), format.arg(QDir::toNativeSeparators(path), reason),
@@ -91,12 +95,27 @@ QString WriteErrorText(QFileDevice::FileError error) {
   }
 }
 
+// Why a file could not be opened: what the file system shows says more than the error code.
+QString ReadProblem(const QString& path, QFileDevice::FileError error) {
+  const QFileInfo info(path);
+  if (!info.exists()) return QStringLiteral("文件不存在。");
+  if (info.isDir()) return QStringLiteral("这是一个文件夹，不是图像文件。");
+  return ReadErrorText(error);
+}
+
+QString WriteProblem(const QString& path, QFileDevice::FileError error) {
+  const QFileInfo info(path);
+  if (info.isDir()) return QStringLiteral("已有同名的文件夹。");
+  if (!info.absoluteDir().exists()) return QStringLiteral("文件夹不存在。");
+  return WriteErrorText(error);
+}
+
 // Reads and decodes a file; on failure tells the user and returns nothing.
 std::optional<bmp::Image> ReadBitmap(const QString& path) {
   const QString cannotOpen = QStringLiteral("无法打开图像文件“%1”：%2");
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    Complain(cannotOpen, path, ReadErrorText(file.error()));
+    Complain(cannotOpen, path, ReadProblem(path, file.error()));
     return std::nullopt;
   }
   if (file.size() > kLargestFile) {
@@ -122,14 +141,18 @@ std::optional<bmp::Image> ReadBitmap(const QString& path) {
 bool WriteBitmap(const QString& path, const bmp::Image& image) {
   const QString cannotSave = QStringLiteral("无法保存图像文件“%1”：%2");
   const std::vector<unsigned char> bytes = bmp::Encode(image);
+  if (bytes.empty()) {  // never an empty file in place of the old one
+    Complain(cannotSave, path, QStringLiteral("该图像无法写成位图文件。"));
+    return false;
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    Complain(cannotSave, path, WriteErrorText(file.error()));
+    Complain(cannotSave, path, WriteProblem(path, file.error()));
     return false;
   }
   const auto size = static_cast<qint64>(bytes.size());
   if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit()) {
-    Complain(cannotSave, path, WriteErrorText(file.error()));
+    Complain(cannotSave, path, WriteProblem(path, file.error()));
     return false;
   }
   return true;
@@ -191,18 +214,32 @@ int Load_imagefile_bmp() {
 void GetImageFileName(char* buffer) {
   constexpr std::size_t kBufferSize = 260;
   const QByteArray path = TheStore().fileName.toUtf8();
-  const std::size_t length = std::min<std::size_t>(path.size(), kBufferSize - 1);
+  std::size_t length = std::min<std::size_t>(path.size(), kBufferSize - 1);
+  // A cut path ends before a whole character, never inside one: back off over continuation bytes.
+  while (length > 0 && length < static_cast<std::size_t>(path.size()) &&
+         (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
+    --length;
   std::memcpy(buffer, path.constData(), length);
   buffer[length] = '\0';
 }
 
-QString ImageFileName() { return TheStore().fileName; }
+QString ImageFileName() {
+  return TheStore().fileName;
+}
 
-void PutImageFileName(QString path) { TheStore().fileName = std::move(path); }
+void PutImageFileName(QString path) {
+  TheStore().fileName = std::move(path);
+}
 
-int GetXSize() { return TheStore().image.width; }
-int GetYSize() { return TheStore().image.height; }
-int GetImageType() { return TheStore().image.bitsPerPixel; }
+int GetXSize() {
+  return TheStore().image.width;
+}
+int GetYSize() {
+  return TheStore().image.height;
+}
+int GetImageType() {
+  return TheStore().image.bitsPerPixel;
+}
 
 void ReadImageData(unsigned char* gray) {
   const Store& store = TheStore();
@@ -240,7 +277,8 @@ void Disp_image(const unsigned char* gray) {
   store.changed();
 }
 
-void Disp_imageRGB(const unsigned char* red, const unsigned char* green, const unsigned char* blue) {
+void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
+                   const unsigned char* blue) {
   Store& store = TheStore();
   bmp::Image image;
   image.width = store.image.width;
@@ -303,10 +341,16 @@ void CDib::Draw(QPainter* painter, QPoint origin, QSize size) const {
   painter->drawImage(origin, picture, source);
 }
 
-QSize CDib::size() const { return QSize(GetXSize(), GetYSize()); }
-int CDib::bitCount() const { return GetImageType(); }
+QSize CDib::size() const {
+  return QSize(GetXSize(), GetYSize());
+}
+int CDib::bitCount() const {
+  return GetImageType();
+}
 
-void CreateDispDib(QWidget*, int, int) { ++TheStore().dibHolders; }
+void CreateDispDib(QWidget*, int, int) {
+  ++TheStore().dibHolders;
+}
 void DeleteDispDib() {
   Store& store = TheStore();
   if (store.dibHolders > 0) --store.dibHolders;

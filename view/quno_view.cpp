@@ -108,15 +108,17 @@ void CQUNOView::DrawBanner(QPainter& painter) {
 // ---- Scrolling and fitting ------------------------------------------------------------------
 
 void CQUNOView::FitToImage(int xsize, int ysize) {
-  // The scroll range covers the image less one pixel, as the text mapping mode counts it.
-  scrollSize_ = QSize(std::max(xsize - 1, 0), std::max(ysize - 1, 0));
+  // The scroll range covers the whole image, so that its last row and column can be scrolled into
+  // view when the window is smaller than the image.
+  scrollSize_ = QSize(std::max(xsize, 0), std::max(ysize, 0));
   const QMargins frame = contentsMargins();
   QSize wanted(xsize + frame.left() + frame.right(), ysize + frame.top() + frame.bottom());
   auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (subWindow) {
     // The frame's margins hold its border and title bar, whether or not it is shown yet.
     const QMargins border = subWindow->contentsMargins();
-    QSize frameSize = wanted + QSize(border.left() + border.right(), border.top() + border.bottom());
+    QSize frameSize =
+        wanted + QSize(border.left() + border.right(), border.top() + border.bottom());
     // A large image opens in a window that fits the workspace; the view scrolls the rest.
     if (QWidget* area = subWindow->mdiArea(); area && area->isVisible())
       frameSize = frameSize.boundedTo(area->size());
@@ -128,7 +130,17 @@ void CQUNOView::FitToImage(int xsize, int ysize) {
 }
 
 void CQUNOView::UpdateScrollBars() {
-  const QSize page = viewport()->size();
+  // Whether a bar is needed is judged on the viewport without bars, not on the present one: a
+  // bar shown once would otherwise keep itself by taking room from an image that fits. A bar in
+  // one direction takes room from the other, which may then need a bar too.
+  const QSize whole = maximumViewportSize();
+  QSize page = whole;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool needH = scrollSize_.width() > page.width();
+    const bool needV = scrollSize_.height() > page.height();
+    page = whole - QSize(needV ? verticalScrollBar()->sizeHint().width() : 0,
+                         needH ? horizontalScrollBar()->sizeHint().height() : 0);
+  }
   horizontalScrollBar()->setRange(0, std::max(0, scrollSize_.width() - page.width()));
   verticalScrollBar()->setRange(0, std::max(0, scrollSize_.height() - page.height()));
   horizontalScrollBar()->setPageStep(page.width());

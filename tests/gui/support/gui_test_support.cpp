@@ -203,6 +203,10 @@ Workspace::Workspace(const QStringList& arguments) : app(new CQUNOApp) {
   ResetImageStore();
   if (!app->InitInstance(arguments, /*show=*/false)) qFatal("the application did not start");
   frame = app->mainFrame();
+  // Shown, so that windows are laid out as on a screen; large enough for the sample images.
+  frame->resize(1280, 1024);
+  frame->show();
+  QCoreApplication::processEvents();
   view = frame->activeView();
 }
 
@@ -219,7 +223,10 @@ bool Workspace::route(int id) {
 
 bool Workspace::open(const QString& path) {
   FileChooserScript chooser({path});
-  return route(res::ID_FILE_OPEN) && chooser.asked() == 1;
+  const bool asked = route(res::ID_FILE_OPEN) && chooser.asked() == 1;
+  // Scroll bars are shown or hidden by queued events, as after any command.
+  QCoreApplication::processEvents();
+  return asked;
 }
 
 }  // namespace quno::testing

@@ -2,8 +2,8 @@
 // images and clicks on dialog controls by id.
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -93,7 +93,8 @@ StoreState CaptureStore();
 // loop runs; returns the template ids of the dialogs seen, in order.
 QList<int> RunClosingModals(const std::function<void()>& command);
 
-// An application with its main frame, not shown, and the image window it starts with.
+// An application started with arguments, its main frame shown (not maximised), and the image
+// window it starts with.
 struct Workspace {
   explicit Workspace(const QStringList& arguments = {QStringLiteral("quno")});
   ~Workspace();
