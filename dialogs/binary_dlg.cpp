@@ -71,11 +71,6 @@ void CBinaryDlg::RetakeSnapshotIfStoreResized() {
   if (!MatchesStoreSize(m_xsize, m_ysize)) TakeSnapshot();
 }
 
-void CBinaryDlg::Show(const std::vector<unsigned char>& plane) {
-  Disp_image(plane.data());
-  fw::InvalidateWindow(m_pView);
-}
-
 void CBinaryDlg::OnBinarize() {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
@@ -96,7 +91,7 @@ void CBinaryDlg::OnBinarize() {
       Threshold(in, out, m_xsize, m_ysize, m_low, m_mode);
       break;
   }
-  Show(m_pOutput);
+  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
 }
 
 // Inverts what is shown (the last result or the last inversion), not the snapshot.
@@ -105,12 +100,12 @@ void CBinaryDlg::OnInvert() {
   std::vector<unsigned char> shown(m_pInverted.size());
   if (!shown.empty()) ReadImageData(shown.data());
   InvertGray(shown.data(), m_pInverted.data(), m_xsize, m_ysize);
-  Show(m_pInverted);
+  ShowGrayPlane(m_pInverted, m_xsize, m_ysize, m_pView);
 }
 
 void CBinaryDlg::OnRestore() {
   RetakeSnapshotIfStoreResized();
-  Show(m_pInput);
+  ShowGrayPlane(m_pInput, m_xsize, m_ysize, m_pView);
 }
 
 void CBinaryDlg::OnModeChanged(int radioId) {

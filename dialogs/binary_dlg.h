@@ -32,7 +32,6 @@ class CBinaryDlg : public fw::Dialog {
   void TakeSnapshot();
   // The store's image may have been replaced by one of another size meanwhile.
   void RetakeSnapshotIfStoreResized();
-  void Show(const std::vector<unsigned char>& plane);
 
   int m_xsize = 0;
   int m_ysize = 0;

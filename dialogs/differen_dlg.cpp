@@ -66,11 +66,6 @@ void CDifferenDlg::RetakeSnapshotIfStoreResized() {
   if (!MatchesStoreSize(m_xsize, m_ysize)) TakeSnapshot();
 }
 
-void CDifferenDlg::Show(const std::vector<unsigned char>& plane) {
-  Disp_image(plane.data());
-  fw::InvalidateWindow(m_pView);
-}
-
 void CDifferenDlg::OnRun() {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
@@ -82,12 +77,12 @@ void CDifferenDlg::OnRun() {
   // The operators write only the interior; the frame of every result is black.
   std::fill(m_pOutput.begin(), m_pOutput.end(), 0);
   OperatorOfMethod(m_method)(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, m_gain);
-  Show(m_pOutput);
+  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
 }
 
 void CDifferenDlg::OnRestore() {
   RetakeSnapshotIfStoreResized();
-  Show(m_pInput);
+  ShowGrayPlane(m_pInput, m_xsize, m_ysize, m_pView);
 }
 
 }  // namespace quno

@@ -31,7 +31,6 @@ class CDifferenDlg : public fw::Dialog {
   void TakeSnapshot();
   // A gray image of another size may have been opened while the window was open.
   void RetakeSnapshotIfStoreResized();
-  void Show(const std::vector<unsigned char>& plane);
 
   int m_xsize = 0;
   int m_ysize = 0;

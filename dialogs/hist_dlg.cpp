@@ -83,7 +83,7 @@ void CHistDlg::OnDestroy() {
 void CHistDlg::OnPaint() {}
 
 void CHistDlg::OnOriginal() {
-  ShowInView(m_pInput);
+  ShowGrayPlane(m_pInput, m_xsize, m_ysize, m_pView);
   CountHistogram(m_pInput.data(), m_xsize, m_ysize, m_hist.data());
   Plot();
 }
@@ -96,7 +96,7 @@ void CHistDlg::OnSmooth() {
 void CHistDlg::OnBrightness() {
   UpdateData(true);
   ScaleBrightness(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, m_multiple);
-  ShowInView(m_pOutput);
+  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
   CountHistogram(m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
   Plot();
 }
@@ -104,7 +104,7 @@ void CHistDlg::OnBrightness() {
 void CHistDlg::OnStretch() {
   const auto [largest, smallest] = LevelRange(m_pInput);
   StretchRange(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, largest, smallest);
-  ShowInView(m_pOutput);
+  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
   CountHistogram(m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
   Plot();
 }
@@ -119,7 +119,7 @@ void CHistDlg::OnEqualize() {
     CountHistogram(m_pInput.data(), m_xsize, m_ysize, m_hist.data());
     EqualizeHistogram(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
   }
-  ShowInView(m_pOutput);
+  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
   CountHistogram(m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
   Plot();
   SetDlgItemText(IDC_HIST_WAIT, QString());
@@ -128,7 +128,7 @@ void CHistDlg::OnEqualize() {
 void CHistDlg::OnHistogramImage() {
   UpdateData(true);
   DrawHistogramImage(SelectedHistogram(), m_pHistImage.data(), m_xsize, m_ysize);
-  ShowInView(m_pHistImage);
+  ShowGrayPlane(m_pHistImage, m_xsize, m_ysize, m_pView);
 }
 
 const int* CHistDlg::SelectedHistogram() const {
@@ -146,13 +146,6 @@ void CHistDlg::Plot() {
 void CHistDlg::PaintPlot(QPainter& painter, const QRect& client) {
   HistogramPercent(SelectedHistogram(), m_percent.data(), &m_maxPercent);
   DrawHistogramPlot(painter, client, m_percent.data(), m_maxPercent, QColor(255, 0, 0));
-}
-
-// The store may hold another image by now; a plane of another size is never written into it.
-void CHistDlg::ShowInView(const std::vector<unsigned char>& plane) {
-  if (plane.empty() || !MatchesStoreSize(m_xsize, m_ysize)) return;
-  Disp_image(plane.data());
-  fw::InvalidateWindow(m_pView);
 }
 
 }  // namespace quno

@@ -37,7 +37,6 @@ class CHistDlg : public fw::Dialog {
   const int* SelectedHistogram() const;
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
-  void ShowInView(const std::vector<unsigned char>& plane);
 
   std::vector<unsigned char> m_pInput;
   std::vector<unsigned char> m_pOutput;

@@ -1,5 +1,6 @@
 #include "dialogs/store_snapshot.h"
 
+#include "framework/invalidate.h"
 #include "imagestore/imagestore.h"
 
 namespace quno {
@@ -18,6 +19,13 @@ void TakeGraySnapshot(int& xsize, int& ysize, std::vector<unsigned char>& plane)
 
 bool MatchesStoreSize(int xsize, int ysize) {
   return xsize == GetXSize() && ysize == GetYSize();
+}
+
+bool ShowGrayPlane(const std::vector<unsigned char>& plane, int xsize, int ysize, QWidget* view) {
+  if (plane.empty() || !MatchesStoreSize(xsize, ysize)) return false;
+  Disp_image(plane.data());
+  fw::InvalidateWindow(view);
+  return true;
 }
 
 void FreePlane(std::vector<unsigned char>& plane) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+class QWidget;
+
 namespace quno {
 
 // Samples in a plane of xsize x ysize.
@@ -16,6 +18,10 @@ void TakeGraySnapshot(int& xsize, int& ysize, std::vector<unsigned char>& plane)
 
 // Whether a plane of xsize x ysize samples has the size of the store's current image.
 bool MatchesStoreSize(int xsize, int ysize);
+
+// Puts a gray plane of xsize x ysize into the store and has the view repainted; a plane whose size
+// is no longer the store's is not written (false).
+bool ShowGrayPlane(const std::vector<unsigned char>& plane, int xsize, int ysize, QWidget* view);
 
 // Gives a plane's memory back; the planes live only as long as their dialog's window.
 void FreePlane(std::vector<unsigned char>& plane);

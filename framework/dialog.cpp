@@ -110,27 +110,26 @@ bool Dialog::Create(QWidget* parent) {
 }
 
 void Dialog::DestroyWindow() {
-  if (!window_) return;
-  OnDestroy();
-  DialogWindow* window = window_;
-  window_ = nullptr;
-  controls_.clear();
-  radioGroups_.clear();
-  window->detach();
-  window->hide();
-  // The window may be destroyed from one of its own buttons' signals: delete it later.
-  window->deleteLater();
+  if (DialogWindow* window = releaseWindow()) {
+    window->hide();
+    // The window may be destroyed from one of its own buttons' signals: delete it later.
+    window->deleteLater();
+  }
 }
 
 void Dialog::destroyWindowNow() {
-  if (!window_) return;
+  delete releaseWindow();
+}
+
+DialogWindow* Dialog::releaseWindow() {
+  if (!window_) return nullptr;
   OnDestroy();
   DialogWindow* window = window_;
   window_ = nullptr;
   controls_.clear();
   radioGroups_.clear();
   window->detach();
-  delete window;
+  return window;
 }
 
 void Dialog::EndDialog(int result) {

@@ -111,6 +111,8 @@ class Dialog {
   void windowRejected();
   void windowAccepted();
   void destroyWindowNow();
+  // Ends the window's link to this object (OnDestroy runs) and hands the window over.
+  DialogWindow* releaseWindow();
 
   DialogTemplate template_;
   QWidget* parent_;

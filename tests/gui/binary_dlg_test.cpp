@@ -19,15 +19,6 @@ namespace {
 
 using Plane = std::vector<unsigned char>;
 
-// Stands in for the image view: counts the repaints the dialog asks for.
-class PaintCountingView : public QWidget {
- public:
-  int paints = 0;
-
- protected:
-  void paintEvent(QPaintEvent*) override { ++paints; }
-};
-
 // Every level 0 .. 255 once, level v at index v.
 Plane Ramp() {
   Plane plane(256);

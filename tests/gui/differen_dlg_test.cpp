@@ -17,14 +17,6 @@ namespace {
 
 using Plane = std::vector<unsigned char>;
 
-class PaintCountingView : public QWidget {
- public:
-  int paints = 0;
-
- protected:
-  void paintEvent(QPaintEvent*) override { ++paints; }
-};
-
 struct Sample {
   int x;
   int y;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,15 @@ class FileChooserScript {
  private:
   QStringList answers_;
   int asked_ = 0;
+};
+
+// Stands in for the image view: counts the repaints a dialog asks for.
+class PaintCountingView : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
 // Full path of a file in samples/.
