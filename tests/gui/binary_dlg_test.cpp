@@ -63,11 +63,7 @@ class BinaryDlgTest : public QObject {
   // Every control inside the dialog, and the method radios one group in index order.
   void templateHoldsItsControls() {
     const fw::DialogTemplate& t = BinaryDlgTemplate();
-    for (const fw::ControlTemplate& c : t.controls) {
-      QVERIFY2(c.rect.x >= 0 && c.rect.y >= 0 && c.rect.x + c.rect.cx <= t.cx &&
-                   c.rect.y + c.rect.cy <= t.cy,
-               c.text);
-    }
+    QCOMPARE(ControlOutside(t), nullptr);
     QWidget view;
     fw::Dialog dlg(t, &view);
     QCOMPARE(dlg.RadioGroup(IDC_BINARY_BELOW),

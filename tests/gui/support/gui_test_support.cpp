@@ -53,20 +53,9 @@ QString TempDir() {
 }
 
 void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samples) {
-  bmp::Image image;
-  image.width = width;
-  image.height = height;
-  image.bitsPerPixel = 8;
-  for (std::uint32_t level = 0; level < 256; ++level)
-    image.palette.push_back((level << 16) | (level << 8) | level);
-  image.indices = samples;
-  const std::vector<unsigned char> bytes = bmp::Encode(image);
   static int serial = 0;
-  const QString path = QDir(TempDir()).filePath(QStringLiteral("gray%1.bmp").arg(++serial));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  file.close();
+  const QString path =
+      WriteBmp(QStringLiteral("gray%1.bmp").arg(++serial), GrayBmp(width, height, samples));
   if (!Load_original_image(path)) qFatal("cannot load %s", qPrintable(path));
 }
 
@@ -74,6 +63,14 @@ std::vector<unsigned char> StoreGray() {
   std::vector<unsigned char> plane(static_cast<std::size_t>(GetXSize()) * GetYSize());
   ReadImageData(plane.data());
   return plane;
+}
+
+const char* ControlOutside(const fw::DialogTemplate& dialog) {
+  for (const fw::ControlTemplate& c : dialog.controls) {
+    const fw::DialogRect& r = c.rect;
+    if (r.x < 0 || r.y < 0 || r.x + r.cx > dialog.cx || r.y + r.cy > dialog.cy) return c.text;
+  }
+  return nullptr;
 }
 
 void Click(fw::Dialog& dialog, int id) {

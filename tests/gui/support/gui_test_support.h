@@ -65,6 +65,9 @@ void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samp
 // The store's current image as a gray plane.
 std::vector<unsigned char> StoreGray();
 
+// The text of the first control of a template that does not lie inside the dialog, or null.
+const char* ControlOutside(const fw::DialogTemplate& dialog);
+
 // Clicks a control of a dialog's window with the mouse, by id.
 void Click(fw::Dialog& dialog, int id);
 // Replaces the text of an edit control.
