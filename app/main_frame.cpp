@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -106,12 +107,17 @@ void CMainFrame::createActions() {
   collect(collect, res::ImageMenu());
   for (const auto& [id, keys] : res::Accelerators()) actions_.action(id)->setShortcut(keys);
   for (int i = 0; i < res::kRecentFileCount; ++i) actions_.action(res::ID_FILE_MRU_FILE1 + i);
+  // The looks are one exclusive group, so the current one carries a radio mark.
+  auto* looks = new QActionGroup(this);
   for (QAction* action : actions_.all()) {
     const int id = fw::CommandId(action);
     action->setStatusTip(res::StatusPrompt(id));
     const QString tip = res::Tooltip(id);
     if (!tip.isEmpty()) action->setToolTip(tip);
-    if (IsLook(id)) action->setCheckable(true);
+    if (IsLook(id)) {
+      action->setCheckable(true);
+      looks->addAction(action);
+    }
     if (id == res::ID_VIEW_TOOLBAR || id == res::ID_VIEW_STATUS_BAR) {
       action->setCheckable(true);
       action->setChecked(true);
