@@ -2,6 +2,7 @@
 // again, gray and colour images in turn, images that are neither, colour to gray, and what save and
 // save as write.
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QtTest>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "res/resource.h"
+#include "view/printer.h"
 #include "view/quno_view.h"
 
 using namespace quno;
@@ -371,6 +373,20 @@ class ViewFilesTest : public QObject {
     QCOMPARE(CaptureStore(), store);
     QCOMPARE(w.view->m_pImage, plane);
     QCOMPARE(w.view->m_xsize, 384);
+  }
+
+  // Printing draws what the view shows onto the page: to a PDF file here, as to any printer.
+  void printDirectWritesThePage() {
+    Workspace w;
+    QVERIFY(w.open(SamplePath("coins.bmp")));
+    const QString pdf = QDir(TempDir()).filePath("coins.pdf");
+    SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    SharedPrinter().setOutputFileName(pdf);
+    QVERIFY(w.route(res::ID_FILE_PRINT_DIRECT));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QVERIFY(file.size() > 10000);  // the image is in it, not only an empty page
   }
 };
 
