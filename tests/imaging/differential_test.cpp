@@ -162,14 +162,7 @@ TEST_P(DifferentialPlaneTest, WritesOnlyTheInteriorAndReadsOnlyTheInput) {
     GrayImage output = untouched;
     GetParam()(input.data(), output.data(), xsize, ysize, 1.0f);
     EXPECT_EQ(input, before);
-    for (int y = 0; y < ysize; ++y) {
-      for (int x = 0; x < xsize; ++x) {
-        const bool frame = x == 0 || y == 0 || x == xsize - 1 || y == ysize - 1;
-        if (frame) {
-          EXPECT_EQ(output.At(x, y), untouched.At(x, y)) << xsize << " x " << ysize;
-        }
-      }
-    }
+    EXPECT_TRUE(test_support::FrameUnchanged(output, untouched));
   }
 }
 

@@ -2,6 +2,8 @@
 // planes, and readable failure output.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <initializer_list>
 #include <iomanip>
@@ -77,6 +79,21 @@ inline void PrintTo(const GrayImage& image, std::ostream* os) {
     *os << "\n";
     for (int x = 0; x < image.xsize; ++x) *os << std::setw(4) << int{image.At(x, y)};
   }
+}
+
+// Whether the first and last row and column of output still hold the samples of untouched.
+inline ::testing::AssertionResult FrameUnchanged(const GrayImage& output,
+                                                 const GrayImage& untouched) {
+  for (int y = 0; y < output.ysize; ++y) {
+    for (int x = 0; x < output.xsize; ++x) {
+      const bool frame = x == 0 || y == 0 || x == output.xsize - 1 || y == output.ysize - 1;
+      if (frame && output.At(x, y) != untouched.At(x, y))
+        return ::testing::AssertionFailure()
+               << "frame sample (" << x << ", " << y << ") of " << output.xsize << " x "
+               << output.ysize << " was written";
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace quno::test_support
