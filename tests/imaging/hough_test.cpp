@@ -166,6 +166,7 @@ struct PeakCase {
   std::string name;
   GrayImage in;
   HoughPeak peak;
+  friend void PrintTo(const PeakCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HoughPeakTest : public testing::TestWithParam<PeakCase> {};
@@ -267,6 +268,7 @@ struct SlopeCase {
   float parameter;  // p*, the lower edge of the winning bin of the last pass
   float slope;
   float slopeTolerance;
+  friend void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SlopeSearchTest : public testing::TestWithParam<SlopeCase> {};
