@@ -112,6 +112,11 @@ HoughPeak FindPeak(const std::vector<int>& counters, int span) {
   return peak;
 }
 
+HoughPeak FindStrongestLine(const unsigned char* in, int xsize, int ysize, const Angles& angles) {
+  const int span = xsize + ysize;
+  return FindPeak(Accumulate(WhitePixels(in, xsize, ysize), span, angles), span);
+}
+
 // The first column of 0 .. xsize - 1 where pred holds, or xsize; pred is false up to some
 // column and true from there on.
 template <typename Pred>
@@ -214,8 +219,7 @@ namespace detail {
 
 HoughPeak StrongestHoughLine(const unsigned char* in, int xsize, int ysize) {
   if (SampleCount(xsize, ysize) == 0) return {};
-  const int span = xsize + ysize;
-  return FindPeak(Accumulate(WhitePixels(in, xsize, ysize), span, Angles()), span);
+  return FindStrongestLine(in, xsize, ysize, Angles());
 }
 
 void DrawHoughLine(unsigned char* plane, int xsize, int ysize, HoughPeak line) {
@@ -250,6 +254,7 @@ float SearchSlopeParameter(std::vector<float> values) {
     if (pass > 0) factor = static_cast<float>(factor * Extended{0.3});  // the double 0.3
     start = static_cast<float>(start + (best - 1) * Extended{width} / 10);
     width = static_cast<float>(factor * Extended{6});
+    // Stored as a float like the edges it spaces.
     const float binWidth = static_cast<float>(width / Extended{10});
     const SlopeBins bins(start, binWidth);
     best = bins.Fullest(values, best);
@@ -273,7 +278,8 @@ float SlopeOfParameter(float parameter) {
 void HoughLine(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
   if (SampleCount(xsize, ysize) == 0) return;
   CopyPlane(in, out, xsize, ysize);
-  detail::DrawHoughLine(out, xsize, ysize, detail::StrongestHoughLine(in, xsize, ysize));
+  const Angles angles;
+  DrawDistanceLine(out, xsize, ysize, angles, FindStrongestLine(in, xsize, ysize, angles));
 }
 
 void HoughLineThroughPoint(const unsigned char* in, unsigned char* out, int xsize, int ysize,
