@@ -203,9 +203,12 @@ struct SlopeBins {
   std::array<float, kCount + 1> edges{};
 };
 
+// One pixel per row, at the column of the line truncated toward zero: columns in (-1, 0) still
+// land in column 0. A zero slope has no column in any row (a flat line through the point would
+// need all of its row) and draws nothing.
 void DrawSlopeLine(unsigned char* out, int xsize, int ysize, int x0, int y0, float slope) {
+  if (slope == 0) return;
   for (int y = ysize - 1; y >= 0; --y) {
-    // Infinite or NaN for a zero slope: then no pixel. Values in (-1, 0) truncate to column 0.
     const Extended column = (static_cast<Extended>(y) - y0) / slope + x0;
     if (!(column > -1 && column < xsize)) continue;
     out[static_cast<std::size_t>(y) * static_cast<std::size_t>(xsize) +
