@@ -2,6 +2,7 @@
 // pixels: half of them on six straight segments (a drawing), the rest scattered (noise).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
