@@ -8,5 +8,6 @@
 #include "imaging/binarization.h"   // Threshold, ThresholdBetween, OtsuThreshold
 #include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
 #include "imaging/histogram.h"      // counts, percentages, brightness, stretch, equalization
+#include "imaging/hough.h"          // strongest straight line, general and through a known point
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
 #include "imaging/thinning.h"       // Hilditch thinning
