@@ -8,7 +8,7 @@
 #include "imaging/binarization.h"   // Threshold, ThresholdBetween, OtsuThreshold
 #include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
 #include "imaging/fft.h"            // centred two-dimensional FFT
-#include "imaging/fourier_filter.h" // Fourier spectrum and ring band filter
+#include "imaging/fourier.h"        // Fourier spectrum and ring band filter
 #include "imaging/histogram.h"      // counts, percentages, brightness, stretch, equalization
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
 #include "imaging/thinning.h"       // Hilditch thinning

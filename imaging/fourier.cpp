@@ -1,4 +1,4 @@
-#include "imaging/fourier_filter.h"
+#include "imaging/fourier.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/fourier_filter.h"
+#include "imaging/fourier.h"
 
 namespace {
 
