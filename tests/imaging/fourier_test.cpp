@@ -186,7 +186,9 @@ TEST_P(FullBand, ReproducesTheInputAndTheSpectrum) {
     if (out.samples[k] < in.samples[k]) ++lower;
   }
   // A 1 x 1 transform is the identity; larger ones land below some integers.
-  if (w * h > 1) EXPECT_GT(lower, 0) << "values are truncated, not rounded";
+  if (w * h > 1) {
+    EXPECT_GT(lower, 0) << "values are truncated, not rounded";
+  }
   EXPECT_EQ(BandSpectrum(in, 0, corner), Spectrum(in));
   EXPECT_EQ(BandSpectrum(in, INT_MIN, INT_MAX), Spectrum(in));
 }
