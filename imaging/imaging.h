@@ -12,3 +12,4 @@
 #include "imaging/histogram.h"      // counts, percentages, brightness, stretch, equalization
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
 #include "imaging/thinning.h"       // Hilditch thinning
+#include "imaging/wavelet.h"        // one-level D4 wavelet, band pictures and suppression
