@@ -36,6 +36,13 @@ struct Bands {
   std::vector<double> ll, right, below, diag;
 };
 
+Bands DecomposedBands(const Plane& in, int size) {
+  Bands bands(size);
+  quno::WaveletDecompose(in.data(), size, size, bands.ll.data(), bands.right.data(),
+                         bands.below.data(), bands.diag.data());
+  return bands;
+}
+
 void SetPixelsProcessed(benchmark::State& state, int size) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(size) * size);
 }
@@ -56,9 +63,7 @@ BENCHMARK(BM_WaveletDecompose)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecon
 void BM_WaveletReconstruct(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const Plane in = MakePlane(size);
-  Bands bands(size);
-  quno::WaveletDecompose(in.data(), size, size, bands.ll.data(), bands.right.data(),
-                         bands.below.data(), bands.diag.data());
+  const Bands bands = DecomposedBands(in, size);
   Plane out(in.size());
   for (auto _ : state) {
     quno::WaveletReconstruct(bands.ll.data(), bands.right.data(), bands.below.data(),
@@ -72,9 +77,7 @@ BENCHMARK(BM_WaveletReconstruct)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisec
 void BM_ComposeWaveletImage(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const Plane in = MakePlane(size);
-  Bands bands(size);
-  quno::WaveletDecompose(in.data(), size, size, bands.ll.data(), bands.right.data(),
-                         bands.below.data(), bands.diag.data());
+  const Bands bands = DecomposedBands(in, size);
   Plane out(in.size());
   for (auto _ : state) {
     quno::ComposeWaveletImage(bands.ll.data(), bands.right.data(), bands.below.data(),

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "imaging/fft.h"
 #include "imaging/plane_window.h"
@@ -12,8 +11,9 @@
 namespace quno {
 namespace {
 
-// The complex arrays, kept between calls: fresh pages for two image-sized float arrays cost as
-// much as a third of the computation. One set per thread, so that calls never share them.
+// The complex arrays, kept between calls: fresh pages for two image-sized float arrays on every
+// call can cost as much as the transform itself. One set per thread, so that calls never share
+// them.
 struct WorkingMemory {
   detail::ReusedArray<float> re;
   detail::ReusedArray<float> im;
@@ -69,7 +69,7 @@ class Spectrum {
       const std::int64_t dy = y - centreY;
       for (std::int64_t x = 0; x < xsize_; ++x, ++k) {
         const std::int64_t dx = x - centreX;
-        // Distance rounded to a float, then truncated: a coefficient at 9.9999999 counts as 10.
+        // Distance rounded to a float, then truncated toward zero: 9.85 counts as 9.
         const float distance =
             static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
         const auto whole = static_cast<std::int64_t>(distance);
