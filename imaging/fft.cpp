@@ -3,9 +3,11 @@
 // FFT1D is the transform of one row as written down: pre-shift, butterfly stages, bit reversal,
 // post-shift, scale. FFT2D does not call it row by row: it gathers kLanes rows (or columns) side
 // by side into a small block, element k of every line in one run of kLanes floats, and runs each
-// butterfly on all lanes at once, so the compiler can use vector registers and the column pass
-// needs no transposed copy of the image. Each element goes through the same Butterfly, negations
-// and scaling as in FFT1D, in the same order, so the results are identical bit for bit.
+// butterfly on all lanes at once, so the compiler can use vector registers; the columns are
+// copied in and out of the block in runs, the rows through small tiles, and no transposed copy
+// of the whole image is needed. Each element goes through the same Butterfly, negations and
+// scaling as in FFT1D, in the same order, so the results are identical bit for bit (the tests
+// compare them with the row-by-row transform).
 #include "imaging/fft.h"
 
 #include <algorithm>
