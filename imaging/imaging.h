@@ -7,7 +7,10 @@
 
 #include "imaging/binarization.h"   // Threshold, ThresholdBetween, OtsuThreshold
 #include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
+#include "imaging/fft.h"            // centred two-dimensional FFT
+#include "imaging/fourier.h"        // Fourier spectrum and ring band filter
 #include "imaging/histogram.h"      // counts, percentages, brightness, stretch, equalization
 #include "imaging/hough.h"          // strongest straight line, general and through a known point
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
 #include "imaging/thinning.h"       // Hilditch thinning
+#include "imaging/wavelet.h"        // one-level D4 wavelet, band pictures and suppression

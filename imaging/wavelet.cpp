@@ -1,0 +1,290 @@
+// Daubechies' D4 wavelet, one level, periodic borders.
+//
+// The image is decomposed row by row: each band row needs four rows of the horizontally
+// filtered image, so only those are kept (two pairs, the next pair computed as the band row
+// advances) instead of the whole filtered image and its transposed copies, and the column filter
+// runs along the rows of the band. The reconstruction likewise forms one row of the vertically
+// synthesised arrays at a time. Every value is computed by the same products, summed in the
+// same order, as the row-then-column procedure, so the results are identical.
+#include "imaging/wavelet.h"
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+#include "imaging/working_memory.h"
+
+namespace quno {
+namespace {
+
+// The D4 scaling coefficients to twelve decimals, and the wavelet g[j] = (-1)^j h[3 - j].
+constexpr double kH0 = 0.482962913145;
+constexpr double kH1 = 0.836516303738;
+constexpr double kH2 = 0.224143868042;
+constexpr double kH3 = -0.129409522551;
+constexpr double kG0 = kH3;
+constexpr double kG1 = -kH2;
+constexpr double kG2 = kH1;
+constexpr double kG3 = -kH0;
+
+// Four consecutive samples of a periodic sequence.
+struct Window4 {
+  double x0, x1, x2, x3;
+};
+
+double Low(const Window4& w) {
+  return kH0 * w.x0 + kH1 * w.x1 + kH2 * w.x2 + kH3 * w.x3;
+}
+double High(const Window4& w) {
+  return kG0 * w.x0 + kG1 * w.x1 + kG2 * w.x2 + kG3 * w.x3;
+}
+
+// Synthesis of output 2i (even taps) or 2i + 1 (odd taps) from the low and high values at i and
+// at the previous index.
+struct SynthesisTaps {
+  double low, high, lowPrevious, highPrevious;
+};
+constexpr SynthesisTaps kEvenTaps{kH0, kG0, kH2, kG2};
+constexpr SynthesisTaps kOddTaps{kH1, kG1, kH3, kG3};
+
+double Synthesise(const SynthesisTaps& taps, double low, double high, double lowPrevious,
+                  double highPrevious) {
+  return taps.low * low + taps.high * high + taps.lowPrevious * lowPrevious +
+         taps.highPrevious * highPrevious;
+}
+
+// WaveletAnalysis1D on 8-bit samples or doubles (8-bit samples convert to doubles exactly).
+template <typename Sample>
+void Analyse(const Sample* x, int length, double* low, double* high) {
+  const int half = length / 2;
+  for (int i = 0; i < half; ++i) {
+    const int a = 2 * i;
+    // Only the last window can reach past the end.
+    const auto at = [x, length, last = i == half - 1](int k) {
+      return static_cast<double>(x[last && k >= length ? k - length : k]);
+    };
+    const Window4 w{at(a), at(a + 1), at(a + 2), at(a + 3)};
+    low[i] = Low(w);
+    high[i] = High(w);
+  }
+}
+
+// Every value truncated toward zero and limited to 0 .. 255; not a number gives 0.
+unsigned char ClippedSample(double v) {
+  if (!(v > 0.0)) return 0;
+  if (v >= 255.0) return 255;
+  return static_cast<unsigned char>(static_cast<int>(v));
+}
+
+// The rows of the horizontally filtered image that one band row needs: rows 2i .. 2i + 3
+// (modulo n), as low and high halves of m values each.
+class FilteredRows {
+ public:
+  FilteredRows(const unsigned char* in, int n) : in_(in), n_(n), m_(n / 2) {}
+
+  bool Allocate() {
+    memory_ = detail::TryAllocate<double>(static_cast<std::size_t>(8) * m_);
+    if (!memory_) return false;
+    for (int k = 0; k < 4; ++k) {
+      low_[k] = memory_.get() + static_cast<std::size_t>(2 * k) * m_;
+      high_[k] = low_[k] + m_;
+    }
+    return true;
+  }
+
+  // Makes rows 2i .. 2i + 3 available; called for i = 0, 1, 2, ... in turn.
+  void MoveTo(int i) {
+    if (i == 0) {
+      Filter(0, 0);
+      Filter(1, 1);
+    } else {
+      std::swap(low_[0], low_[2]);
+      std::swap(low_[1], low_[3]);
+      std::swap(high_[0], high_[2]);
+      std::swap(high_[1], high_[3]);
+    }
+    Filter(2, (2 * i + 2) % n_);
+    Filter(3, (2 * i + 3) % n_);
+  }
+
+  // Column c of the low (or high) halves of rows 2i .. 2i + 3.
+  Window4 LowColumn(int c) const { return {low_[0][c], low_[1][c], low_[2][c], low_[3][c]}; }
+  Window4 HighColumn(int c) const { return {high_[0][c], high_[1][c], high_[2][c], high_[3][c]}; }
+
+ private:
+  void Filter(int slot, int row) {
+    Analyse(in_ + static_cast<std::size_t>(row) * n_, n_, low_[slot], high_[slot]);
+  }
+
+  const unsigned char* in_;
+  int n_;
+  int m_;
+  std::unique_ptr<double[]> memory_;
+  double* low_[4] = {};
+  double* high_[4] = {};
+};
+
+double* QuadrantRow(double* band, int row, int width) {
+  return band + static_cast<std::size_t>(row) * width;
+}
+const double* QuadrantRow(const double* band, int row, int width) {
+  return band + static_cast<std::size_t>(row) * width;
+}
+
+// Values of a band stretched from its minimum to its maximum onto 0 .. 255.
+class BandStretch {
+ public:
+  BandStretch(const double* band, int rows, int columns) {
+    for (int r = 0; r < rows; ++r) {
+      const double* row = QuadrantRow(band, r, columns);
+      for (int c = 0; c < columns; ++c) {
+        if (row[c] < minimum_) minimum_ = row[c];
+        if (row[c] > maximum_) maximum_ = row[c];
+      }
+    }
+  }
+
+  // The low 8 bits of the truncated value. From finite bands the value lies in 0 .. 255; a band
+  // whose minimum equals its maximum gives 0 / 0, not a number, which is black.
+  unsigned char Sample(double v) const {
+    const double value = (v - minimum_) * 255.0 / (maximum_ - minimum_);
+    if (!(value >= 0.0 && value < 2147483648.0)) return 0;
+    return static_cast<unsigned char>(static_cast<int>(value) & 0xff);
+  }
+
+ private:
+  double minimum_ = 500.0;
+  double maximum_ = 0.0;
+};
+
+struct Quadrant {
+  int top;
+  int left;
+};
+
+Quadrant QuadrantOf(WaveletBand which, int xsize, int ysize) {
+  const int hx = xsize / 2;
+  const int hy = ysize / 2;
+  switch (which) {
+    case WaveletBand::kLowLow:
+      return {0, 0};
+    case WaveletBand::kRight:
+      return {0, hx};
+    case WaveletBand::kBelow:
+      return {hy, 0};
+    case WaveletBand::kDiagonal:
+      return {hy, hx};
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+void WaveletAnalysis1D(const double* in, int length, double* low, double* high) {
+  Analyse(in, length, low, high);
+}
+
+void WaveletSynthesis1D(const double* low, const double* high, int halfLength, double* out) {
+  for (int i = 0; i < halfLength; ++i) {
+    const int p = i == 0 ? halfLength - 1 : i - 1;
+    out[2 * i] = Synthesise(kEvenTaps, low[i], high[i], low[p], high[p]);
+    out[2 * i + 1] = Synthesise(kOddTaps, low[i], high[i], low[p], high[p]);
+  }
+}
+
+void WaveletDecompose(const unsigned char* in, int xsize, int ysize, double* bandLL,
+                      double* bandRight, double* bandBelow, double* bandDiag) {
+  if (xsize != ysize || xsize < 2) return;
+  const int m = xsize / 2;
+  FilteredRows rows(in, xsize);
+  if (!rows.Allocate()) return;
+  for (int i = 0; i < m; ++i) {
+    rows.MoveTo(i);
+    double* ll = QuadrantRow(bandLL, i, m);
+    double* right = QuadrantRow(bandRight, i, m);
+    double* below = QuadrantRow(bandBelow, i, m);
+    double* diag = QuadrantRow(bandDiag, i, m);
+    for (int c = 0; c < m; ++c) {
+      const Window4 low = rows.LowColumn(c);
+      const Window4 high = rows.HighColumn(c);
+      ll[c] = Low(low);
+      below[c] = High(low);
+      right[c] = Low(high);
+      diag[c] = High(high);
+    }
+  }
+}
+
+void WaveletReconstruct(const double* bandLL, const double* bandRight, const double* bandBelow,
+                        const double* bandDiag, int xsize, int ysize, unsigned char* out) {
+  if (xsize != ysize || xsize < 2) return;
+  const int m = xsize / 2;
+  auto memory = detail::TryAllocate<double>(static_cast<std::size_t>(4) * m);
+  if (!memory) return;
+  double* lowRow = memory.get();  // row y of the horizontally low array
+  double* highRow = lowRow + m;
+  double* image = highRow + m;  // 2m values
+  for (int y = 0; y < 2 * m; ++y) {
+    const int i = y / 2;
+    const int p = i == 0 ? m - 1 : i - 1;
+    const SynthesisTaps taps = y % 2 == 0 ? kEvenTaps : kOddTaps;
+    const double* ll = QuadrantRow(bandLL, i, m);
+    const double* llPrevious = QuadrantRow(bandLL, p, m);
+    const double* below = QuadrantRow(bandBelow, i, m);
+    const double* belowPrevious = QuadrantRow(bandBelow, p, m);
+    const double* right = QuadrantRow(bandRight, i, m);
+    const double* rightPrevious = QuadrantRow(bandRight, p, m);
+    const double* diag = QuadrantRow(bandDiag, i, m);
+    const double* diagPrevious = QuadrantRow(bandDiag, p, m);
+    for (int c = 0; c < m; ++c) {
+      lowRow[c] = Synthesise(taps, ll[c], below[c], llPrevious[c], belowPrevious[c]);
+      highRow[c] = Synthesise(taps, right[c], diag[c], rightPrevious[c], diagPrevious[c]);
+    }
+    WaveletSynthesis1D(lowRow, highRow, m, image);
+    unsigned char* target = out + static_cast<std::size_t>(y) * xsize;
+    for (int x = 0; x < 2 * m; ++x) target[x] = ClippedSample(image[x]);
+  }
+}
+
+void ComposeWaveletImage(const double* bandLL, const double* bandRight, const double* bandBelow,
+                         const double* bandDiag, int xsize, int ysize, unsigned char* out) {
+  if (xsize < 2 || ysize < 2) return;
+  const int hx = xsize / 2;
+  const int hy = ysize / 2;
+  const struct {
+    const double* band;
+    WaveletBand which;
+  } bands[] = {{bandLL, WaveletBand::kLowLow},
+               {bandRight, WaveletBand::kRight},
+               {bandBelow, WaveletBand::kBelow},
+               {bandDiag, WaveletBand::kDiagonal}};
+  for (const auto& [band, which] : bands) {
+    const BandStretch stretch(band, hy, hx);
+    const Quadrant quadrant = QuadrantOf(which, xsize, ysize);
+    for (int r = 0; r < hy; ++r) {
+      const double* row = QuadrantRow(band, r, hx);
+      unsigned char* target =
+          out + static_cast<std::size_t>(quadrant.top + r) * xsize + quadrant.left;
+      for (int c = 0; c < hx; ++c) target[c] = stretch.Sample(row[c]);
+    }
+  }
+}
+
+void SuppressWaveletBand(double* band, unsigned char* display, int xsize, int ysize,
+                         WaveletBand which) {
+  if (xsize < 2 || ysize < 2) return;
+  const int hx = xsize / 2;
+  const int hy = ysize / 2;
+  const Quadrant quadrant = QuadrantOf(which, xsize, ysize);
+  for (int r = 0; r < hy; ++r) {
+    double* row = QuadrantRow(band, r, hx);
+    unsigned char* target =
+        display + static_cast<std::size_t>(quadrant.top + r) * xsize + quadrant.left;
+    for (int c = 0; c < hx; ++c) {
+      row[c] = 0.0;
+      target[c] = 0;
+    }
+  }
+}
+
+}  // namespace quno
