@@ -9,4 +9,7 @@
 #include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
 #include "imaging/histogram.h"      // counts, percentages, brightness, stretch, equalization
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
+#include "imaging/recognition.h"    // k-means classes of regions by one feature
+#include "imaging/regions.h"        // labeling, measuring, extraction by feature range
+#include "imaging/shape_report.h"   // feature table, feature list, class report as text
 #include "imaging/thinning.h"       // Hilditch thinning
