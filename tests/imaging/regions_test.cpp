@@ -452,10 +452,10 @@ TEST_P(AgainstLiteralTest, NoiseGivesIdenticalLabelsAndMeasurements) {
   const NoiseShape shape = GetParam();
   std::mt19937 rng(static_cast<unsigned>(shape.xsize * 1009 + shape.ysize));
   for (const double density : {0.05, 0.3, 0.5, 0.7, 0.95}) {
-    for (int trial = 0; trial < 6; ++trial) {
+    for (int trial = 0; trial < 20; ++trial) {
       GrayImage image = RandomBinary(shape.xsize, shape.ysize, density, trial % 2 == 1, rng);
-      // Mostly as the dialogs prepare it; the last trials keep objects on the border.
-      if (trial < 4) ClearTwoPixelFrame(image.data(), image.xsize, image.ysize);
+      // Mostly as the dialogs prepare it; every fourth keeps objects on the border.
+      if (trial % 4 != 3) ClearTwoPixelFrame(image.data(), image.xsize, image.ysize);
       SCOPED_TRACE("density " + std::to_string(density) + " trial " + std::to_string(trial));
       ExpectSameAsLiteral(image);
       if (HasFatalFailure()) return;
