@@ -99,99 +99,87 @@ Plane Objects(int objects) {
   return canvas.Take();
 }
 
-const Plane& Binary(int objects) {
+const Plane& CachedObjects(int objects) {
   static std::map<int, Plane> cache;
   auto it = cache.find(objects);
   if (it == cache.end()) it = cache.emplace(objects, Objects(objects)).first;
   return it->second;
 }
 
-struct Features {
-  explicit Features(int count)
-      : area(count), perimeter(count), circularity(count), centroidX(count), centroidY(count) {}
-  std::vector<float> area, perimeter, circularity;
-  std::vector<int> centroidX, centroidY;
+// A plane of state.range(0) objects, labeled and measured once before the timing; the benchmark
+// fails if labeling does not find exactly the objects drawn.
+struct Scene {
+  explicit Scene(benchmark::State& state)
+      : binary(CachedObjects(static_cast<int>(state.range(0)))) {
+    Label();
+    if (count != state.range(0)) state.SkipWithError("the objects are not separate");
+    Measure();
+  }
+
+  void Label() { quno::LabelRegions(binary.data(), label.data(), kSize, kSize, &count); }
+
+  void Measure() {
+    quno::MeasureRegions(label.data(), measured.data(), kSize, kSize, count, area.data(),
+                         perimeter.data(), circularity.data(), centroidX.data(), centroidY.data());
+  }
+
+  const Plane& binary;
+  Plane label = Plane(binary.size());
+  Plane measured = Plane(binary.size());
+  int count = 0;
+  std::vector<float> area = std::vector<float>(quno::kMaxRegions);
+  std::vector<float> perimeter = std::vector<float>(quno::kMaxRegions);
+  std::vector<float> circularity = std::vector<float>(quno::kMaxRegions);
+  std::vector<int> centroidX = std::vector<int>(quno::kMaxRegions);
+  std::vector<int> centroidY = std::vector<int>(quno::kMaxRegions);
 };
 
-void Measure(const Plane& label, Plane& measured, int count, Features& f) {
-  quno::MeasureRegions(label.data(), measured.data(), kSize, kSize, count, f.area.data(),
-                       f.perimeter.data(), f.circularity.data(), f.centroidX.data(),
-                       f.centroidY.data());
-}
-
-// Labels the plane once; the benchmark fails if the count is not the number of objects drawn.
-int LabelOnce(benchmark::State& state, const Plane& binary, Plane& label) {
-  int count = 0;
-  quno::LabelRegions(binary.data(), label.data(), kSize, kSize, &count);
-  if (count != state.range(0)) state.SkipWithError("the objects are not separate");
-  return count;
+template <typename Operation>
+void Repeat(benchmark::State& state, const Plane& output, Operation operation) {
+  for (auto _ : state) {
+    operation();
+    benchmark::DoNotOptimize(output.data());
+    benchmark::ClobberMemory();
+  }
 }
 
 void BM_LabelAndMeasure(benchmark::State& state) {
-  const Plane& binary = Binary(static_cast<int>(state.range(0)));
-  Plane label(binary.size());
-  Plane measured(binary.size());
-  Features features(quno::kMaxRegions);
-  for (auto _ : state) {
-    int count = 0;
-    quno::LabelRegions(binary.data(), label.data(), kSize, kSize, &count);
-    Measure(label, measured, count, features);
-    benchmark::DoNotOptimize(measured.data());
-    benchmark::ClobberMemory();
-  }
-  LabelOnce(state, binary, label);
+  Scene scene(state);
+  Repeat(state, scene.measured, [&] {
+    scene.Label();
+    scene.Measure();
+  });
 }
 
 void BM_LabelRegions(benchmark::State& state) {
-  const Plane& binary = Binary(static_cast<int>(state.range(0)));
-  Plane label(binary.size());
-  for (auto _ : state) {
-    int count = 0;
-    quno::LabelRegions(binary.data(), label.data(), kSize, kSize, &count);
-    benchmark::DoNotOptimize(label.data());
-    benchmark::ClobberMemory();
-  }
-  LabelOnce(state, binary, label);
+  Scene scene(state);
+  Repeat(state, scene.label, [&] { scene.Label(); });
 }
 
 void BM_MeasureRegions(benchmark::State& state) {
-  const Plane& binary = Binary(static_cast<int>(state.range(0)));
-  Plane label(binary.size());
-  Plane measured(binary.size());
-  const int count = LabelOnce(state, binary, label);
-  Features features(count);
-  for (auto _ : state) {
-    Measure(label, measured, count, features);
-    benchmark::DoNotOptimize(measured.data());
-    benchmark::ClobberMemory();
-  }
+  Scene scene(state);
+  Repeat(state, scene.measured, [&] { scene.Measure(); });
 }
 
 void BM_ExtractRegions(benchmark::State& state) {
-  const Plane& binary = Binary(static_cast<int>(state.range(0)));
-  Plane label(binary.size());
-  Plane measured(binary.size());
-  const int count = LabelOnce(state, binary, label);
-  Features features(count);
-  Measure(label, measured, count, features);
-  for (auto _ : state) {
-    quno::ExtractRegions(count, label.data(), measured.data(), kSize, kSize, features.area.data(),
-                         1.0f, 20000.0f);
-    benchmark::DoNotOptimize(measured.data());
-    benchmark::ClobberMemory();
-  }
+  Scene scene(state);
+  Plane kept(scene.label.size());
+  Repeat(state, kept, [&] {
+    quno::ExtractRegions(scene.count, scene.label.data(), kept.data(), kSize, kSize,
+                         scene.area.data(), 1.0f, 20000.0f);
+  });
 }
 
 void BM_MaskWithOriginal(benchmark::State& state) {
-  const Plane& binary = Binary(static_cast<int>(state.range(0)));
-  Plane gray(binary.size());
+  Scene scene(state);
+  Plane gray(scene.label.size());
   for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = static_cast<unsigned char>(i * 7 + i / 9);
-  Plane out(binary.size());
-  for (auto _ : state) {
-    quno::MaskWithOriginal(gray.data(), binary.data(), out.data(), kSize, kSize);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
+  Plane kept(scene.label.size());
+  quno::ExtractRegions(scene.count, scene.label.data(), kept.data(), kSize, kSize,
+                       scene.area.data(), 1.0f, 20000.0f);
+  Plane out(scene.label.size());
+  Repeat(state, out,
+         [&] { quno::MaskWithOriginal(gray.data(), kept.data(), out.data(), kSize, kSize); });
 }
 
 }  // namespace
