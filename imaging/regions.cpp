@@ -330,8 +330,9 @@ float TraceFrom(unsigned char* plane, int xsize, int ysize, unsigned char value,
   return length;
 }
 
-// 4 pi rounded to a float. The products area * 4 pi and perimeter * perimeter are exact in
-// extended precision; the quotient is rounded once before the store to float.
+// area * 4 pi / perimeter^2, 4 pi rounded to a float. Both products are exact in extended
+// precision (the square of the perimeter is not rounded to a float); the quotient is rounded once
+// before the store to float.
 float Circularity(float area, float perimeter) {
   constexpr float kFourPi = 12.566370964050293f;
   using Extended = long double;
@@ -390,9 +391,10 @@ int LabelRegions(const unsigned char* in, unsigned char* label, int xsize, int y
   return 0;
 }
 
-// All regions are summed in one pass over the label plane. The path of a region turns samples of
-// a later region into marks only where that region touches a stray sample; such a region is
-// summed again over its rows before it is measured, from the plane as it then stands.
+// All regions are summed in one pass over the label plane. A path turns samples of a later region
+// into marks only where they lie next to the traced region, which labeling leaves only for samples
+// that held a label value before; such a region is summed again over its rows before it is
+// measured, from the plane as it then stands.
 void MeasureRegions(const unsigned char* label, unsigned char* measured, int xsize, int ysize,
                     int regionCount, float* area, float* perimeter, float* circularity,
                     int* centroidX, int* centroidY) {

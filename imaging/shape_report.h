@@ -7,8 +7,8 @@
 
 namespace quno {
 
-// The texts that the shape dialogs show in message boxes, formatted with the C library's
-// conversions (the decimal point is the C locale's).
+// The texts that the shape dialogs show in message boxes, formatted by the C library: the decimal
+// point is that of the current C locale (LC_NUMERIC).
 
 // A header line, then per region: its number, area (truncated), perimeter, circularity and
 // centroid.
