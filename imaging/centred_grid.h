@@ -92,31 +92,40 @@ inline unsigned char Blend(const unsigned char* a00, const AxisTaps& x, const Ax
   return static_cast<unsigned char>(static_cast<int>(value));
 }
 
+// The half sizes of a plane and where its centre sample, centred (0, 0), lies.
+struct CentredGeometry {
+  CentredGeometry(const unsigned char* plane, int xsize, int ysize)
+      : hx(xsize / 2),
+        hy(ysize / 2),
+        stride(xsize),
+        centre(plane + static_cast<std::ptrdiff_t>(hy) * stride + hx) {}
+
+  int hx;
+  int hy;
+  std::ptrdiff_t stride;
+  const unsigned char* centre;
+};
+
 // A plane seen in centred coordinates.
 class CentredPlane {
  public:
-  CentredPlane(const unsigned char* plane, int xsize, int ysize)
-      : hx_(xsize / 2),
-        hy_(ysize / 2),
-        stride_(xsize),
-        centre_(plane + static_cast<std::ptrdiff_t>(hy_) * stride_ + hx_) {}
+  CentredPlane(const unsigned char* plane, int xsize, int ysize) : g_(plane, xsize, ysize) {}
 
   // Bilinear sampling at a source position in centred coordinates: 0 where the position does not
   // split into a sample inside the covered image.
   unsigned char Sample(float xs, float ys) const {
     AxisPosition column;
     AxisPosition row;
-    if (!SplitSampleCoordinate(xs, hx_, &column) || !SplitSampleCoordinate(ys, hy_, &row)) return 0;
-    const AxisTaps x = TapsOf(column, hx_, 1);
-    const AxisTaps y = TapsOf(row, hy_, stride_);
-    return Blend(centre_ + y.offset + x.offset, x, y);
+    if (!SplitSampleCoordinate(xs, g_.hx, &column) || !SplitSampleCoordinate(ys, g_.hy, &row)) {
+      return 0;
+    }
+    const AxisTaps x = TapsOf(column, g_.hx, 1);
+    const AxisTaps y = TapsOf(row, g_.hy, g_.stride);
+    return Blend(g_.centre + y.offset + x.offset, x, y);
   }
 
  private:
-  int hx_;
-  int hy_;
-  std::ptrdiff_t stride_;
-  const unsigned char* centre_;
+  CentredGeometry g_;
 };
 
 // A coordinate of one axis that may lie outside: taps only where inside.
@@ -159,16 +168,15 @@ inline void MapSeparable(const unsigned char* in, unsigned char* out, int xsize,
                          const std::vector<OptionalTaps>& columns,
                          const std::vector<OptionalTaps>& rows) {
   if (xsize <= 0 || ysize <= 0) return;
-  const std::ptrdiff_t stride = xsize;
-  const unsigned char* centre = in + (ysize / 2) * stride + xsize / 2;
+  const CentredGeometry plane(in, xsize, ysize);
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * stride;
+    unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
     if (!rows[r].inside) {
       std::fill_n(target, columns.size(), 0);
       continue;
     }
     const AxisTaps& row = rows[r].taps;
-    const unsigned char* source = centre + row.offset;
+    const unsigned char* source = plane.centre + row.offset;
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const AxisTaps& column = columns[c].taps;
       target[c] = columns[c].inside ? Blend(source + column.offset, column, row) : 0;

@@ -39,26 +39,22 @@ Matrix4 Diagonal4(double x, double y) {
 }
 
 // The mappings that are not separable compute the source positions of a run of output samples,
-// then sample the run in passes over small arrays (split the coordinates, gather the four
-// neighbours, blend), so that the arithmetic passes vectorise. Each sample equals
-// CentredPlane::Sample at its position. The passes compare coordinates as floats and address
-// samples with int offsets, which is exact for the planes that FitsRunSampler accepts; the
-// others are sampled one position at a time.
+// then sample the run in passes over small arrays (confine, split, blend), so that the arithmetic
+// passes vectorise. Each sample equals CentredPlane::Sample at its position. The passes compare
+// coordinates with hx and hy as floats, take k as a float and address samples with int offsets,
+// all exact while the half sizes are at most 2^24 and the plane has at most INT_MAX samples;
+// larger planes are sampled one position at a time.
 constexpr int kRunLength = 512;
 
 bool FitsRunSampler(int xsize, int ysize) {
-  constexpr int kExactFloatIntegers = 1 << 23;
-  return xsize / 2 < kExactFloatIntegers && ysize / 2 < kExactFloatIntegers &&
+  constexpr int kExactFloatIntegers = 1 << 24;
+  return xsize / 2 <= kExactFloatIntegers && ysize / 2 <= kExactFloatIntegers &&
          static_cast<long long>(xsize) * ysize <= std::numeric_limits<int>::max();
 }
 
 class RunSampler {
  public:
-  RunSampler(const unsigned char* in, int xsize, int ysize)
-      : hx_(xsize / 2),
-        hy_(ysize / 2),
-        stride_(xsize),
-        centre_(in + static_cast<std::ptrdiff_t>(hy_) * stride_ + hx_) {}
+  RunSampler(const unsigned char* in, int xsize, int ysize) : plane_(in, xsize, ysize) {}
 
   // Samples count <= kRunLength positions (xs[n], ys[n]) into out[n]. The plane has at least one
   // covered sample (hx, hy >= 1).
@@ -73,8 +69,8 @@ class RunSampler {
   // (false for NaN). A position outside is replaced by (0, 0), which keeps the later passes
   // inside the plane and finite; Blend discards it.
   void Confine(const float* xs, const float* ys, int count) {
-    const float hx = static_cast<float>(hx_);
-    const float hy = static_cast<float>(hy_);
+    const float hx = static_cast<float>(plane_.hx);
+    const float hy = static_cast<float>(plane_.hy);
     for (int n = 0; n < count; ++n) {
       const int inside = (std::fabs(xs[n]) < hx) & (std::fabs(ys[n]) < hy);
       inside_[n] = inside;
@@ -85,13 +81,13 @@ class RunSampler {
 
   // detail::SplitSampleCoordinate without branches, in a loop of its own (a conversion after the
   // select of Confine would be moved into a branch): for w <= 0, (w - 1) truncated is w truncated
-  // minus 1, and the float subtraction w - k is the rounded difference. Then the offset of the
-  // first neighbour and the steps to the others; a neighbour beyond the last covered column or
-  // row repeats the edge.
+  // minus 1, and the float subtraction w - k rounds the exact difference once, as the rule does.
+  // Then the offset of the first neighbour and the steps to the others; a neighbour beyond the
+  // last covered column or row repeats the edge.
   void Split(int count) {
-    const int lastColumn = hx_ - 1;
-    const int lastRow = hy_ - 1;
-    const int stride = static_cast<int>(stride_);
+    const int lastColumn = plane_.hx - 1;
+    const int lastRow = plane_.hy - 1;
+    const int stride = static_cast<int>(plane_.stride);
     for (int n = 0; n < count; ++n) {
       const int kx = static_cast<int>(fx_[n]) - static_cast<int>(fx_[n] <= 0.0f);
       const int ky = static_cast<int>(fy_[n]) - static_cast<int>(fy_[n] <= 0.0f);
@@ -103,11 +99,12 @@ class RunSampler {
     }
   }
 
-  // detail::Blend of the four neighbours, 0 where the position lies outside. The value lies in
-  // 0 .. 256, so its truncation needs no clamp.
+  // detail::Blend of the four neighbours, 0 where the position lies outside. The weights are at
+  // least 0 and sum to 1 up to rounding, so the value stays below 256 and its truncation needs no
+  // clamp.
   void Blend(int count, unsigned char* out) const {
     for (int n = 0; n < count; ++n) {
-      const unsigned char* a00 = centre_ + offset_[n];
+      const unsigned char* a00 = plane_.centre + offset_[n];
       const int a01 = a00[right_[n]];
       const int a10 = a00[down_[n]];
       const int a11 = a00[down_[n] + right_[n]];
@@ -122,10 +119,7 @@ class RunSampler {
     }
   }
 
-  int hx_;
-  int hy_;
-  std::ptrdiff_t stride_;
-  const unsigned char* centre_;
+  detail::CentredGeometry plane_;
   int inside_[kRunLength];
   float fx_[kRunLength];  // the confined position, then its fraction
   float fy_[kRunLength];

@@ -47,6 +47,18 @@ void Clear(unsigned char* out, int xsize, int ysize) {
   std::fill_n(out, detail::SampleCount(xsize, ysize), 0);
 }
 
+// Calls copy(r, rows[r], c, columns[c]) for every row entry r and column entry c that are both
+// inside, rows outer and columns inner, each in increasing order.
+template <typename CopyFn>
+void ForEachInsidePair(const std::vector<int>& rows, const std::vector<int>& columns, CopyFn copy) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r] == kOutside) continue;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c] != kOutside) copy(r, rows[r], c, columns[c]);
+    }
+  }
+}
+
 }  // namespace
 
 void ScaleNearest(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
@@ -54,16 +66,11 @@ void ScaleNearest(const unsigned char* in, unsigned char* out, int xsize, int ys
   Clear(out, xsize, ysize);
   if (xsize <= 0 || ysize <= 0) return;
   const std::size_t stride = static_cast<std::size_t>(xsize);
-  const std::vector<int> columns = NearestSamples(xsize / 2, magX);
-  const std::vector<int> rows = NearestSamples(ysize / 2, magY);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r] == kOutside) continue;
-    const unsigned char* source = in + static_cast<std::size_t>(rows[r]) * stride;
-    unsigned char* target = out + r * stride;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (columns[c] != kOutside) target[c] = source[columns[c]];
-    }
-  }
+  // Output sample (c, r) takes the input sample (columns[c], rows[r]).
+  ForEachInsidePair(NearestSamples(ysize / 2, magY), NearestSamples(xsize / 2, magX),
+                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
+                      out[r * stride + c] = in[row * stride + column];
+                    });
 }
 
 void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
@@ -85,17 +92,12 @@ void ScaleForward(const unsigned char* in, unsigned char* out, int xsize, int ys
   Clear(out, xsize, ysize);
   if (xsize <= 0 || ysize <= 0) return;
   const std::size_t stride = static_cast<std::size_t>(xsize);
-  const std::vector<int> columns = ForwardTargets(xsize / 2, magX);
-  const std::vector<int> rows = ForwardTargets(ysize / 2, magY);
-  // Input samples in raster order, so that a later one overwrites an earlier one.
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r] == kOutside) continue;
-    const unsigned char* source = in + r * stride;
-    unsigned char* target = out + static_cast<std::size_t>(rows[r]) * stride;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (columns[c] != kOutside) target[columns[c]] = source[c];
-    }
-  }
+  // Input sample (c, r) goes to (columns[c], rows[r]); raster order, so that a later input sample
+  // overwrites an earlier one.
+  ForEachInsidePair(ForwardTargets(ysize / 2, magY), ForwardTargets(xsize / 2, magX),
+                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
+                      out[row * stride + column] = in[r * stride + c];
+                    });
 }
 
 }  // namespace quno

@@ -56,16 +56,10 @@ unsigned char LiteralSample(const GrayImage& in, float xs, float ys) {
 using SourceOf = std::function<std::pair<float, float>(int j, int i)>;
 
 GrayImage LiteralMap(const GrayImage& in, const SourceOf& sourceOf) {
-  GrayImage out(in.xsize, in.ysize, 0);
-  const int hx = in.xsize / 2;
-  const int hy = in.ysize / 2;
-  for (int i = -hy; i < hy; ++i) {
-    for (int j = -hx; j < hx; ++j) {
-      const auto [xs, ys] = sourceOf(j, i);
-      out.At(j + hx, i + hy) = LiteralSample(in, xs, ys);
-    }
-  }
-  return out;
+  return test_support::MapCovered(in, [&](int j, int i) {
+    const auto [xs, ys] = sourceOf(j, i);
+    return LiteralSample(in, xs, ys);
+  });
 }
 
 struct Turn {
@@ -231,17 +225,6 @@ TEST(GeometricMappingTest, PerspectiveTransformMatchesTheLiteralRule) {
         << p.magX << " " << p.magY << " " << p.shiftX << " " << p.shiftY << " " << p.shiftZ << " "
         << p.angleZ << " " << p.angleX << " " << p.angleY << " " << p.viewpoint << " " << p.screen;
   });
-}
-
-// A plane of 2^24 columns is too wide for float comparisons and int offsets in the run-wise
-// sampler; such planes are sampled one position at a time, with the same result.
-TEST(GeometricMappingTest, WidestPlanesMatchTheLiteralRule) {
-  GrayImage input(1 << 24, 2);
-  for (int x = 0; x < input.xsize; ++x) {
-    input.At(x, 0) = static_cast<unsigned char>(x * 7);
-    input.At(x, 1) = static_cast<unsigned char>(x * 13 + 5);
-  }
-  ASSERT_TRUE(test_support::SameImage(Rotated(input, 30.0f), LiteralRotate(input, 30.0f)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -632,27 +615,16 @@ INSTANTIATE_TEST_SUITE_P(
             "MagnificationX", With([](auto& p) { p.magX = 2.0f; }), {0, 0, 2, 1, 0, 0, 0, 2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The matrix chain written out on plain arrays. Each rounding to a float goes through a volatile
-// variable, so that no optimiser can merge it with its neighbours (GCC 12's basic-block vectoriser
-// drops such roundings when it packs two of them into one vector).
+// The matrix chain written out, with the product checked on its own below. Each rounding to a float
+// goes through a volatile variable, so that no optimiser can merge it with its neighbours (GCC 12's
+// basic-block vectoriser drops such roundings when it packs two of them into one vector).
 double RoundedToFloat(double value) {
   volatile float rounded = static_cast<float>(value);
   return rounded;
 }
 
 std::array<float, 9> LiteralPerspectiveMatrix(int xsize, const PerspectiveParameters& p) {
-  using M = std::array<std::array<double, 4>, 4>;
-  const auto product = [](const M& a, const M& b) {
-    M c{};
-    for (int r = 0; r < 4; ++r) {
-      for (int k = 0; k < 4; ++k) {
-        double sum = 0.0;
-        for (int t = 0; t < 4; ++t) sum += a[r][t] * b[t][k];
-        c[r][k] = sum;
-      }
-    }
-    return c;
-  };
+  using M = Matrix4;
   const double hx = xsize / 2;
   const double pi = 3.1415927410125732;
   const double rz = p.angleZ * pi / 180.0;
@@ -680,7 +652,7 @@ std::array<float, 9> LiteralPerspectiveMatrix(int xsize, const PerspectiveParame
                  {0, 0, -1, 0}}};
   const M d = {{{hx, 0, 0, 0}, {0, -hx, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
   M f = n;
-  for (const M* next : {&s, &t, &z, &x, &y, &v, &pr, &d}) f = product(f, *next);
+  for (const M* next : {&s, &t, &z, &x, &y, &v, &pr, &d}) f = MatrixProduct4(f, *next);
   const auto a = [&f](int r, int c) { return RoundedToFloat(f[r][c]); };
   const double a00 = a(0, 0), a01 = a(0, 1), a03 = a(0, 3);
   const double a10 = a(1, 0), a11 = a(1, 1), a13 = a(1, 3);

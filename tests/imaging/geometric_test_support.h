@@ -21,6 +21,19 @@ inline unsigned char CentredAt(const GrayImage& image, int x, int y) {
   return image.At(x + image.xsize / 2, y + image.ysize / 2);
 }
 
+// A black image of in's size whose covered samples (-hx <= j < hx, -hy <= i < hy) are
+// sampleAt(j, i), visited in the loop order of the geometric operations.
+template <typename SampleFn>
+GrayImage MapCovered(const GrayImage& in, SampleFn sampleAt) {
+  GrayImage out(in.xsize, in.ysize, 0);
+  const int hx = in.xsize / 2;
+  const int hy = in.ysize / 2;
+  for (int i = -hy; i < hy; ++i) {
+    for (int j = -hx; j < hx; ++j) out.At(j + hx, i + hy) = sampleAt(j, i);
+  }
+  return out;
+}
+
 // Whether every sample of the last column (odd width) and the last row (odd height) is 0.
 inline bool UncoveredAreBlack(const GrayImage& image) {
   for (int y = 0; y < image.ysize; ++y) {

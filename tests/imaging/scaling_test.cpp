@@ -35,21 +35,16 @@ bool InsideTruncated(double k, int half) {
 }
 
 GrayImage LiteralScaleNearest(const GrayImage& in, float magX, float magY) {
-  GrayImage out(in.xsize, in.ysize, 0);
   const int hx = in.xsize / 2;
   const int hy = in.ysize / 2;
-  for (int i = -hy; i < hy; ++i) {
-    for (int j = -hx; j < hx; ++j) {
-      const double u = i / static_cast<double>(magY);
-      const double v = j / static_cast<double>(magX);
-      const double iy = i > 0 ? std::trunc(u + 0.5) : std::trunc(u - 0.5);
-      const double ix = j > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
-      if (InsideTruncated(ix, hx) && InsideTruncated(iy, hy)) {
-        out.At(j + hx, i + hy) = CentredAt(in, static_cast<int>(ix), static_cast<int>(iy));
-      }
-    }
-  }
-  return out;
+  return test_support::MapCovered(in, [&](int j, int i) -> unsigned char {
+    const double u = i / static_cast<double>(magY);
+    const double v = j / static_cast<double>(magX);
+    const double iy = i > 0 ? std::trunc(u + 0.5) : std::trunc(u - 0.5);
+    const double ix = j > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
+    if (!InsideTruncated(ix, hx) || !InsideTruncated(iy, hy)) return 0;
+    return CentredAt(in, static_cast<int>(ix), static_cast<int>(iy));
+  });
 }
 
 struct Split {
@@ -68,33 +63,27 @@ Split SplitForScaling(float w) {
 }
 
 GrayImage LiteralScaleLinear(const GrayImage& in, float magX, float magY) {
-  GrayImage out(in.xsize, in.ysize, 0);
   const int hx = in.xsize / 2;
   const int hy = in.ysize / 2;
-  for (int i = -hy; i < hy; ++i) {
-    for (int j = -hx; j < hx; ++j) {
-      const float yf = static_cast<float>(i / static_cast<double>(magY));
-      const float xf = static_cast<float>(j / static_cast<double>(magX));
-      const Split y = SplitForScaling(yf);
-      const Split x = SplitForScaling(xf);
-      if (!InsideTruncated(x.k, hx) || !InsideTruncated(y.k, hy)) continue;
-      const int ix = static_cast<int>(x.k);
-      const int iy = static_cast<int>(y.k);
-      // A neighbour beyond the covered image repeats the edge sample.
-      const int ix1 = ix + 1 < hx ? ix + 1 : ix;
-      const int iy1 = iy + 1 < hy ? iy + 1 : iy;
-      const double fx = x.f;
-      const double fy = y.f;
-      const double value =
-          ((1.0 - fx) * CentredAt(in, ix, iy) + fx * CentredAt(in, ix1, iy)) * (1.0 - fy) +
-          ((1.0 - fx) * CentredAt(in, ix, iy1) + fx * CentredAt(in, ix1, iy1)) * fy;
-      const double truncated = std::trunc(value);
-      out.At(j + hx, i + hy) = static_cast<unsigned char>(truncated < 0     ? 0
-                                                          : truncated > 255 ? 255
-                                                                            : truncated);
-    }
-  }
-  return out;
+  return test_support::MapCovered(in, [&](int j, int i) -> unsigned char {
+    const float yf = static_cast<float>(i / static_cast<double>(magY));
+    const float xf = static_cast<float>(j / static_cast<double>(magX));
+    const Split y = SplitForScaling(yf);
+    const Split x = SplitForScaling(xf);
+    if (!InsideTruncated(x.k, hx) || !InsideTruncated(y.k, hy)) return 0;
+    const int ix = static_cast<int>(x.k);
+    const int iy = static_cast<int>(y.k);
+    // A neighbour beyond the covered image repeats the edge sample.
+    const int ix1 = ix + 1 < hx ? ix + 1 : ix;
+    const int iy1 = iy + 1 < hy ? iy + 1 : iy;
+    const double fx = x.f;
+    const double fy = y.f;
+    const double value =
+        ((1.0 - fx) * CentredAt(in, ix, iy) + fx * CentredAt(in, ix1, iy)) * (1.0 - fy) +
+        ((1.0 - fx) * CentredAt(in, ix, iy1) + fx * CentredAt(in, ix1, iy1)) * fy;
+    const double truncated = std::trunc(value);
+    return static_cast<unsigned char>(truncated < 0 ? 0 : truncated > 255 ? 255 : truncated);
+  });
 }
 
 GrayImage LiteralScaleForward(const GrayImage& in, float magX, float magY) {
