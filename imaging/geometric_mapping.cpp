@@ -39,11 +39,11 @@ Matrix4 Diagonal4(double x, double y) {
 }
 
 // The mappings that are not separable compute the source positions of a run of output samples,
-// then sample the run in passes over small arrays (confine, split, blend), so that the arithmetic
-// passes vectorise. Each sample equals CentredPlane::Sample at its position. The passes compare
-// coordinates with hx and hy as floats, take k as a float and address samples with int offsets,
-// all exact while the half sizes are at most 2^24 and the plane has at most INT_MAX samples;
-// larger planes are sampled one position at a time.
+// then sample the run in passes over small arrays (confine, split, gather, blend), so that the
+// arithmetic passes vectorise. Each sample equals CentredPlane::Sample at its position. The passes
+// compare coordinates with hx and hy as floats, take k as a float and address samples with int
+// offsets, all exact while the half sizes are at most 2^24 and the plane has at most INT_MAX
+// samples; larger planes are sampled one position at a time.
 constexpr int kRunLength = 512;
 
 bool FitsRunSampler(int xsize, int ysize) {
@@ -61,6 +61,7 @@ class RunSampler {
   void Sample(const float* xs, const float* ys, int count, unsigned char* out) {
     Confine(xs, ys, count);
     Split(count);
+    Gather(count);
     Blend(count, out);
   }
 
@@ -99,21 +100,29 @@ class RunSampler {
     }
   }
 
+  // The four neighbours of every position, read one by one (there is no vector gather to leave it
+  // to), so that the blend can work on plain arrays and vectorise.
+  void Gather(int count) {
+    for (int n = 0; n < count; ++n) {
+      const unsigned char* a00 = plane_.centre + offset_[n];
+      a00_[n] = a00[0];
+      a01_[n] = a00[right_[n]];
+      a10_[n] = a00[down_[n]];
+      a11_[n] = a00[down_[n] + right_[n]];
+    }
+  }
+
   // detail::Blend of the four neighbours, 0 where the position lies outside. The weights are at
   // least 0 and sum to 1 up to rounding, so the value stays below 256 and its truncation needs no
   // clamp.
   void Blend(int count, unsigned char* out) const {
     for (int n = 0; n < count; ++n) {
-      const unsigned char* a00 = plane_.centre + offset_[n];
-      const int a01 = a00[right_[n]];
-      const int a10 = a00[down_[n]];
-      const int a11 = a00[down_[n] + right_[n]];
       const double keepX = 1.0 - fx_[n];
       const double takeX = fx_[n];
       const double keepY = 1.0 - fy_[n];
       const double takeY = fy_[n];
-      const double upper = keepX * a00[0] + takeX * a01;
-      const double lower = keepX * a10 + takeX * a11;
+      const double upper = keepX * a00_[n] + takeX * a01_[n];
+      const double lower = keepX * a10_[n] + takeX * a11_[n];
       const int value = static_cast<int>(upper * keepY + lower * takeY);
       out[n] = static_cast<unsigned char>(value & -inside_[n]);
     }
@@ -126,6 +135,10 @@ class RunSampler {
   int offset_[kRunLength];
   int right_[kRunLength];
   int down_[kRunLength];
+  int a00_[kRunLength];
+  int a01_[kRunLength];
+  int a10_[kRunLength];
+  int a11_[kRunLength];
 };
 
 // Fills every covered output sample from the source positions that positionsOf(i, j0, count, xs,
@@ -204,12 +217,15 @@ void AffineTransform(const unsigned char* in, unsigned char* out, int xsize, int
   const double mx = magX;
   const double my = magY;
   MapRuns(in, out, xsize, ysize, [&](int i, int j0, int count, float* xs, float* ys) {
-    // Relative to the pivot, rounded to floats.
+    // Relative to the pivot, rounded to floats. The column offsets go through xs, so that the
+    // rounding is a store: a compiler bug that drops a float rounding between two vectorised
+    // double steps cannot reach it.
     const float di = static_cast<float>(i - sy);
     const double cdi = turn.c * di;
     const double sdi = turn.s * di;
+    for (int n = 0; n < count; ++n) xs[n] = static_cast<float>(j0 + n - sx);
     for (int n = 0; n < count; ++n) {
-      const float dj = static_cast<float>(j0 + n - sx);
+      const float dj = xs[n];
       ys[n] = static_cast<float>((turn.s * dj + cdi + sy) / my);
       xs[n] = static_cast<float>((turn.c * dj - sdi + sx) / mx);
     }
@@ -228,15 +244,17 @@ void PerspectiveTransform(const unsigned char* in, unsigned char* out, int xsize
     const double wi = m[1] * i;
     const double ui = m[4] * i;
     const double vi = m[7] * i;
-    // Every step rounded to a float. The sign of w is not tested, and w = 0 gives a position
-    // that is not finite, so black.
+    // Every step rounded to a float. The quotients of two floats are divided as floats: rounding
+    // the double quotient to a float gives the same value (a double holds more than twice the
+    // digits of a float). The sign of w is not tested, and w = 0 gives a position that is not
+    // finite, so black.
     for (int n = 0; n < count; ++n) {
       const int j = j0 + n;
       const float w = static_cast<float>(m[0] * j + wi + m[2]);
       const float u = static_cast<float>(m[3] * j + ui + m[5]);
       const float v = static_cast<float>(m[6] * j + vi + m[8]);
-      xs[n] = static_cast<float>(static_cast<double>(u) / w);
-      ys[n] = static_cast<float>(static_cast<double>(v) / w);
+      xs[n] = u / w;
+      ys[n] = v / w;
     }
   });
 }
