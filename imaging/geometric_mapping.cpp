@@ -217,9 +217,9 @@ void AffineTransform(const unsigned char* in, unsigned char* out, int xsize, int
   const double mx = magX;
   const double my = magY;
   MapRuns(in, out, xsize, ysize, [&](int i, int j0, int count, float* xs, float* ys) {
-    // Relative to the pivot, rounded to floats. The column offsets go through xs, so that the
-    // rounding is a store: a compiler bug that drops a float rounding between two vectorised
-    // double steps cannot reach it.
+    // Relative to the pivot, rounded to floats. The column offsets are stored into xs and read
+    // back, so that no optimiser can fuse their rounding with the double steps around it (GCC 12
+    // drops such roundings in code it vectorises, see imaging/CMakeLists.txt).
     const float di = static_cast<float>(i - sy);
     const double cdi = turn.c * di;
     const double sdi = turn.s * di;
@@ -263,8 +263,8 @@ Matrix4 MatrixProduct4(const Matrix4& a, const Matrix4& b) {
   Matrix4 product{};
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += a[r][k] * b[k][c];
+      double sum = a[r][0] * b[0][c];
+      for (int k = 1; k < 4; ++k) sum += a[r][k] * b[k][c];
       product[r][c] = sum;
     }
   }
