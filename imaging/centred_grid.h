@@ -164,25 +164,7 @@ inline void ClearUncovered(unsigned char* out, int xsize, int ysize) {
 // Blends every covered output sample from its column and row taps, 0 where either lies outside;
 // the uncovered last column and row become 0. columns and rows come from AxisTapsTable with the
 // plane's hx and hy.
-inline void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ysize,
-                         const std::vector<OptionalTaps>& columns,
-                         const std::vector<OptionalTaps>& rows) {
-  if (xsize <= 0 || ysize <= 0) return;
-  const CentredGeometry plane(in, xsize, ysize);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
-    if (!rows[r].inside) {
-      std::fill_n(target, columns.size(), 0);
-      continue;
-    }
-    const AxisTaps& row = rows[r].taps;
-    const unsigned char* source = plane.centre + row.offset;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const AxisTaps& column = columns[c].taps;
-      target[c] = columns[c].inside ? Blend(source + column.offset, column, row) : 0;
-    }
-  }
-  ClearUncovered(out, xsize, ysize);
-}
+void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                  const std::vector<OptionalTaps>& columns, const std::vector<OptionalTaps>& rows);
 
 }  // namespace quno::detail
