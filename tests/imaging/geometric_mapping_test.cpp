@@ -39,8 +39,8 @@ unsigned char LiteralSample(const GrayImage& in, float xs, float ys) {
   const double kx = xs > 0 ? std::trunc(static_cast<double>(xs)) : std::trunc(xs - 1.0);
   const double ky = ys > 0 ? std::trunc(static_cast<double>(ys)) : std::trunc(ys - 1.0);
   if (!(kx >= -hx && kx < hx && ky >= -hy && ky < hy)) return 0;
-  const double fx = static_cast<float>(xs - kx);
-  const double fy = static_cast<float>(ys - ky);
+  const double fx = test_support::ToFloat(xs - kx);
+  const double fy = test_support::ToFloat(ys - ky);
   const int ix = static_cast<int>(kx);
   const int iy = static_cast<int>(ky);
   // A neighbour beyond the covered image repeats the edge sample.
@@ -69,13 +69,13 @@ struct Turn {
 
 Turn LiteralTurn(float degrees) {
   const double radians = static_cast<double>(degrees) * 3.1415927410125732 / 180.0;
-  return {static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians))};
+  return {test_support::ToFloat(std::cos(radians)), test_support::ToFloat(std::sin(radians))};
 }
 
 GrayImage LiteralTranslate(const GrayImage& in, float sx, float sy) {
   return LiteralMap(in, [=](int j, int i) {
-    return std::pair{static_cast<float>(j - static_cast<double>(sx)),
-                     static_cast<float>(i - static_cast<double>(sy))};
+    return std::pair{test_support::ToFloat(j - static_cast<double>(sx)),
+                     test_support::ToFloat(i - static_cast<double>(sy))};
   });
 }
 
@@ -83,9 +83,9 @@ GrayImage LiteralRotate(const GrayImage& in, float angle) {
   const Turn t = LiteralTurn(angle);
   return LiteralMap(in, [=](int j, int i) {
     const float ys =
-        static_cast<float>(static_cast<double>(t.c) * i + static_cast<double>(t.s) * j);
+        test_support::ToFloat(static_cast<double>(t.c) * i + static_cast<double>(t.s) * j);
     const float xs =
-        static_cast<float>(static_cast<double>(t.c) * j - static_cast<double>(t.s) * i);
+        test_support::ToFloat(static_cast<double>(t.c) * j - static_cast<double>(t.s) * i);
     return std::pair{xs, ys};
   });
 }
@@ -94,11 +94,11 @@ GrayImage LiteralAffine(const GrayImage& in, float angle, float magX, float magY
                         float sy) {
   const Turn t = LiteralTurn(angle);
   return LiteralMap(in, [=](int j, int i) {
-    const float di = static_cast<float>(i - static_cast<double>(sy));
-    const float dj = static_cast<float>(j - static_cast<double>(sx));
-    const float ys = static_cast<float>(
+    const float di = test_support::ToFloat(i - static_cast<double>(sy));
+    const float dj = test_support::ToFloat(j - static_cast<double>(sx));
+    const float ys = test_support::ToFloat(
         (static_cast<double>(t.s) * dj + static_cast<double>(t.c) * di + sy) / magY);
-    const float xs = static_cast<float>(
+    const float xs = test_support::ToFloat(
         (static_cast<double>(t.c) * dj - static_cast<double>(t.s) * di + sx) / magX);
     return std::pair{xs, ys};
   });
@@ -126,11 +126,11 @@ GrayImage LiteralPerspective(const GrayImage& in, const PerspectiveParameters& p
   const std::array<float, 9> m = MatrixOf(in.xsize, p);
   const auto at = [&m](int k) { return static_cast<double>(m[k]); };
   return LiteralMap(in, [=](int j, int i) {
-    const float w = static_cast<float>(at(0) * j + at(1) * i + at(2));
-    const float u = static_cast<float>(at(3) * j + at(4) * i + at(5));
-    const float v = static_cast<float>(at(6) * j + at(7) * i + at(8));
-    return std::pair{static_cast<float>(static_cast<double>(u) / static_cast<double>(w)),
-                     static_cast<float>(static_cast<double>(v) / static_cast<double>(w))};
+    const float w = test_support::ToFloat(at(0) * j + at(1) * i + at(2));
+    const float u = test_support::ToFloat(at(3) * j + at(4) * i + at(5));
+    const float v = test_support::ToFloat(at(6) * j + at(7) * i + at(8));
+    return std::pair{test_support::ToFloat(static_cast<double>(u) / static_cast<double>(w)),
+                     test_support::ToFloat(static_cast<double>(v) / static_cast<double>(w))};
   });
 }
 
@@ -615,14 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
             "MagnificationX", With([](auto& p) { p.magX = 2.0f; }), {0, 0, 2, 1, 0, 0, 0, 2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The matrix chain written out, with the product checked on its own below. Each rounding to a float
-// goes through a volatile variable, so that no optimiser can merge it with its neighbours (GCC 12's
-// basic-block vectoriser drops such roundings when it packs two of them into one vector).
-double RoundedToFloat(double value) {
-  volatile float rounded = static_cast<float>(value);
-  return rounded;
-}
-
+// The matrix chain written out, with the product checked on its own below.
 std::array<float, 9> LiteralPerspectiveMatrix(int xsize, const PerspectiveParameters& p) {
   using M = Matrix4;
   const double hx = xsize / 2;
@@ -653,7 +646,7 @@ std::array<float, 9> LiteralPerspectiveMatrix(int xsize, const PerspectiveParame
   const M d = {{{hx, 0, 0, 0}, {0, -hx, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
   M f = n;
   for (const M* next : {&s, &t, &z, &x, &y, &v, &pr, &d}) f = MatrixProduct4(f, *next);
-  const auto a = [&f](int r, int c) { return RoundedToFloat(f[r][c]); };
+  const auto a = [&f](int r, int c) { return static_cast<double>(test_support::ToFloat(f[r][c])); };
   const double a00 = a(0, 0), a01 = a(0, 1), a03 = a(0, 3);
   const double a10 = a(1, 0), a11 = a(1, 1), a13 = a(1, 3);
   const double a30 = a(3, 0), a31 = a(3, 1), a33 = a(3, 3);

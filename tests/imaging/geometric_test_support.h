@@ -16,6 +16,14 @@ namespace quno::test_support {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// Rounds to a float through a volatile variable, so that the literal rules round exactly where
+// they say: GCC 12 drops a float rounding that sits between double steps when its basic-block
+// vectoriser packs two of them together.
+inline float ToFloat(double value) {
+  volatile float rounded = static_cast<float>(value);
+  return rounded;
+}
+
 // Sample at centred coordinates (x, y) of an image, hx = xsize / 2 and hy = ysize / 2.
 inline unsigned char CentredAt(const GrayImage& image, int x, int y) {
   return image.At(x + image.xsize / 2, y + image.ysize / 2);

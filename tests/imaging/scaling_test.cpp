@@ -54,7 +54,7 @@ struct Split {
 
 Split SplitForScaling(float w) {
   double k = w > 0 ? std::trunc(static_cast<double>(w)) : std::trunc(w - 1.0);
-  float f = static_cast<float>(w - k);
+  float f = test_support::ToFloat(w - k);
   if (f == 1.0f) {
     k = k + 1;
     f = 0.0f;
@@ -66,8 +66,8 @@ GrayImage LiteralScaleLinear(const GrayImage& in, float magX, float magY) {
   const int hx = in.xsize / 2;
   const int hy = in.ysize / 2;
   return test_support::MapCovered(in, [&](int j, int i) -> unsigned char {
-    const float yf = static_cast<float>(i / static_cast<double>(magY));
-    const float xf = static_cast<float>(j / static_cast<double>(magX));
+    const float yf = test_support::ToFloat(i / static_cast<double>(magY));
+    const float xf = test_support::ToFloat(j / static_cast<double>(magX));
     const Split y = SplitForScaling(yf);
     const Split x = SplitForScaling(xf);
     if (!InsideTruncated(x.k, hx) || !InsideTruncated(y.k, hy)) return 0;
