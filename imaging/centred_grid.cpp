@@ -1,0 +1,115 @@
+// The separable bilinear mappings (scaling and shift) blend every output sample as
+//   ((1 - fx) A00 + fx A01) (1 - fy) + ((1 - fx) A10 + fx A11) fy,
+// where the bracketed horizontal blends depend only on the output column and the source row. Each
+// source row is therefore blended horizontally once and kept while consecutive output rows use it;
+// every sample then takes the same products and sums in the same order as detail::Blend.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "imaging/centred_grid.h"
+
+namespace quno::detail {
+namespace {
+
+// The horizontal blends (1 - fx) A0 + fx A1 of one source row for every output column. Columns
+// outside read the centre column with weights 1 and 0, which keeps them finite; their samples are
+// discarded.
+class HorizontalBlends {
+ public:
+  HorizontalBlends(const CentredGeometry& plane, const std::vector<OptionalTaps>& columns)
+      : centre_(plane.centre),
+        first_(columns.size()),
+        step_(columns.size()),
+        keep_(columns.size()),
+        take_(columns.size()),
+        a0_(columns.size()),
+        a1_(columns.size()) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const AxisTaps taps = columns[c].inside ? columns[c].taps : AxisTaps{0, 0, 1.0, 0.0};
+      first_[c] = taps.offset;
+      step_[c] = taps.step;
+      keep_[c] = taps.keep;
+      take_[c] = taps.take;
+    }
+  }
+
+  // Blends of the source row at rowOffset (row index times stride) from the centre. The samples
+  // are read one by one first, so that the arithmetic loop vectorises.
+  void Compute(std::ptrdiff_t rowOffset, double* blends) {
+    const unsigned char* row = centre_ + rowOffset;
+    for (std::size_t c = 0; c < a0_.size(); ++c) {
+      a0_[c] = row[first_[c]];
+      a1_[c] = row[first_[c] + step_[c]];
+    }
+    for (std::size_t c = 0; c < a0_.size(); ++c) blends[c] = keep_[c] * a0_[c] + take_[c] * a1_[c];
+  }
+
+ private:
+  const unsigned char* centre_;
+  std::vector<std::ptrdiff_t> first_;
+  std::vector<std::ptrdiff_t> step_;
+  std::vector<double> keep_;
+  std::vector<double> take_;
+  std::vector<int> a0_;
+  std::vector<int> a1_;
+};
+
+// The horizontal blends of the two source rows used last: consecutive output rows mostly read the
+// same pair of source rows, or move on by one row.
+class BlendedRowPair {
+ public:
+  BlendedRowPair(HorizontalBlends& blends, std::size_t width)
+      : blends_(blends), rows_{std::vector<double>(width), std::vector<double>(width)} {}
+
+  // The blends of the source row at rowOffset, computed unless held; the row at keptOffset stays.
+  const double* Get(std::ptrdiff_t rowOffset, std::ptrdiff_t keptOffset) {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (held_[slot] && offset_[slot] == rowOffset) return rows_[slot].data();
+    }
+    const int slot = held_[0] && offset_[0] == keptOffset ? 1 : 0;
+    blends_.Compute(rowOffset, rows_[slot].data());
+    held_[slot] = true;
+    offset_[slot] = rowOffset;
+    return rows_[slot].data();
+  }
+
+ private:
+  HorizontalBlends& blends_;
+  std::array<std::vector<double>, 2> rows_;
+  std::array<bool, 2> held_{};
+  std::array<std::ptrdiff_t, 2> offset_{};
+};
+
+}  // namespace
+
+void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                  const std::vector<OptionalTaps>& columns, const std::vector<OptionalTaps>& rows) {
+  if (xsize <= 0 || ysize <= 0) return;
+  const CentredGeometry plane(in, xsize, ysize);
+  const std::size_t width = columns.size();
+  std::vector<int> insideMask(width);
+  for (std::size_t c = 0; c < width; ++c) insideMask[c] = columns[c].inside ? -1 : 0;
+  HorizontalBlends blends(plane, columns);
+  BlendedRowPair rowPair(blends, width);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
+    if (!rows[r].inside) {
+      std::fill_n(target, width, 0);
+      continue;
+    }
+    const AxisTaps& row = rows[r].taps;
+    const double* upper = rowPair.Get(row.offset, row.offset + row.step);
+    const double* lower = rowPair.Get(row.offset + row.step, row.offset);
+    // The weights are at least 0 and sum to 1 up to rounding: the value lies in 0 .. 256, where
+    // truncation is the clamped truncation of detail::Blend.
+    for (std::size_t c = 0; c < width; ++c) {
+      const int value = static_cast<int>(upper[c] * row.keep + lower[c] * row.take);
+      target[c] = static_cast<unsigned char>(value & insideMask[c]);
+    }
+  }
+  ClearUncovered(out, xsize, ysize);
+}
+
+}  // namespace quno::detail

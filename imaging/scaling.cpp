@@ -1,0 +1,103 @@
+// Each coordinate of a scaled position depends only on the output (or, forward, the input)
+// coordinate of its own axis, so the per-axis steps are computed once per call into a table of
+// columns and one of rows; every sample then combines one column and one row entry with exactly
+// the arithmetic of the per-sample rule.
+#include "imaging/scaling.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "imaging/centred_grid.h"
+#include "imaging/plane_window.h"
+
+namespace quno {
+namespace {
+
+constexpr int kOutside = -1;
+
+// For every centred coordinate c = -half .. half - 1 of one axis, the sample index (c + half
+// form, 0 .. 2 * half - 1) that index(c) names, or kOutside where it is not a finite position
+// inside the covered image. index(c) gives a double that is truncated toward zero.
+template <typename IndexFn>
+std::vector<int> AxisTable(int half, IndexFn index) {
+  std::vector<int> table(static_cast<std::size_t>(2) * half);
+  for (int c = -half; c < half; ++c) {
+    const double t = index(c);
+    table[c + half] = detail::TruncatesInside(t, half) ? static_cast<int>(t) + half : kOutside;
+  }
+  return table;
+}
+
+// Nearest sample of output coordinate c: c / mag in double precision, rounded half away from
+// zero by the sign of c (not of the quotient, which differs for a negative magnification).
+std::vector<int> NearestSamples(int half, float mag) {
+  return AxisTable(half, [mag](int c) {
+    const double source = c / static_cast<double>(mag);
+    return c > 0 ? source + 0.5 : source - 0.5;
+  });
+}
+
+// Output position of input coordinate c: c * mag in double precision, truncated.
+std::vector<int> ForwardTargets(int half, float mag) {
+  return AxisTable(half, [mag](int c) { return c * static_cast<double>(mag); });
+}
+
+void Clear(unsigned char* out, int xsize, int ysize) {
+  std::fill_n(out, detail::SampleCount(xsize, ysize), 0);
+}
+
+// Calls copy(r, rows[r], c, columns[c]) for every row entry r and column entry c that are both
+// inside, rows outer and columns inner, each in increasing order.
+template <typename CopyFn>
+void ForEachInsidePair(const std::vector<int>& rows, const std::vector<int>& columns, CopyFn copy) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r] == kOutside) continue;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c] != kOutside) copy(r, rows[r], c, columns[c]);
+    }
+  }
+}
+
+}  // namespace
+
+void ScaleNearest(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
+                  float magY) {
+  Clear(out, xsize, ysize);
+  if (xsize <= 0 || ysize <= 0) return;
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  // Output sample (c, r) takes the input sample (columns[c], rows[r]).
+  ForEachInsidePair(NearestSamples(ysize / 2, magY), NearestSamples(xsize / 2, magX),
+                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
+                      out[r * stride + c] = in[row * stride + column];
+                    });
+}
+
+void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
+                 float magY) {
+  if (xsize <= 0 || ysize <= 0) return;
+  // The source c / mag is computed in double precision and rounded to a float: the fraction, and
+  // with it every interpolated sample, depends on that rounding.
+  const auto sourceOf = [](float mag) {
+    return [mag](int c) { return static_cast<float>(c / static_cast<double>(mag)); };
+  };
+  const auto split = detail::SplitScaleCoordinate;
+  detail::MapSeparable(in, out, xsize, ysize,
+                       detail::AxisTapsTable(xsize / 2, 1, sourceOf(magX), split),
+                       detail::AxisTapsTable(ysize / 2, xsize, sourceOf(magY), split));
+}
+
+void ScaleForward(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
+                  float magY) {
+  Clear(out, xsize, ysize);
+  if (xsize <= 0 || ysize <= 0) return;
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  // Input sample (c, r) goes to (columns[c], rows[r]); raster order, so that a later input sample
+  // overwrites an earlier one.
+  ForEachInsidePair(ForwardTargets(ysize / 2, magY), ForwardTargets(xsize / 2, magX),
+                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
+                      out[row * stride + column] = in[r * stride + c];
+                    });
+}
+
+}  // namespace quno
