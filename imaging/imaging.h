@@ -11,11 +11,11 @@
 #include "imaging/fourier.h"            // Fourier spectrum and ring band filter
 #include "imaging/geometric_mapping.h"  // shift, rotation, affine and perspective mapping
 #include "imaging/histogram.h"          // counts, percentages, brightness, stretch, equalization
-#include "imaging/hough.h"          // strongest straight line, general and through a known point
-#include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
-#include "imaging/recognition.h"    // k-means classes of regions by one feature
-#include "imaging/regions.h"        // labeling, measuring, extraction by feature range
-#include "imaging/scaling.h"        // nearest, bilinear and forward-mapped scaling
-#include "imaging/shape_report.h"   // feature table, feature list, class report as text
-#include "imaging/thinning.h"       // Hilditch thinning
-#include "imaging/wavelet.h"        // one-level D4 wavelet, band pictures and suppression
+#include "imaging/hough.h"              // strongest line, general or through a known point
+#include "imaging/noise_removal.h"      // moving average, median, dilation, erosion
+#include "imaging/recognition.h"        // k-means classes of regions by one feature
+#include "imaging/regions.h"            // labeling, measuring, extraction by feature range
+#include "imaging/scaling.h"            // nearest, bilinear and forward-mapped scaling
+#include "imaging/shape_report.h"       // feature table, feature list, class report as text
+#include "imaging/thinning.h"           // Hilditch thinning
+#include "imaging/wavelet.h"            // one-level D4 wavelet, band pictures and suppression
