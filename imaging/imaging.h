@@ -5,9 +5,11 @@
 // are distinct planes of the same size. None of them knows about windows, files or the image store.
 #pragma once
 
-#include "imaging/binarization.h"      // Threshold, ThresholdBetween, OtsuThreshold
+#include "imaging/binarization.h"   // Threshold, ThresholdBetween, OtsuThreshold
+#include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
+#include "imaging/histogram.h"      // counts, percentages, brightness, stretch, equalization
+#include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
+#include "imaging/thinning.h"       // Hilditch thinning
+
+// Colour processing
 #include "imaging/colour_transform.h"  // luminance, colour differences, saturation and hue
-#include "imaging/differential.h"      // Roberts, second-order kernel, Prewitt compass
-#include "imaging/histogram.h"         // counts, percentages, brightness, stretch, equalization
-#include "imaging/noise_removal.h"     // moving average, median, dilation, erosion
-#include "imaging/thinning.h"          // Hilditch thinning
