@@ -16,17 +16,19 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "imaging/plane_blocks.h"
 #include "imaging/plane_window.h"
 
 namespace quno {
 namespace {
 
 using Extended = long double;
+using detail::MapToThreePlanes;
 using detail::SampleCount;
+using detail::Triple;
 
 // The double constants, widened exactly (not the long doubles nearest to the decimals).
 constexpr Extended kRedShare = 0.3;
@@ -82,15 +84,6 @@ class TabulatedFormula {
   std::vector<Result> table_;
 };
 
-// Three samples of one pixel, and whether only the formula itself gives them.
-template <typename Sample>
-struct Triple {
-  Sample first;
-  Sample second;
-  Sample third;
-  bool needsFormula = false;
-};
-
 // A whole numerator, held exactly in a float (below 2^24), over a whole divisor: the quotient
 // truncated, and whether it is whole. Float division rounds correctly, so a whole quotient comes
 // out exactly. Any other lies at least 1 / divisor from a whole number, and while the quotient
@@ -104,56 +97,6 @@ Quotient DivideExactly(float numerator, float divisor) {
   const float quotient = numerator / divisor;
   const int truncated = static_cast<int>(quotient);
   return {truncated, static_cast<float>(truncated) == quotient};
-}
-
-// Calls visit(j) for every j < length with flags[j] set. Flags are rare: eight at a time are
-// skipped while none is set.
-template <typename Visit>
-void ForEachFlagged(const unsigned char* flags, std::size_t length, Visit visit) {
-  std::size_t j = 0;
-  for (; j + 8 <= length; j += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, flags + j, sizeof eight);
-    if (eight == 0) continue;
-    for (std::size_t k = j; k < j + 8; ++k) {
-      if (flags[k]) visit(k);
-    }
-  }
-  for (; j < length; ++j) {
-    if (flags[j]) visit(j);
-  }
-}
-
-// Writes fast(i) of every pixel to three planes, block by block through buffers on the stack: the
-// compiler can vectorise a loop that writes only the buffers, while it cannot prove that the planes
-// do not overlap. Where fast(i) says so, formula(i) replaces it.
-template <typename Sample, typename Fast, typename Formula>
-void MapToThreePlanes(std::size_t count, Sample* first, Sample* second, Sample* third, Fast fast,
-                      Formula formula) {
-  constexpr std::size_t kBlock = 2048;
-  Sample a[kBlock];
-  Sample b[kBlock];
-  Sample c[kBlock];
-  unsigned char needsFormula[kBlock];
-  for (std::size_t start = 0; start < count; start += kBlock) {
-    const std::size_t length = std::min(kBlock, count - start);
-    for (std::size_t j = 0; j < length; ++j) {
-      const Triple<Sample> value = fast(start + j);
-      a[j] = value.first;
-      b[j] = value.second;
-      c[j] = value.third;
-      needsFormula[j] = value.needsFormula;
-    }
-    ForEachFlagged(needsFormula, length, [&](std::size_t j) {
-      const Triple<Sample> value = formula(start + j);
-      a[j] = value.first;
-      b[j] = value.second;
-      c[j] = value.third;
-    });
-    std::copy_n(a, length, first + start);
-    std::copy_n(b, length, second + start);
-    std::copy_n(c, length, third + start);
-  }
 }
 
 // ----- Colour differences ------------------------------------------------------------------------

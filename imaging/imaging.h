@@ -12,4 +12,6 @@
 #include "imaging/thinning.h"       // Hilditch thinning
 
 // Colour processing
-#include "imaging/colour_transform.h"  // luminance, colour differences, saturation and hue
+#include "imaging/colour_segmentation.h"  // two-dimensional histograms, extraction by ranges
+#include "imaging/colour_transform.h"     // luminance, colour differences, saturation and hue
+#include "imaging/compositing.h"          // hard and soft keys, compositing by a key
