@@ -56,4 +56,11 @@ inline void SetPixelsProcessed(benchmark::State& state, int size) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(size) * size);
 }
 
+// 2048 x 2048, photograph-like and noise.
+inline void ColourArguments(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"size", "noise"})
+      ->ArgsProduct({{2048}, {kPhoto, kNoise}})
+      ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace quno::bench

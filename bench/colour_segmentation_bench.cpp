@@ -37,13 +37,7 @@ void BM_ColorExtract(benchmark::State& state) {
   SetPixelsProcessed(state, size);
 }
 
-void SegmentationArguments(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"size", "noise"})
-      ->ArgsProduct({{2048}, {quno::bench::kPhoto, quno::bench::kNoise}})
-      ->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_Histogram2D)->Apply(SegmentationArguments);
-BENCHMARK(BM_ColorExtract)->Apply(SegmentationArguments);
+BENCHMARK(BM_Histogram2D)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_ColorExtract)->Apply(quno::bench::ColourArguments);
 
 }  // namespace

@@ -11,182 +11,137 @@
 namespace {
 
 using quno::bench::ColourImage;
-using quno::bench::MakeColourImage;
-using quno::bench::Pattern;
-using quno::bench::SetPixelsProcessed;
 using IntPlane = std::vector<int>;
 using BytePlane = std::vector<unsigned char>;
 
 struct Model {
-  explicit Model(const ColourImage& image)
-      : count(static_cast<std::size_t>(image.xsize) * image.ysize),
-        y(count),
-        ry(count),
-        by(count),
-        sat(count),
-        hue(count) {}
-
-  void Compute(const ColourImage& image) {
-    quno::ColorDifference(image.r.data(), image.g.data(), image.b.data(), y.data(), ry.data(),
-                          by.data(), image.xsize, image.ysize);
-    quno::SaturationHue(ry.data(), by.data(), sat.data(), hue.data(), image.xsize, image.ysize);
-  }
-
-  std::size_t count;
+  explicit Model(std::size_t count) : y(count), ry(count), by(count), sat(count), hue(count) {}
   IntPlane y, ry, by, sat, hue;
 };
 
-// Fixture data per benchmark: the image, and its model where the benchmark starts from it.
-struct Setup {
-  explicit Setup(const benchmark::State& state)
+// The image and its model, and output planes for the kernel under measurement.
+struct Scene {
+  explicit Scene(const benchmark::State& state)
       : size(static_cast<int>(state.range(0))),
-        image(MakeColourImage(size, static_cast<Pattern>(state.range(1)))),
-        model(image) {
-    model.Compute(image);
+        image(
+            quno::bench::MakeColourImage(size, static_cast<quno::bench::Pattern>(state.range(1)))),
+        model(image.r.size()),
+        changed(image.r.size()),
+        r(image.r.size()),
+        g(image.r.size()),
+        b(image.r.size()) {
+    ComputeModel();
   }
+
+  void ComputeModel() {
+    quno::ColorDifference(image.r.data(), image.g.data(), image.b.data(), model.y.data(),
+                          model.ry.data(), model.by.data(), size, size);
+    quno::SaturationHue(model.ry.data(), model.by.data(), model.sat.data(), model.hue.data(), size,
+                        size);
+  }
+
+  // "变换图像" at the dialog's defaults, one kernel after the other.
+  void ModifyLumSatHue() {
+    quno::ModifyLumSatHue(model.y.data(), model.sat.data(), model.hue.data(), changed.y.data(),
+                          changed.sat.data(), changed.hue.data(), size, size, 1.0f, 1.0f, 45.0f);
+  }
+  void HueToColorDifference() {
+    quno::HueToColorDifference(changed.sat.data(), changed.hue.data(), changed.ry.data(),
+                               changed.by.data(), size, size);
+  }
+  void ColorDifferenceToRGB() {
+    quno::ColorDifferenceToRGB(changed.y.data(), changed.ry.data(), changed.by.data(), r.data(),
+                               g.data(), b.data(), size, size);
+  }
+
   int size;
   ColourImage image;
   Model model;
+  Model changed;
+  BytePlane r, g, b;
 };
 
-void BM_ColourModel(benchmark::State& state) {
-  Setup setup(state);
-  Model model(setup.image);
+template <typename Operation>
+void Measure(benchmark::State& state, Operation operation) {
+  Scene scene(state);
+  scene.ModifyLumSatHue();
+  scene.HueToColorDifference();
   for (auto _ : state) {
-    model.Compute(setup.image);
-    benchmark::DoNotOptimize(model.hue.data());
+    operation(scene);
+    benchmark::ClobberMemory();
   }
-  SetPixelsProcessed(state, setup.size);
+  quno::bench::SetPixelsProcessed(state, scene.size);
+}
+
+// Opening the dialog.
+void BM_ColourModel(benchmark::State& state) {
+  Measure(state, [](Scene& s) { s.ComputeModel(); });
 }
 
 void BM_ColorDifference(benchmark::State& state) {
-  Setup setup(state);
-  Model& m = setup.model;
-  for (auto _ : state) {
-    quno::ColorDifference(setup.image.r.data(), setup.image.g.data(), setup.image.b.data(),
-                          m.y.data(), m.ry.data(), m.by.data(), setup.size, setup.size);
-    benchmark::DoNotOptimize(m.by.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) {
+    quno::ColorDifference(s.image.r.data(), s.image.g.data(), s.image.b.data(), s.changed.y.data(),
+                          s.changed.ry.data(), s.changed.by.data(), s.size, s.size);
+  });
 }
 
 void BM_SaturationHue(benchmark::State& state) {
-  Setup setup(state);
-  Model& m = setup.model;
-  for (auto _ : state) {
-    quno::SaturationHue(m.ry.data(), m.by.data(), m.sat.data(), m.hue.data(), setup.size,
-                        setup.size);
-    benchmark::DoNotOptimize(m.hue.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) {
+    quno::SaturationHue(s.model.ry.data(), s.model.by.data(), s.changed.sat.data(),
+                        s.changed.hue.data(), s.size, s.size);
+  });
 }
 
 // "亮度(Y)", "色差(R-Y)", "色差(B-Y)".
 void BM_ClipToByte(benchmark::State& state) {
-  Setup setup(state);
-  BytePlane out(setup.model.count);
-  for (auto _ : state) {
-    quno::ClipToByte(setup.model.ry.data(), out.data(), setup.size, setup.size);
-    benchmark::DoNotOptimize(out.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) { quno::ClipToByte(s.model.ry.data(), s.r.data(), s.size, s.size); });
 }
 
 // "彩度图像".
 void BM_SaturationImage(benchmark::State& state) {
-  Setup setup(state);
-  BytePlane out(setup.model.count);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        quno::SaturationImage(setup.model.sat.data(), out.data(), setup.size, setup.size));
-    benchmark::DoNotOptimize(out.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) {
+    benchmark::DoNotOptimize(quno::SaturationImage(s.model.sat.data(), s.r.data(), s.size, s.size));
+  });
 }
 
 // "色相图像" against the default reference.
 void BM_HueDistanceImage(benchmark::State& state) {
-  Setup setup(state);
-  BytePlane out(setup.model.count);
-  for (auto _ : state) {
-    const double reference = quno::ReferenceHue(255, 0, 0);
-    quno::HueDistanceImage(setup.model.sat.data(), setup.model.hue.data(), out.data(), setup.size,
-                           setup.size, reference);
-    benchmark::DoNotOptimize(out.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) {
+    quno::HueDistanceImage(s.model.sat.data(), s.model.hue.data(), s.r.data(), s.size, s.size,
+                           quno::ReferenceHue(255, 0, 0));
+  });
 }
 
-// "变换图像" at the dialog's defaults: all three kernels.
+// "变换图像": all three kernels.
 void BM_Transform(benchmark::State& state) {
-  Setup setup(state);
-  const Model& m = setup.model;
-  Model changed(setup.image);
-  BytePlane r(m.count), g(m.count), b(m.count);
-  for (auto _ : state) {
-    quno::ModifyLumSatHue(m.y.data(), m.sat.data(), m.hue.data(), changed.y.data(),
-                          changed.sat.data(), changed.hue.data(), setup.size, setup.size, 1.0f,
-                          1.0f, 45.0f);
-    quno::HueToColorDifference(changed.sat.data(), changed.hue.data(), changed.ry.data(),
-                               changed.by.data(), setup.size, setup.size);
-    quno::ColorDifferenceToRGB(changed.y.data(), changed.ry.data(), changed.by.data(), r.data(),
-                               g.data(), b.data(), setup.size, setup.size);
-    benchmark::DoNotOptimize(b.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) {
+    s.ModifyLumSatHue();
+    s.HueToColorDifference();
+    s.ColorDifferenceToRGB();
+  });
 }
 
 void BM_ModifyLumSatHue(benchmark::State& state) {
-  Setup setup(state);
-  const Model& m = setup.model;
-  Model changed(setup.image);
-  for (auto _ : state) {
-    quno::ModifyLumSatHue(m.y.data(), m.sat.data(), m.hue.data(), changed.y.data(),
-                          changed.sat.data(), changed.hue.data(), setup.size, setup.size, 1.0f,
-                          1.0f, 45.0f);
-    benchmark::DoNotOptimize(changed.hue.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) { s.ModifyLumSatHue(); });
 }
 
 void BM_HueToColorDifference(benchmark::State& state) {
-  Setup setup(state);
-  Model& m = setup.model;
-  for (auto _ : state) {
-    quno::HueToColorDifference(m.sat.data(), m.hue.data(), m.ry.data(), m.by.data(), setup.size,
-                               setup.size);
-    benchmark::DoNotOptimize(m.by.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) { s.HueToColorDifference(); });
 }
 
 void BM_ColorDifferenceToRGB(benchmark::State& state) {
-  Setup setup(state);
-  const Model& m = setup.model;
-  BytePlane r(m.count), g(m.count), b(m.count);
-  for (auto _ : state) {
-    quno::ColorDifferenceToRGB(m.y.data(), m.ry.data(), m.by.data(), r.data(), g.data(), b.data(),
-                               setup.size, setup.size);
-    benchmark::DoNotOptimize(b.data());
-  }
-  SetPixelsProcessed(state, setup.size);
+  Measure(state, [](Scene& s) { s.ColorDifferenceToRGB(); });
 }
 
-void ColourArguments(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"size", "noise"})
-      ->ArgsProduct({{2048}, {quno::bench::kPhoto, quno::bench::kNoise}})
-      ->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_ColourModel)->Apply(ColourArguments);
-BENCHMARK(BM_ColorDifference)->Apply(ColourArguments);
-BENCHMARK(BM_SaturationHue)->Apply(ColourArguments);
-BENCHMARK(BM_ClipToByte)->Apply(ColourArguments);
-BENCHMARK(BM_SaturationImage)->Apply(ColourArguments);
-BENCHMARK(BM_HueDistanceImage)->Apply(ColourArguments);
-BENCHMARK(BM_Transform)->Apply(ColourArguments);
-BENCHMARK(BM_ModifyLumSatHue)->Apply(ColourArguments);
-BENCHMARK(BM_HueToColorDifference)->Apply(ColourArguments);
-BENCHMARK(BM_ColorDifferenceToRGB)->Apply(ColourArguments);
+BENCHMARK(BM_ColourModel)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_ColorDifference)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_SaturationHue)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_ClipToByte)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_SaturationImage)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_HueDistanceImage)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_Transform)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_ModifyLumSatHue)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_HueToColorDifference)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_ColorDifferenceToRGB)->Apply(quno::bench::ColourArguments);
 
 }  // namespace

@@ -177,7 +177,9 @@ class PairOracle {
       for (int v = -kMaxV; v <= kMaxV; ++v) pairs_.push_back(formula::SaturationHue(u, v));
     }
   }
-  static bool Covers(int u, int v) { return std::abs(u) <= kMaxU && std::abs(v) <= kMaxV; }
+  static bool Covers(int u, int v) {
+    return -kMaxU <= u && u <= kMaxU && -kMaxV <= v && v <= kMaxV;
+  }
   formula::SatHue At(int u, int v) const {
     return pairs_[static_cast<std::size_t>(u + kMaxU) * (2 * kMaxV + 1) + (v + kMaxV)];
   }
@@ -202,22 +204,21 @@ std::string Describe(Colour c, const ModelPlanes& model, std::size_t i) {
 // One 256 x 256 image per red level, holding every green (rows) and blue (columns).
 TEST(ColourModel, EveryColourGivesTheFormulasValues) {
   ColourImage image(256, 256);
+  for (std::size_t i = 0; i < image.size(); ++i)
+    image.Set(i, {0, static_cast<int>(i / 256), static_cast<int>(i % 256)});
   long long mismatches = 0;
   std::string first;
   for (int red = 0; red < 256; ++red) {
-    for (std::size_t i = 0; i < image.size(); ++i)
-      image.Set(i, {red, static_cast<int>(i / 256), static_cast<int>(i % 256)});
+    std::fill(image.r.begin(), image.r.end(), static_cast<unsigned char>(red));
     const ModelPlanes model = ModelOf(image);
     for (std::size_t i = 0; i < image.size(); ++i) {
       const Colour c = image.At(i);
       const int u = formula::RedDifference(c);
       const int v = formula::BlueDifference(c);
-      ASSERT_TRUE(PairOracle::Covers(u, v)) << u << ", " << v;
-      const formula::SatHue expected = Pairs().At(u, v);
-      if (model.y[i] != formula::Luminance(c) || model.ry[i] != u || model.by[i] != v ||
-          model.sat[i] != expected.sat || model.hue[i] != expected.hue) {
-        if (mismatches++ == 0) first = Describe(c, model, i);
-      }
+      const bool same = PairOracle::Covers(u, v) && model.y[i] == formula::Luminance(c) &&
+                        model.ry[i] == u && model.by[i] == v &&
+                        (formula::SatHue{model.sat[i], model.hue[i]}) == Pairs().At(u, v);
+      if (!same && mismatches++ == 0) first = Describe(c, model, i);
     }
   }
   EXPECT_EQ(mismatches, 0) << "first: " << first;
