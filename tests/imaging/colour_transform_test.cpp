@@ -468,9 +468,18 @@ struct HueShiftCase {
 // One correction in each direction: what is left outside 0 .. 360 stays there.
 TEST(ModifyLumSatHue, ShiftsHueWithOneCorrectionEachWay) {
   const HueShiftCase cases[] = {
-      {10, -400, -30}, {350, 10, 360},           {359, 2.5f, 1},
-      {0, -0.5f, 0},   {100, 1000, 740},         {200, -1000, -440},
-      {5, kNaN, 0},    {5, kInf, INT_MAX - 360}, {5, -kInf, INT_MIN + 360}};
+      {10, -400, -30},
+      {350, 10, 360},
+      {359, 2.5f, 1},
+      {0, -0.5f, 0},
+      {100, 1000, 740},
+      {200, -1000, -440},
+      {5, kNaN, 0},
+      {5, kInf, INT_MAX - 360},
+      {5, -kInf, INT_MIN + 360},
+      // 1 - 2^-54 - 2^-70 is rounded to extended precision, onto the midpoint below 1, and from
+      // there to 1; rounded to double at once it would truncate to 0.
+      {1, -(0x1p-54f + 0x1p-70f), 1}};
   for (const HueShiftCase& c : cases) {
     const int y = 0;
     const int sat = 0;
@@ -490,26 +499,27 @@ struct Parameters {
   float hueShift;
 };
 
-void ExpectTransformKernelsFollowTheFormulas(const IntPlane& y, const IntPlane& sat,
-                                             const IntPlane& hue, Shape shape, Parameters p) {
-  const std::size_t n = y.size();
+// Three int planes a, b, c go to each kernel of the transform in the order of its inputs: Y, S, H
+// to ModifyLumSatHue, S, H (b, c) to HueToColorDifference, and Y, R-Y, B-Y to ColorDifferenceToRGB.
+void ExpectTransformKernelsFollowTheFormulas(const IntPlane& a, const IntPlane& b,
+                                             const IntPlane& c, Shape shape, Parameters p) {
+  const std::size_t n = a.size();
   IntPlane y2(n), sat2(n), hue2(n), ry(n), by(n);
-  ModifyLumSatHue(y.data(), sat.data(), hue.data(), y2.data(), sat2.data(), hue2.data(),
-                  shape.xsize, shape.ysize, p.lumGain, p.satGain, p.hueShift);
-  // The later stages take the inputs as they are, so that any int reaches them too.
-  HueToColorDifference(sat.data(), hue.data(), ry.data(), by.data(), shape.xsize, shape.ysize);
-  BytePlane r(n), g(n), b(n);
-  ColorDifferenceToRGB(y.data(), sat.data(), hue.data(), r.data(), g.data(), b.data(), shape.xsize,
-                       shape.ysize);
+  ModifyLumSatHue(a.data(), b.data(), c.data(), y2.data(), sat2.data(), hue2.data(), shape.xsize,
+                  shape.ysize, p.lumGain, p.satGain, p.hueShift);
+  HueToColorDifference(b.data(), c.data(), ry.data(), by.data(), shape.xsize, shape.ysize);
+  BytePlane red(n), green(n), blue(n);
+  ColorDifferenceToRGB(a.data(), b.data(), c.data(), red.data(), green.data(), blue.data(),
+                       shape.xsize, shape.ysize);
   for (std::size_t i = 0; i < n; ++i) {
-    SCOPED_TRACE("Y " + std::to_string(y[i]) + ", S " + std::to_string(sat[i]) + ", H " +
-                 std::to_string(hue[i]));
-    ASSERT_EQ(y2[i], formula::Scaled(y[i], p.lumGain));
-    ASSERT_EQ(sat2[i], formula::Scaled(sat[i], p.satGain));
-    ASSERT_EQ(hue2[i], formula::ShiftedHue(hue[i], p.hueShift));
-    ASSERT_EQ(ry[i], formula::RedDifferenceOfHue(sat[i], hue[i]));
-    ASSERT_EQ(by[i], formula::BlueDifferenceOfHue(sat[i], hue[i]));
-    ASSERT_EQ((Colour{r[i], g[i], b[i]}), formula::Rgb(y[i], sat[i], hue[i]));
+    SCOPED_TRACE("planes hold " + std::to_string(a[i]) + ", " + std::to_string(b[i]) + ", " +
+                 std::to_string(c[i]));
+    ASSERT_EQ(y2[i], formula::Scaled(a[i], p.lumGain));
+    ASSERT_EQ(sat2[i], formula::Scaled(b[i], p.satGain));
+    ASSERT_EQ(hue2[i], formula::ShiftedHue(c[i], p.hueShift));
+    ASSERT_EQ(ry[i], formula::RedDifferenceOfHue(b[i], c[i]));
+    ASSERT_EQ(by[i], formula::BlueDifferenceOfHue(b[i], c[i]));
+    ASSERT_EQ((Colour{red[i], green[i], blue[i]}), formula::Rgb(a[i], b[i], c[i]));
   }
 }
 
@@ -523,6 +533,8 @@ TEST(Transform, KernelsFollowTheFormulasOnAnyInput) {
                                    {kNaN, kInf, -kInf}};
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> anyInt(INT_MIN, INT_MAX);
+  // Around 2^16, where ColorDifferenceToRGB changes from its fast way to the formula.
+  std::uniform_int_distribution<int> around16Bits(-70000, 70000);
   std::vector<Shape> shapes = AwkwardShapes();
   shapes.push_back({64, 48});
   for (const Shape shape : shapes) {
@@ -530,13 +542,17 @@ TEST(Transform, KernelsFollowTheFormulasOnAnyInput) {
         ModelOf(test_support::RandomColourImage(shape.xsize, shape.ysize, rng));
     IntPlane wild(model.y.size());
     for (int& value : wild) value = anyInt(rng);
+    IntPlane medium(model.y.size());
+    for (int& value : medium) value = around16Bits(rng);
     for (const Parameters p : parameters) {
       SCOPED_TRACE(std::to_string(shape.xsize) + " x " + std::to_string(shape.ysize) + ", gains " +
                    std::to_string(p.lumGain) + " " + std::to_string(p.satGain) + ", shift " +
                    std::to_string(p.hueShift));
       ExpectTransformKernelsFollowTheFormulas(model.y, model.sat, model.hue, shape, p);
+      ExpectTransformKernelsFollowTheFormulas(model.y, model.ry, model.by, shape, p);
       ExpectTransformKernelsFollowTheFormulas(wild, model.ry, wild, shape, p);
       ExpectTransformKernelsFollowTheFormulas(model.by, wild, model.ry, shape, p);
+      ExpectTransformKernelsFollowTheFormulas(medium, medium, model.hue, shape, p);
     }
   }
 }
