@@ -365,9 +365,13 @@ void ColorDifferenceToRGB(const int* y, const int* ry, const int* by, unsigned c
     const int red = Low17Bits(ry[i]);
     const int blue = Low17Bits(by[i]);
     const int large = (lum ^ y[i]) | (red ^ ry[i]) | (blue ^ by[i]);
-    const int m = 59 * lum - 30 * red - 11 * blue;
-    const int whole = m / 59;
-    const bool needsFormula = (large != 0) | ((m % 59 == 0) & (whole >= 1) & (whole <= 255));
+    // m + 59 * 2^17 is positive, and unsigned division is the cheaper one; its quotient less 2^17
+    // is floor(m / 59), which clips like trunc(m / 59).
+    const unsigned biased = static_cast<unsigned>(59 * lum - 30 * red - 11 * blue + 59 * 131072);
+    const unsigned quotient = biased / 59;
+    const int whole = static_cast<int>(quotient) - 131072;
+    const bool exact = biased - 59 * quotient == 0;
+    const bool needsFormula = (large != 0) | (exact & (whole >= 1) & (whole <= 255));
     return Bytes{static_cast<unsigned char>(std::clamp(lum + red, 0, 255)),
                  static_cast<unsigned char>(std::clamp(whole, 0, 255)),
                  static_cast<unsigned char>(std::clamp(lum + blue, 0, 255)), needsFormula};
