@@ -73,10 +73,26 @@ class TabulatedFormula {
       table_.push_back(formula_(static_cast<int>(value)));
   }
 
-  Result operator()(int value) const {
-    const std::size_t offset = static_cast<unsigned>(value) - static_cast<unsigned>(first_);
-    return offset < table_.size() ? table_[offset] : formula_(value);
-  }
+  // What a pixel loop looks up, copied into locals: the compiler then knows that storing into an
+  // output plane cannot change it, and keeps it in registers.
+  class Lookup {
+   public:
+    Lookup(const Result* table, std::size_t size, int first, Formula formula)
+        : table_(table), size_(size), first_(first), formula_(formula) {}
+
+    Result operator()(int value) const {
+      const std::size_t offset = static_cast<unsigned>(value) - static_cast<unsigned>(first_);
+      return offset < size_ ? table_[offset] : formula_(value);
+    }
+
+   private:
+    const Result* table_;
+    std::size_t size_;
+    int first_;
+    Formula formula_;
+  };
+
+  Lookup ForPixels() const { return Lookup(table_.data(), table_.size(), first_, formula_); }
 
  private:
   int first_;
@@ -300,7 +316,8 @@ double ReferenceHue(unsigned char r, unsigned char g, unsigned char b) {
 
 void HueDistanceImage(const int* sat, const int* hue, unsigned char* out, int xsize, int ysize,
                       double refHue) {
-  const TabulatedFormula distanceOf(0, 359, [refHue](int h) { return HueDistanceOf(h, refHue); });
+  const TabulatedFormula distances(0, 359, [refHue](int h) { return HueDistanceOf(h, refHue); });
+  const auto distanceOf = distances.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
   for (std::size_t i = 0; i < count; ++i) out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]);
 }
@@ -316,10 +333,11 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
   if (low == high) return -1;
   // In 64 bits every value lies in low .. high, so every sample in 0 .. 255.
   const long long range = static_cast<long long>(high) - low;
-  const TabulatedFormula stretched(0, 255, [low, range](int s) {
+  const TabulatedFormula levels(0, 255, [low, range](int s) {
     return static_cast<unsigned char>((static_cast<long long>(s) - low) * 255 / range);
   });
-  for (std::size_t i = 0; i < count; ++i) out[i] = stretched(sat[i]);
+  const auto levelOf = levels.ForPixels();
+  for (std::size_t i = 0; i < count; ++i) out[i] = levelOf(sat[i]);
   return 0;
 }
 
@@ -331,24 +349,31 @@ void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
 
 void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int* sat2, int* hue2,
                      int xsize, int ysize, float lumGain, float satGain, float hueShift) {
-  const TabulatedFormula scaledY(0, 255, [lumGain](int v) { return ScaledValue(v, lumGain); });
-  const TabulatedFormula scaledSat(0, 255, [satGain](int v) { return ScaledValue(v, satGain); });
-  const TabulatedFormula shifted(0, 359, [hueShift](int h) { return ShiftedHue(h, hueShift); });
+  const TabulatedFormula lums(0, 255, [lumGain](int v) { return ScaledValue(v, lumGain); });
+  const TabulatedFormula sats(0, 255, [satGain](int v) { return ScaledValue(v, satGain); });
+  const TabulatedFormula hues(0, 359, [hueShift](int h) { return ShiftedHue(h, hueShift); });
+  const auto lumOf = lums.ForPixels();
+  const auto satOf = sats.ForPixels();
+  const auto hueOf = hues.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
   for (std::size_t i = 0; i < count; ++i) {
-    y2[i] = scaledY(y[i]);
-    sat2[i] = scaledSat(sat[i]);
-    hue2[i] = shifted(hue[i]);
+    const int lum = y[i];
+    const int saturation = sat[i];
+    const int angle = hue[i];
+    y2[i] = lumOf(lum);
+    sat2[i] = satOf(saturation);
+    hue2[i] = hueOf(angle);
   }
 }
 
 void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
-  const UnitVectorTable& unitVectorOf = UnitVectors();
+  const auto unitVectorOf = UnitVectors().ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
   for (std::size_t i = 0; i < count; ++i) {
+    const int saturation = sat[i];
     const UnitVector direction = unitVectorOf(hue[i]);
-    ry[i] = ScaledComponent(direction.sine, sat[i]);
-    by[i] = ScaledComponent(direction.cosine, sat[i]);
+    ry[i] = ScaledComponent(direction.sine, saturation);
+    by[i] = ScaledComponent(direction.cosine, saturation);
   }
 }
 
