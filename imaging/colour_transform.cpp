@@ -1,0 +1,412 @@
+// The literal formulas need extended arithmetic, and the model's square roots and arc tangents, at
+// every pixel. The kernels get the same integers faster:
+// - ColorDifference and ColorDifferenceToRGB work with the exact rational values: Y, R-Y and B-Y
+//   are whole numbers of hundredths, G a whole number of 59ths. The extended evaluation lies so
+//   close to that value that it truncates alike, unless the value is a whole number; there the
+//   rounding of the constants can leave it just on the zero side (one step nearer zero, as for
+//   R = 3, G = 0, B = 10), and the formula itself decides. That is about one pixel in fifty.
+// - SaturationHue looks the pairs (R-Y, B-Y) that colours produce up in a table filled once.
+// - The other kernels tabulate their formula for the values colour images give (one entry per
+//   level, per whole degree) and evaluate it directly for any other value.
+// The tests compare every kernel with the literal formulas, over all 2^24 colours for the model.
+#include "imaging/colour_transform.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "imaging/plane_blocks.h"
+#include "imaging/plane_window.h"
+
+namespace quno {
+namespace {
+
+using Extended = long double;
+using detail::MapToThreePlanes;
+using detail::SampleCount;
+using detail::Triple;
+
+// The double constants, widened exactly (not the long doubles nearest to the decimals).
+constexpr Extended kRedShare = 0.3;
+constexpr Extended kGreenShare = 0.59;
+constexpr Extended kBlueShare = 0.11;
+constexpr Extended kRedComplement = 0.7;
+constexpr Extended kBlueComplement = 0.89;
+constexpr Extended kRedOverGreen = 0.5084745762711864;   // 30 / 59
+constexpr Extended kBlueOverGreen = 0.1864406779661017;  // 11 / 59
+// pi rounded to single precision, as both degree conversions use it.
+constexpr Extended kPi = 3.1415927410125732;
+
+// Truncation toward zero into an int. Beyond the int range it saturates and NaN gives 0, where the
+// plain conversion would be undefined.
+int TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0) return INT_MAX;
+  if (value <= -2147483649.0) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+// Truncation toward zero clipped to 0 .. 255; NaN gives 0.
+unsigned char TruncateToByte(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  return static_cast<unsigned char>(value);
+}
+
+unsigned char ClampToByte(long long value) {
+  return static_cast<unsigned char>(std::clamp<long long>(value, 0, 255));
+}
+
+// A per-sample formula over an integer plane, tabulated for the values first .. last that colour
+// images give and evaluated directly for any other value.
+template <typename Formula>
+class TabulatedFormula {
+ public:
+  using Result = std::invoke_result_t<Formula, int>;
+
+  TabulatedFormula(int first, int last, Formula formula) : first_(first), formula_(formula) {
+    for (long long value = first; value <= last; ++value)
+      table_.push_back(formula_(static_cast<int>(value)));
+  }
+
+  // What a pixel loop looks up, copied into locals: the compiler then knows that storing into an
+  // output plane cannot change it, and keeps it in registers.
+  class Lookup {
+   public:
+    Lookup(const Result* table, std::size_t size, int first, Formula formula)
+        : table_(table), size_(size), first_(first), formula_(formula) {}
+
+    Result operator()(int value) const {
+      const std::size_t offset = static_cast<unsigned>(value) - static_cast<unsigned>(first_);
+      return offset < size_ ? table_[offset] : formula_(value);
+    }
+
+   private:
+    const Result* table_;
+    std::size_t size_;
+    int first_;
+    Formula formula_;
+  };
+
+  Lookup ForPixels() const { return Lookup(table_.data(), table_.size(), first_, formula_); }
+
+ private:
+  int first_;
+  Formula formula_;
+  std::vector<Result> table_;
+};
+
+// A whole numerator, held exactly in a float (below 2^24), over a whole divisor: the quotient
+// truncated, and whether it is whole. Float division rounds correctly, so a whole quotient comes
+// out exactly. Any other lies at least 1 / divisor from a whole number, and while the quotient
+// stays below 2^17 (half a float step below 2^-8) the rounding cannot move it across one.
+struct Quotient {
+  int truncated;
+  bool whole;
+};
+
+Quotient DivideExactly(float numerator, float divisor) {
+  const float quotient = numerator / divisor;
+  const int truncated = static_cast<int>(quotient);
+  return {truncated, static_cast<float>(truncated) == quotient};
+}
+
+// ----- Colour differences ------------------------------------------------------------------------
+
+int RedDifferenceFormula(int r, int g, int b) {
+  return static_cast<int>(
+      static_cast<double>(kRedComplement * r - kGreenShare * g - kBlueShare * b));
+}
+
+int BlueDifferenceFormula(int r, int g, int b) {
+  return static_cast<int>(
+      static_cast<double>(kBlueComplement * b - kRedShare * r - kGreenShare * g));
+}
+
+// The extended evaluation of a colour difference lies within 1e-13 of its exact value in
+// hundredths. Y never needs the formula: its hundredths truncate to the formula's value for every
+// colour.
+bool IsNonZeroWhole(Quotient hundredths) {
+  return hundredths.whole & (hundredths.truncated != 0);
+}
+
+// ----- Saturation and hue ------------------------------------------------------------------------
+
+struct SaturationAndHue {
+  int sat;
+  int hue;
+};
+
+// The formulas for one pair u = R-Y, v = B-Y; Real is the precision of the arc tangent. The sum of
+// squares is exact in extended precision (below 2^63). theta is rounded to a float, which makes
+// the axis directions whole degrees (90, 180, 270).
+template <typename Real>
+SaturationAndHue SaturationHueOf(int u, int v) {
+  const Extended sumOfSquares = static_cast<Extended>(u) * u + static_cast<Extended>(v) * v;
+  const int sat = TruncateToInt(static_cast<double>(std::sqrt(sumOfSquares)));
+  if (sat <= 0) return {sat, 0};
+  const Real angle = std::atan2(static_cast<Real>(u), static_cast<Real>(v));
+  float theta = static_cast<float>(static_cast<Extended>(angle) * 180 / kPi);
+  if (theta < 0) theta = static_cast<float>(theta + Extended{360});
+  return {sat, static_cast<int>(theta)};
+}
+
+// Saturation and hue of every pair (R-Y, B-Y) a colour can produce. Filled with the double arc
+// tangent, which over these pairs gives the hue of the extended one (the tests compare every pair)
+// and fills the table six times faster.
+class SaturationHueTable {
+ public:
+  SaturationHueTable() : entries_(static_cast<std::size_t>(kRows) * kColumns) {
+    for (int u = -kMaxRed; u <= kMaxRed; ++u) {
+      for (int v = -kMaxBlue; v <= kMaxBlue; ++v) {
+        const SaturationAndHue value = SaturationHueOf<double>(u, v);
+        entries_[Index(u, v)] = {static_cast<std::uint16_t>(value.sat),
+                                 static_cast<std::uint16_t>(value.hue)};
+      }
+    }
+  }
+
+  bool Covers(int u, int v) const {
+    return static_cast<unsigned>(u) + kMaxRed <= 2u * kMaxRed &&
+           static_cast<unsigned>(v) + kMaxBlue <= 2u * kMaxBlue;
+  }
+
+  SaturationAndHue At(int u, int v) const {
+    const Entry entry = entries_[Index(u, v)];
+    return {entry.sat, entry.hue};
+  }
+
+ private:
+  static constexpr int kMaxRed = 178;   // largest |R-Y|
+  static constexpr int kMaxBlue = 226;  // largest |B-Y|
+  static constexpr int kRows = 2 * kMaxRed + 1;
+  static constexpr int kColumns = 2 * kMaxBlue + 1;
+
+  struct Entry {
+    std::uint16_t sat;
+    std::uint16_t hue;
+  };
+
+  static std::size_t Index(int u, int v) {
+    return static_cast<std::size_t>(u + kMaxRed) * kColumns +
+           static_cast<std::size_t>(v + kMaxBlue);
+  }
+
+  std::vector<Entry> entries_;
+};
+
+const SaturationHueTable& TheSaturationHueTable() {
+  static const SaturationHueTable table;
+  return table;
+}
+
+// ----- Pictures ----------------------------------------------------------------------------------
+
+unsigned char HueDistanceOf(int hue, double refHue) {
+  double distance = static_cast<double>(std::fabs(hue - static_cast<Extended>(refHue)));
+  if (distance > 180) distance = static_cast<double>(360 - static_cast<Extended>(distance));
+  return TruncateToByte(static_cast<double>(255 - static_cast<Extended>(distance) * 255 / 180));
+}
+
+// ----- Transform ---------------------------------------------------------------------------------
+
+// The extended product of an int and a float is exact.
+int ScaledValue(int value, float gain) {
+  return TruncateToInt(static_cast<double>(static_cast<Extended>(value) * gain));
+}
+
+int ShiftedHue(int hue, float shift) {
+  int shifted = TruncateToInt(static_cast<double>(static_cast<Extended>(hue) + shift));
+  if (shifted > 360) shifted -= 360;
+  if (shifted < 0) shifted += 360;
+  return shifted;
+}
+
+struct UnitVector {
+  double sine;
+  double cosine;
+};
+
+// The angle is rounded to a float; its sine and cosine are taken in double.
+UnitVector UnitVectorOf(int hue) {
+  const float angle = static_cast<float>(static_cast<Extended>(hue) * kPi / 180);
+  return {std::sin(static_cast<double>(angle)), std::cos(static_cast<double>(angle))};
+}
+
+// trunc(component * sat), the product rounded once from extended to double. For |sat| < 2^11 the
+// extended product of a double and sat is exact (at most 64 significant bits), so the double
+// product is that same rounding.
+int ScaledComponent(double component, int sat) {
+  if (sat > -2048 && sat < 2048) return static_cast<int>(component * sat);
+  return TruncateToInt(static_cast<double>(static_cast<Extended>(component) * sat));
+}
+
+// The unit vectors of every whole degree that a shift within three turns (+-1080) leaves after its
+// corrections, computed once.
+using UnitVectorTable = TabulatedFormula<UnitVector (*)(int)>;
+
+const UnitVectorTable& UnitVectors() {
+  static const UnitVectorTable table(-720, 1080, UnitVectorOf);
+  return table;
+}
+
+unsigned char GreenFormula(int y, int ry, int by) {
+  return TruncateToByte(
+      static_cast<double>(static_cast<Extended>(y) - kRedOverGreen * ry - kBlueOverGreen * by));
+}
+
+// The low 17 bits of value as a signed number: value itself from -2^16 to 2^16 - 1, and a number of
+// that range for any other int.
+int Low17Bits(int value) {
+  return static_cast<int>(static_cast<unsigned>(value) << 15) >> 15;
+}
+
+}  // namespace
+
+void ColorDifference(const unsigned char* r, const unsigned char* g, const unsigned char* b, int* y,
+                     int* ry, int* by, int xsize, int ysize) {
+  const auto fast = [=](std::size_t i) {
+    const float red = r[i];
+    const float green = g[i];
+    const float blue = b[i];
+    const Quotient luminance = DivideExactly(30 * red + 59 * green + 11 * blue, 100);
+    const Quotient redDifference = DivideExactly(70 * red - 59 * green - 11 * blue, 100);
+    const Quotient blueDifference = DivideExactly(89 * blue - 30 * red - 59 * green, 100);
+    const bool needsFormula = IsNonZeroWhole(redDifference) | IsNonZeroWhole(blueDifference);
+    return Triple<int>{luminance.truncated, redDifference.truncated, blueDifference.truncated,
+                       needsFormula};
+  };
+  const auto formula = [=](std::size_t i) {
+    const Quotient luminance = DivideExactly(30.0f * r[i] + 59.0f * g[i] + 11.0f * b[i], 100);
+    return Triple<int>{luminance.truncated, RedDifferenceFormula(r[i], g[i], b[i]),
+                       BlueDifferenceFormula(r[i], g[i], b[i])};
+  };
+  MapToThreePlanes(SampleCount(xsize, ysize), y, ry, by, fast, formula);
+}
+
+void SaturationHue(const int* ry, const int* by, int* sat, int* hue, int xsize, int ysize) {
+  const SaturationHueTable& table = TheSaturationHueTable();
+  const std::size_t count = SampleCount(xsize, ysize);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int u = ry[i];
+    const int v = by[i];
+    const SaturationAndHue value =
+        table.Covers(u, v) ? table.At(u, v) : SaturationHueOf<Extended>(u, v);
+    sat[i] = value.sat;
+    hue[i] = value.hue;
+  }
+}
+
+double ReferenceHue(unsigned char r, unsigned char g, unsigned char b) {
+  const double y = static_cast<double>(kRedShare * r + kGreenShare * g + kBlueShare * b);
+  const double u = static_cast<double>(r - static_cast<Extended>(y));
+  const double v = static_cast<double>(b - static_cast<Extended>(y));
+  const double s =
+      static_cast<double>(std::sqrt(static_cast<Extended>(u) * u + static_cast<Extended>(v) * v));
+  if (!(s > 0)) return 0;
+  double h = static_cast<double>(std::atan2(static_cast<Extended>(u), static_cast<Extended>(v)) *
+                                 180 / kPi);
+  if (h < 0) h = static_cast<double>(h + Extended{360});
+  return h;
+}
+
+void HueDistanceImage(const int* sat, const int* hue, unsigned char* out, int xsize, int ysize,
+                      double refHue) {
+  const TabulatedFormula distances(0, 359, [refHue](int h) { return HueDistanceOf(h, refHue); });
+  const auto distanceOf = distances.ForPixels();
+  const std::size_t count = SampleCount(xsize, ysize);
+  for (std::size_t i = 0; i < count; ++i) out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]);
+}
+
+int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
+  const std::size_t count = SampleCount(xsize, ysize);
+  int low = 255;
+  int high = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    low = std::min(low, sat[i]);
+    high = std::max(high, sat[i]);
+  }
+  if (low == high) return -1;
+  // In 64 bits every value lies in low .. high, so every sample in 0 .. 255.
+  const long long range = static_cast<long long>(high) - low;
+  const TabulatedFormula levels(0, 255, [low, range](int s) {
+    return static_cast<unsigned char>((static_cast<long long>(s) - low) * 255 / range);
+  });
+  const auto levelOf = levels.ForPixels();
+  for (std::size_t i = 0; i < count; ++i) out[i] = levelOf(sat[i]);
+  return 0;
+}
+
+void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
+  const std::size_t count = SampleCount(xsize, ysize);
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+}
+
+void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int* sat2, int* hue2,
+                     int xsize, int ysize, float lumGain, float satGain, float hueShift) {
+  const TabulatedFormula lums(0, 255, [lumGain](int v) { return ScaledValue(v, lumGain); });
+  const TabulatedFormula sats(0, 255, [satGain](int v) { return ScaledValue(v, satGain); });
+  const TabulatedFormula hues(0, 359, [hueShift](int h) { return ShiftedHue(h, hueShift); });
+  const auto lumOf = lums.ForPixels();
+  const auto satOf = sats.ForPixels();
+  const auto hueOf = hues.ForPixels();
+  const std::size_t count = SampleCount(xsize, ysize);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int lum = y[i];
+    const int saturation = sat[i];
+    const int angle = hue[i];
+    y2[i] = lumOf(lum);
+    sat2[i] = satOf(saturation);
+    hue2[i] = hueOf(angle);
+  }
+}
+
+void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
+  const auto unitVectorOf = UnitVectors().ForPixels();
+  const std::size_t count = SampleCount(xsize, ysize);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int saturation = sat[i];
+    const UnitVector direction = unitVectorOf(hue[i]);
+    ry[i] = ScaledComponent(direction.sine, saturation);
+    by[i] = ScaledComponent(direction.cosine, saturation);
+  }
+}
+
+// G in 59ths: m = 59 Y - 30 (R-Y) - 11 (B-Y) is 59 times its exact value. With every input within
+// 2^16 in magnitude the extended evaluation stays within 2^-30 of m / 59, so it truncates like
+// m / 59 unless that is a whole number k. There it may land one step nearer zero and the formula
+// decides, except where the clipping hides that step (k <= 0 or k >= 256). Larger inputs take the
+// formulas, with the sums in 64 bits.
+void ColorDifferenceToRGB(const int* y, const int* ry, const int* by, unsigned char* r,
+                          unsigned char* g, unsigned char* b, int xsize, int ysize) {
+  using Bytes = Triple<unsigned char>;
+  const auto fast = [=](std::size_t i) {
+    const int lum = Low17Bits(y[i]);
+    const int red = Low17Bits(ry[i]);
+    const int blue = Low17Bits(by[i]);
+    const int large = (lum ^ y[i]) | (red ^ ry[i]) | (blue ^ by[i]);
+    // m + 59 * 2^17 is positive, and unsigned division is the cheaper one; its quotient less 2^17
+    // is floor(m / 59), which clips like trunc(m / 59).
+    const unsigned biased = static_cast<unsigned>(59 * lum - 30 * red - 11 * blue + 59 * 131072);
+    const unsigned quotient = biased / 59;
+    const int whole = static_cast<int>(quotient) - 131072;
+    const bool exact = biased - 59 * quotient == 0;
+    const bool needsFormula = (large != 0) | (exact & (whole >= 1) & (whole <= 255));
+    return Bytes{static_cast<unsigned char>(std::clamp(lum + red, 0, 255)),
+                 static_cast<unsigned char>(std::clamp(whole, 0, 255)),
+                 static_cast<unsigned char>(std::clamp(lum + blue, 0, 255)), needsFormula};
+  };
+  const auto formula = [=](std::size_t i) {
+    return Bytes{ClampToByte(static_cast<long long>(y[i]) + ry[i]),
+                 GreenFormula(y[i], ry[i], by[i]),
+                 ClampToByte(static_cast<long long>(y[i]) + by[i])};
+  };
+  MapToThreePlanes(SampleCount(xsize, ysize), r, g, b, fast, formula);
+}
+
+}  // namespace quno
