@@ -9,4 +9,5 @@
 #include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
 #include "imaging/histogram.h"      // counts, percentages, brightness, stretch, equalization
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
+#include "imaging/plane.h"          // plane size
 #include "imaging/thinning.h"       // Hilditch thinning
