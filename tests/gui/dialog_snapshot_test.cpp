@@ -2,7 +2,8 @@
 // taken the place of the one the dialog opened on, each button works on that image as a dialog
 // opened on it would, or, for an image of the wrong kind, says what the dialog's menu command
 // would say and changes nothing. And the loss of data the rule prevents: a modeless dialog's old
-// snapshot put into another image and saved into that image's file.
+// snapshot put into another image and saved into that image's file. The colour kind of the
+// snapshot, which the colour dialogs use, is tested on the object itself.
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/store_snapshot.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "res/binary_dlg_template.h"
@@ -155,6 +157,45 @@ class DialogSnapshotTest : public QObject {
     Opened fresh(c);
     Click(*fresh.dlg, button);
     QCOMPARE(followed, CaptureStore());
+  }
+
+  // The colour kind, which no dialog above uses: three planes taken and shown, under the same rule.
+  void aColourSnapshotFollowsTheRuleToo() {
+    Load("colour A.bmp", ColourBmp(10, 10, Pattern(30, 10, 6)));
+    const StoreState a = CaptureStore();
+    Plane result;
+    StoreSnapshot snapshot(ImageKind::Colour, "请读入一幅彩色图象。", {&result});
+    snapshot.Take();
+    QCOMPARE(snapshot.red(), a.red);
+    QCOMPARE(snapshot.green(), a.green);
+    QCOMPARE(snapshot.blue(), a.blue);
+    QCOMPARE(result, Plane(100, 0));
+
+    // A result put into the store keeps the snapshot current.
+    PaintCountingView view;
+    QVERIFY(snapshot.ShowColour(snapshot.blue(), snapshot.red(), snapshot.green(), &view));
+    QCOMPARE(CaptureStore().red, a.blue);
+    QVERIFY(snapshot.IsCurrent());
+
+    // Another colour image is taken afresh, at its size.
+    Load("colour B.bmp", ColourBmp(4, 3, Pattern(12, 3, 7)));
+    QVERIFY(!snapshot.IsCurrent());
+    MessageRecorder messages;
+    QVERIFY(snapshot.EnsureCurrent(nullptr));
+    QCOMPARE(snapshot.green(), CaptureStore().green);
+    QCOMPARE(result, Plane(12, 0));
+
+    // A gray image is refused as the colour commands refuse it, and nothing is shown in it.
+    Load("gray.bmp", GrayBmp(4, 3, Pattern(4, 3, 8)));
+    const StoreState gray = CaptureStore();
+    QVERIFY(!snapshot.EnsureCurrent(nullptr));
+    QCOMPARE(messages.texts(), QStringList{"请读入一幅彩色图象。"});
+    QVERIFY(!snapshot.ShowColour(snapshot.red(), snapshot.green(), snapshot.blue(), &view));
+    QCOMPARE(CaptureStore(), gray);
+
+    snapshot.Release();
+    QVERIFY(!snapshot.IsCurrent());
+    QVERIFY(snapshot.red().empty() && result.empty());
   }
 
   // Open A, open "微分变换", open C of the same size, "原图像", "保存": C's file keeps C's pixels,
