@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "dialogs/store_snapshot.h"
-#include "framework/invalidate.h"
 #include "imagestore/imagestore.h"
 #include "imaging/binarization.h"
 #include "res/binary_dlg_template.h"
+#include "res/refusals.h"
 
 namespace quno {
 
@@ -33,7 +32,10 @@ constexpr EditsOfMethod kEditsOfMethod[] = {
 
 }  // namespace
 
-CBinaryDlg::CBinaryDlg(QWidget* view) : fw::Dialog(BinaryDlgTemplate(), view), m_pView(view) {
+CBinaryDlg::CBinaryDlg(QWidget* view)
+    : fw::Dialog(BinaryDlgTemplate(), view),
+      m_pView(view),
+      m_snapshot(ImageKind::Gray, kGrayImagesOnly, {&m_pOutput, &m_pInverted}) {
   commands().on(IDC_BINARY_RUN, [this] { OnBinarize(); });
   commands().on(IDC_BINARY_INVERT, [this] { OnInvert(); });
   commands().on(IDC_BINARY_RESTORE, [this] { OnRestore(); });
@@ -51,61 +53,51 @@ void CBinaryDlg::DoDataExchange(fw::DataExchange& dx) {
 
 bool CBinaryDlg::OnInitDialog() {
   fw::Dialog::OnInitDialog();
-  TakeSnapshot();
+  m_snapshot.Take();
   return true;
 }
 
 void CBinaryDlg::OnDestroy() {
-  FreePlane(m_pInput);
-  FreePlane(m_pOutput);
-  FreePlane(m_pInverted);
-}
-
-void CBinaryDlg::TakeSnapshot() {
-  TakeGraySnapshot(m_xsize, m_ysize, m_pInput);
-  m_pOutput.assign(m_pInput.size(), 0);
-  m_pInverted.assign(m_pInput.size(), 0);
-}
-
-void CBinaryDlg::RetakeSnapshotIfStoreResized() {
-  if (!MatchesStoreSize(m_xsize, m_ysize)) TakeSnapshot();
+  m_snapshot.Release();
 }
 
 void CBinaryDlg::OnBinarize() {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
-  RetakeSnapshotIfStoreResized();
-  const unsigned char* in = m_pInput.data();
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  const unsigned char* in = m_snapshot.gray().data();
   unsigned char* out = m_pOutput.data();
+  const int xsize = m_snapshot.xsize();
+  const int ysize = m_snapshot.ysize();
   switch (m_mode) {
     case kBetween:
       m_high = std::max(m_high, m_low);
       UpdateData(false);
-      ThresholdBetween(in, out, m_xsize, m_ysize, m_low, m_high);
+      ThresholdBetween(in, out, xsize, ysize, m_low, m_high);
       break;
     case kOtsu:
       // The chosen threshold goes into m_low only: edit 1000 keeps its text.
-      OtsuThreshold(in, out, m_xsize, m_ysize, &m_low);
+      OtsuThreshold(in, out, xsize, ysize, &m_low);
       break;
     default:
-      Threshold(in, out, m_xsize, m_ysize, m_low, m_mode);
+      Threshold(in, out, xsize, ysize, m_low, m_mode);
       break;
   }
-  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
+  m_snapshot.ShowGray(m_pOutput, m_pView);
 }
 
 // Inverts what is shown (the last result or the last inversion), not the snapshot.
 void CBinaryDlg::OnInvert() {
-  RetakeSnapshotIfStoreResized();
-  std::vector<unsigned char> shown(m_pInverted.size());
-  if (!shown.empty()) ReadImageData(shown.data());
-  InvertGray(shown.data(), m_pInverted.data(), m_xsize, m_ysize);
-  ShowGrayPlane(m_pInverted, m_xsize, m_ysize, m_pView);
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  Plane shown(m_snapshot.samples());
+  ReadImageData(shown.data());
+  InvertGray(shown.data(), m_pInverted.data(), m_snapshot.xsize(), m_snapshot.ysize());
+  m_snapshot.ShowGray(m_pInverted, m_pView);
 }
 
 void CBinaryDlg::OnRestore() {
-  RetakeSnapshotIfStoreResized();
-  ShowGrayPlane(m_pInput, m_xsize, m_ysize, m_pView);
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
 }
 
 void CBinaryDlg::OnModeChanged(int radioId) {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
 
+#include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 
 namespace quno {
@@ -28,16 +28,9 @@ class CBinaryDlg : public fw::Dialog {
   void OnRestore();
   void OnModeChanged(int radioId);
 
-  // Snapshot of the store's image with result planes of its size.
-  void TakeSnapshot();
-  // The store's image may have been replaced by one of another size meanwhile.
-  void RetakeSnapshotIfStoreResized();
-
-  int m_xsize = 0;
-  int m_ysize = 0;
-  std::vector<unsigned char> m_pInput;
-  std::vector<unsigned char> m_pOutput;
-  std::vector<unsigned char> m_pInverted;
+  Plane m_pOutput;
+  Plane m_pInverted;
+  StoreSnapshot m_snapshot;
 };
 
 }  // namespace quno

@@ -1,11 +1,5 @@
 #include "dialogs/differen_dlg.h"
 
-#include <algorithm>
-
-#include "dialogs/store_snapshot.h"
-#include "framework/invalidate.h"
-#include "framework/message_box.h"
-#include "imagestore/imagestore.h"
 #include "imaging/differential.h"
 #include "res/differen_dlg_template.h"
 
@@ -15,7 +9,7 @@ using namespace res;
 
 namespace {
 
-constexpr int kGrayImageType = 8;
+// Said of an image that is not gray; unlike the menu commands' texts, without a full stop.
 const char* const kNeedGrayImage = "请读入灰度图像";
 
 using EdgeOperator = void (*)(const unsigned char*, unsigned char*, int, int, float);
@@ -35,7 +29,11 @@ EdgeOperator OperatorOfMethod(int method) {
 }  // namespace
 
 CDifferenDlg::CDifferenDlg(QWidget* view, float gain, int method)
-    : fw::Dialog(DifferenDlgTemplate(), view), m_pView(view), m_gain(gain), m_method(method) {
+    : fw::Dialog(DifferenDlgTemplate(), view),
+      m_pView(view),
+      m_gain(gain),
+      m_method(method),
+      m_snapshot(ImageKind::Gray, kNeedGrayImage, {&m_pOutput}) {
   commands().on(IDC_DIFF_RUN, [this] { OnRun(); });
   commands().on(IDC_DIFF_RESTORE, [this] { OnRestore(); });
   commands().on(IDC_DIFF_CLOSE, [this] { DestroyWindow(); });
@@ -48,41 +46,28 @@ void CDifferenDlg::DoDataExchange(fw::DataExchange& dx) {
 
 bool CDifferenDlg::OnInitDialog() {
   fw::Dialog::OnInitDialog();
-  TakeSnapshot();
+  m_snapshot.Take();
   return true;
 }
 
 void CDifferenDlg::OnDestroy() {
-  FreePlane(m_pInput);
-  FreePlane(m_pOutput);
-}
-
-void CDifferenDlg::TakeSnapshot() {
-  TakeGraySnapshot(m_xsize, m_ysize, m_pInput);
-  m_pOutput.assign(m_pInput.size(), 0);
-}
-
-void CDifferenDlg::RetakeSnapshotIfStoreResized() {
-  if (!MatchesStoreSize(m_xsize, m_ysize)) TakeSnapshot();
+  m_snapshot.Release();
 }
 
 void CDifferenDlg::OnRun() {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
-  if (GetImageType() != kGrayImageType) {
-    fw::MessageBox(GetSafeHwnd(), QString::fromUtf8(kNeedGrayImage));
-    return;
-  }
-  RetakeSnapshotIfStoreResized();
-  // The operators write only the interior; the frame of every result is black.
-  std::fill(m_pOutput.begin(), m_pOutput.end(), 0);
-  OperatorOfMethod(m_method)(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, m_gain);
-  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  // The operators write only the interior; the output is cleared with every snapshot, so the
+  // frame of every result is black.
+  OperatorOfMethod(m_method)(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
+                             m_snapshot.ysize(), m_gain);
+  m_snapshot.ShowGray(m_pOutput, m_pView);
 }
 
 void CDifferenDlg::OnRestore() {
-  RetakeSnapshotIfStoreResized();
-  ShowGrayPlane(m_pInput, m_xsize, m_ysize, m_pView);
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
 }
 
 }  // namespace quno

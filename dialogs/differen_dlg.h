@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
 
+#include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 
 namespace quno {
@@ -27,15 +27,8 @@ class CDifferenDlg : public fw::Dialog {
   void OnRun();
   void OnRestore();
 
-  // Snapshot of the store's image with an output plane of its size.
-  void TakeSnapshot();
-  // A gray image of another size may have been opened while the window was open.
-  void RetakeSnapshotIfStoreResized();
-
-  int m_xsize = 0;
-  int m_ysize = 0;
-  std::vector<unsigned char> m_pInput;
-  std::vector<unsigned char> m_pOutput;
+  Plane m_pOutput;
+  StoreSnapshot m_snapshot;
 };
 
 }  // namespace quno

@@ -6,11 +6,9 @@
 #include <utility>
 
 #include "dialogs/histogram_plot.h"
-#include "dialogs/store_snapshot.h"
-#include "framework/invalidate.h"
-#include "imagestore/imagestore.h"
 #include "imaging/histogram.h"
 #include "res/hist_dlg_template.h"
+#include "res/refusals.h"
 
 namespace quno {
 
@@ -31,7 +29,7 @@ class WaitCursor {
 };
 
 // Largest and smallest sample, searched from 0 and from 255.
-std::pair<int, int> LevelRange(const std::vector<unsigned char>& plane) {
+std::pair<int, int> LevelRange(const Plane& plane) {
   int largest = 0;
   int smallest = 255;
   for (const unsigned char sample : plane) {
@@ -43,7 +41,10 @@ std::pair<int, int> LevelRange(const std::vector<unsigned char>& plane) {
 
 }  // namespace
 
-CHistDlg::CHistDlg(QWidget* view) : fw::Dialog(HistDlgTemplate(), view), m_pView(view) {
+CHistDlg::CHistDlg(QWidget* view)
+    : fw::Dialog(HistDlgTemplate(), view),
+      m_pView(view),
+      m_snapshot(ImageKind::Gray, kGrayImagesOnly, {&m_pOutput, &m_pHistImage}) {
   commands().on(IDC_HIST_ORIGINAL, [this] { OnOriginal(); });
   commands().on(IDC_HIST_SMOOTH, [this] { OnSmooth(); });
   commands().on(IDC_HIST_BRIGHTNESS, [this] { OnBrightness(); });
@@ -60,11 +61,8 @@ void CHistDlg::DoDataExchange(fw::DataExchange& dx) {
 
 bool CHistDlg::OnInitDialog() {
   fw::Dialog::OnInitDialog();
-  TakeGraySnapshot(m_xsize, m_ysize, m_pInput);
-  m_pOutput.assign(m_pInput.size(), 0);
-  // Cleared, because an image narrower than 64 pixels gets no histogram image drawn into it.
-  m_pHistImage.assign(m_pInput.size(), 0);
-  CountHistogram(m_pInput.data(), m_xsize, m_ysize, m_hist.data());
+  m_snapshot.Take();
+  CountInputHistogram();
   staticFrame(IDC_HIST_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);
   });
@@ -73,9 +71,7 @@ bool CHistDlg::OnInitDialog() {
 
 void CHistDlg::OnDestroy() {
   if (fw::StaticFrame* plot = staticFrame(IDC_HIST_PLOT)) plot->setPainter(nullptr);
-  FreePlane(m_pInput);
-  FreePlane(m_pOutput);
-  FreePlane(m_pHistImage);
+  m_snapshot.Release();
 }
 
 // The plot static paints itself whenever the dialog is painted, so uncovering the dialog redraws
@@ -83,8 +79,9 @@ void CHistDlg::OnDestroy() {
 void CHistDlg::OnPaint() {}
 
 void CHistDlg::OnOriginal() {
-  ShowGrayPlane(m_pInput, m_xsize, m_ysize, m_pView);
-  CountHistogram(m_pInput.data(), m_xsize, m_ysize, m_hist.data());
+  if (!EnsureCurrentSnapshot()) return;
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
+  CountInputHistogram();
   Plot();
 }
 
@@ -95,40 +92,66 @@ void CHistDlg::OnSmooth() {
 
 void CHistDlg::OnBrightness() {
   UpdateData(true);
-  ScaleBrightness(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, m_multiple);
-  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
-  CountHistogram(m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
-  Plot();
+  if (!EnsureCurrentSnapshot()) return;
+  ScaleBrightness(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
+                  m_snapshot.ysize(), m_multiple);
+  ShowOutput();
 }
 
 void CHistDlg::OnStretch() {
-  const auto [largest, smallest] = LevelRange(m_pInput);
-  StretchRange(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, largest, smallest);
-  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
-  CountHistogram(m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
-  Plot();
+  if (!EnsureCurrentSnapshot()) return;
+  const auto [largest, smallest] = LevelRange(m_snapshot.gray());
+  StretchRange(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(), m_snapshot.ysize(),
+               largest, smallest);
+  ShowOutput();
 }
 
-// The equalization can take minutes and pumps no messages: the wait text is painted at once,
-// before it starts.
+// The equalization pumps no messages while it runs: the wait text is painted at once, before it
+// starts, so that it is seen for as long as a large image or a slow machine makes the user wait.
 void CHistDlg::OnEqualize() {
+  if (!EnsureCurrentSnapshot()) return;
   {
     const WaitCursor waitCursor;
     SetDlgItemText(IDC_HIST_WAIT, QString::fromUtf8(kWaitText));
     GetDlgItem(IDC_HIST_WAIT)->repaint();
-    CountHistogram(m_pInput.data(), m_xsize, m_ysize, m_hist.data());
-    EqualizeHistogram(m_pInput.data(), m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
+    CountInputHistogram();
+    EqualizeHistogram(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
+                      m_snapshot.ysize(), m_hist.data());
   }
-  ShowGrayPlane(m_pOutput, m_xsize, m_ysize, m_pView);
-  CountHistogram(m_pOutput.data(), m_xsize, m_ysize, m_hist.data());
-  Plot();
+  ShowOutput();
   SetDlgItemText(IDC_HIST_WAIT, QString());
 }
 
 void CHistDlg::OnHistogramImage() {
   UpdateData(true);
-  DrawHistogramImage(SelectedHistogram(), m_pHistImage.data(), m_xsize, m_ysize);
-  ShowGrayPlane(m_pHistImage, m_xsize, m_ysize, m_pView);
+  if (!EnsureCurrentSnapshot()) return;
+  DrawHistogramImage(SelectedHistogram(), m_pHistImage.data(), m_snapshot.xsize(),
+                     m_snapshot.ysize());
+  m_snapshot.ShowGray(m_pHistImage, m_pView);
+}
+
+// A snapshot taken afresh from another image brings that image's histogram into the plot, as if
+// the dialog had opened on it.
+bool CHistDlg::EnsureCurrentSnapshot() {
+  const bool wasCurrent = m_snapshot.IsCurrent();
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return false;
+  if (!wasCurrent) {
+    CountInputHistogram();
+    SmoothHistogram(m_hist.data(), m_smoothHist.data());
+    Plot();
+  }
+  return true;
+}
+
+void CHistDlg::CountInputHistogram() {
+  CountHistogram(m_snapshot.gray().data(), m_snapshot.xsize(), m_snapshot.ysize(), m_hist.data());
+}
+
+// A transform's result goes into the view, and its histogram into the plot.
+void CHistDlg::ShowOutput() {
+  m_snapshot.ShowGray(m_pOutput, m_pView);
+  CountHistogram(m_pOutput.data(), m_snapshot.xsize(), m_snapshot.ysize(), m_hist.data());
+  Plot();
 }
 
 const int* CHistDlg::SelectedHistogram() const {

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 #include <array>
-#include <vector>
 
+#include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 
 class QPainter;
@@ -33,16 +33,19 @@ class CHistDlg : public fw::Dialog {
   void OnEqualize();
   void OnHistogramImage();
 
+  bool EnsureCurrentSnapshot();
+  void CountInputHistogram();
+  void ShowOutput();
   // The histogram the plot and the histogram image show: smoothed while "平滑化" is selected.
   const int* SelectedHistogram() const;
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
 
-  std::vector<unsigned char> m_pInput;
-  std::vector<unsigned char> m_pOutput;
-  std::vector<unsigned char> m_pHistImage;
-  int m_xsize = 0;
-  int m_ysize = 0;
+  Plane m_pOutput;
+  // Cleared with every snapshot, because an image narrower than 64 pixels gets no histogram image
+  // drawn into it.
+  Plane m_pHistImage;
+  StoreSnapshot m_snapshot;
   std::array<int, 256> m_hist{};
   std::array<int, 256> m_smoothHist{};
   std::array<float, 256> m_percent{};

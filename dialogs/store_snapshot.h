@@ -1,29 +1,74 @@
-// The dialogs work on a snapshot of the store's image taken when their window opens. The store's
-// image may be replaced by one of another size while a window is open, and Disp_image takes a
-// plane of the store's current size: a snapshot may be shown only while the sizes agree.
+// The snapshot a dialog works on: the store's image as it was when the dialog's window opened, as
+// one gray plane or as red, green and blue planes, together with the dialog's own result planes
+// at its size.
+//
+// One rule for every dialog: a handler that computes or shows anything first calls
+// EnsureCurrent(). While the store holds the image the snapshot came from, the snapshot stays as
+// it is, so that results never accumulate; the dialogs' own results put into the store do not
+// count as another image. When another image has taken its place meanwhile (a file opened or read
+// again, colour converted to gray), the snapshot is taken afresh from it before anything is
+// computed or shown; if that image is not of the kind the dialog works on, the user is told what
+// the dialog's menu command would say of it, and the handler stops.
 #pragma once
 
-#include <cstddef>
+#include <initializer_list>
 #include <vector>
+
+#include "imaging/plane.h"
 
 class QWidget;
 
 namespace quno {
 
-// Samples in a plane of xsize x ysize.
-std::size_t PlaneSamples(int xsize, int ysize);
+using Plane = std::vector<unsigned char>;
 
-// Reads the store's current image as a gray plane into plane (resized to fit) and records its size.
-void TakeGraySnapshot(int& xsize, int& ysize, std::vector<unsigned char>& plane);
+enum class ImageKind { Gray, Colour };
 
-// Whether a plane of xsize x ysize samples has the size of the store's current image.
-bool MatchesStoreSize(int xsize, int ysize);
+class StoreSnapshot {
+ public:
+  // kind: the image the dialog works on; wrongKindMessage: what its menu command says of an
+  // image of another kind (UTF-8); resultPlanes: the dialog's planes kept at the snapshot's size.
+  StoreSnapshot(ImageKind kind, const char* wrongKindMessage,
+                std::initializer_list<Plane*> resultPlanes = {});
 
-// Puts a gray plane of xsize x ysize into the store and has the view repainted; a plane whose size
-// is no longer the store's is not written (false).
-bool ShowGrayPlane(const std::vector<unsigned char>& plane, int xsize, int ysize, QWidget* view);
+  // Reads the store's image into the snapshot and clears the result planes to its size.
+  void Take();
+  // Whether the store still holds the image the snapshot was taken from.
+  bool IsCurrent() const;
+  // True when the snapshot is of the store's image, taken afresh if need be; false, after telling
+  // the user, when the store's image is of another kind.
+  bool EnsureCurrent(QWidget* messageParent);
 
-// Gives a plane's memory back; the planes live only as long as their dialog's window.
-void FreePlane(std::vector<unsigned char>& plane);
+  // Put planes of the snapshot's size into the store and have the view repainted. Nothing is
+  // written while the snapshot is not current (false).
+  bool ShowGray(const Plane& gray, QWidget* view) const;
+  bool ShowColour(const Plane& red, const Plane& green, const Plane& blue, QWidget* view) const;
+
+  // Gives back the memory of the snapshot and of the result planes when the window goes.
+  void Release();
+
+  int xsize() const { return xsize_; }
+  int ysize() const { return ysize_; }
+  std::size_t samples() const { return PlaneSamples(xsize_, ysize_); }
+  const Plane& gray() const { return gray_; }
+  const Plane& red() const { return red_; }
+  const Plane& green() const { return green_; }
+  const Plane& blue() const { return blue_; }
+
+ private:
+  bool CanShow(const Plane& plane) const;
+
+  ImageKind kind_;
+  const char* wrongKindMessage_;
+  std::vector<Plane*> resultPlanes_;
+  bool taken_ = false;
+  unsigned generation_ = 0;
+  int xsize_ = 0;
+  int ysize_ = 0;
+  Plane gray_;
+  Plane red_;
+  Plane green_;
+  Plane blue_;
+};
 
 }  // namespace quno

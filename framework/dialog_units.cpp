@@ -34,14 +34,18 @@ QFont TemplateFont(const char* face, int points) {
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetrics metrics(font);
-  const int width =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int width = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   baseX_ = (width / 26 + 1) / 2;
   baseY_ = metrics.height();
 }
 
-int DialogUnits::toPixelsX(int units) const { return MulDiv(units, baseX_, 4); }
-int DialogUnits::toPixelsY(int units) const { return MulDiv(units, baseY_, 8); }
+int DialogUnits::toPixelsX(int units) const {
+  return MulDiv(units, baseX_, 4);
+}
+int DialogUnits::toPixelsY(int units) const {
+  return MulDiv(units, baseY_, 8);
+}
 
 QRect DialogUnits::toPixels(const DialogRect& r) const {
   return QRect(toPixelsX(r.x), toPixelsY(r.y), toPixelsX(r.cx), toPixelsY(r.cy));

@@ -13,7 +13,9 @@ FileHook& Hook() {
 
 }  // namespace
 
-void SetFileHook(FileHook hook) { Hook() = std::move(hook); }
+void SetFileHook(FileHook hook) {
+  Hook() = std::move(hook);
+}
 
 QString ChooseFile(QWidget* parent, const FileRequest& request) {
   if (Hook()) return Hook()(request);

@@ -13,7 +13,7 @@ enum class FileChoice { Open, Save };
 struct FileRequest {
   FileChoice choice = FileChoice::Open;
   QString caption;
-  QString filter;        // e.g. "位图文件 (*.bmp)"
+  QString filter;         // e.g. "位图文件 (*.bmp)"
   QString defaultSuffix;  // added to a saved name that has none
   QString startPath;
 };

@@ -13,7 +13,9 @@ QAction* ActionRegistry::action(int id, const QString& text) {
   return created;
 }
 
-int CommandId(const QAction* action) { return action ? action->data().toInt() : 0; }
+int CommandId(const QAction* action) {
+  return action ? action->data().toInt() : 0;
+}
 
 void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, ActionRegistry& actions) {
   for (const auto& item : items) {

@@ -21,9 +21,15 @@ struct MenuItem {
   bool grayed = false;
 };
 
-inline MenuItem Cmd(int id, const char* text) { return {MenuItem::Command, id, text, {}, false}; }
-inline MenuItem Grayed(int id, const char* text) { return {MenuItem::Command, id, text, {}, true}; }
-inline MenuItem Sep() { return {MenuItem::Separator, 0, "", {}, false}; }
+inline MenuItem Cmd(int id, const char* text) {
+  return {MenuItem::Command, id, text, {}, false};
+}
+inline MenuItem Grayed(int id, const char* text) {
+  return {MenuItem::Command, id, text, {}, true};
+}
+inline MenuItem Sep() {
+  return {MenuItem::Separator, 0, "", {}, false};
+}
 inline MenuItem Pop(const char* text, std::vector<MenuItem> items) {
   return {MenuItem::Popup, 0, text, std::move(items), false};
 }

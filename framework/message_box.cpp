@@ -28,7 +28,9 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
 
 }  // namespace
 
-void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
+void SetMessageHook(MessageHook hook) {
+  Hook() = std::move(hook);
+}
 
 void MessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& caption) {
   const MessageRequest request{text, caption.isEmpty() ? QApplication::applicationName() : caption,

@@ -33,8 +33,14 @@ struct Store {
   // The display picture, rebuilt when the image has changed since it was made.
   mutable QImage picture;
   mutable bool pictureValid = false;
+  unsigned generation = 0;
 
   void changed() { pictureValid = false; }
+  // Another image takes the current one's place.
+  void replaced() {
+    ++generation;
+    changed();
+  }
   bool loaded() const { return image.width > 0 && image.height > 0; }
   std::size_t pixelCount() const {
     return static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
@@ -196,7 +202,7 @@ int Load_original_image(QString path) {
   Store& store = TheStore();
   store.image = std::move(*image);
   store.fileName = QFileInfo(path).absoluteFilePath();
-  store.changed();
+  store.replaced();
   return 1;
 }
 
@@ -239,6 +245,9 @@ int GetYSize() {
 }
 int GetImageType() {
   return TheStore().image.bitsPerPixel;
+}
+unsigned GetImageGeneration() {
+  return TheStore().generation;
 }
 
 void ReadImageData(unsigned char* gray) {
@@ -299,6 +308,7 @@ void Color_to_mono() {
   std::vector<unsigned char> gray(store.pixelCount());
   ReadImageData(gray.data());
   Disp_image(gray.data());
+  store.replaced();
 }
 
 int SaveAs_imagefile_bmp() {
@@ -365,7 +375,7 @@ void ResetImageStore() {
   store.image = bmp::Image();
   store.fileName.clear();
   store.dibHolders = 0;
-  store.changed();
+  store.replaced();
 }
 
 }  // namespace quno

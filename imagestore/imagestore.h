@@ -29,6 +29,14 @@ int GetXSize();
 int GetYSize();
 // Bits per pixel of the current image: 8 gray, 24 colour; other values are shown but are neither.
 int GetImageType();
+constexpr int kGrayImageType = 8;
+constexpr int kColourImageType = 24;
+
+// The identity of the current image: a number that changes whenever another image takes its
+// place (a file opened or loaded again, colour converted to gray, the store reset), and stays
+// while operations put their results into it with Disp_image or Disp_imageRGB. A dialog's
+// snapshot is of the current image as long as the generation it was taken at is current.
+unsigned GetImageGeneration();
 
 // Planes of GetXSize() * GetYSize() samples.
 void ReadImageData(unsigned char* gray);

@@ -9,6 +9,7 @@
 #include "imaging/binarization.h"   // Threshold, ThresholdBetween, OtsuThreshold
 #include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
+#include "imaging/plane.h"          // plane size
 #include "imaging/thinning.h"       // Hilditch thinning
 
 // Histogram

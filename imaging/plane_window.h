@@ -5,12 +5,12 @@
 #include <array>
 #include <cstddef>
 
+#include "imaging/plane.h"
+
 namespace quno::detail {
 
-// Number of samples of an xsize x ysize plane; 0 for empty or negative sizes.
 inline std::size_t SampleCount(int xsize, int ysize) {
-  if (xsize <= 0 || ysize <= 0) return 0;
-  return static_cast<std::size_t>(xsize) * static_cast<std::size_t>(ysize);
+  return PlaneSamples(xsize, ysize);
 }
 
 // Point operations on 8-bit planes: one output level per input level, applied in one map.

@@ -4,23 +4,27 @@
 
 namespace quno::res {
 
-using fw::ControlKind;
+using namespace fw;
+using enum ControlKind;
 
-const fw::DialogTemplate& AboutDlgTemplate() {
-  static const fw::DialogTemplate dialog = {
-      IDD_ABOUTBOX,
-      "关于 QUNO",
-      170,
-      62,
-      9,
-      "MS Shell Dlg",
-      fw::kSystemMenu | fw::kCentered,
-      {
-          {fw::IDC_STATIC, ControlKind::Icon, "", {14, 14, 21, 20}},
-          {fw::IDC_STATIC, ControlKind::Text, "QUNO，1.0 版", {42, 14, 114, 8}},
-          {fw::IDC_STATIC, ControlKind::Text, "图像处理教学工作台", {42, 26, 114, 8}},
-          {fw::IDOK, ControlKind::DefPushButton, "确定", {113, 41, 50, 14}, fw::kGroup},
-      }};
+const DialogTemplate& AboutDlgTemplate() {
+  static const DialogTemplate dialog = {
+      .id = IDD_ABOUTBOX,
+      .caption = "关于 QUNO",
+      .cx = 170,
+      .cy = 62,
+      .fontPoints = 9,
+      .fontFace = "MS Shell Dlg",
+      .style = kSystemMenu | kCentered,
+      .controls =
+          {
+              // id, kind, text, rectangle (x, y, width, height), style
+              {IDC_STATIC, Icon, "", {14, 14, 21, 20}},
+              {IDC_STATIC, Text, "QUNO，1.0 版", {42, 14, 114, 8}},
+              {IDC_STATIC, Text, "图像处理教学工作台", {42, 26, 114, 8}},
+              {IDOK, DefPushButton, "确定", {113, 41, 50, 14}, kGroup},
+          },
+  };
   return dialog;
 }
 

@@ -11,32 +11,55 @@ using fw::Sep;
 
 namespace {
 
-fw::MenuItem LooksPopup() {
-  return Pop("应用程序外观(&A)",
-             {Cmd(ID_VIEW_APPLOOK_WIN_2000, "Windows 2000(&2)"),
-              Cmd(ID_VIEW_APPLOOK_OFF_XP, "Office XP(&X)"),
-              Cmd(ID_VIEW_APPLOOK_WIN_XP, "Windows XP(&W)"),
-              Cmd(ID_VIEW_APPLOOK_OFF_2003, "Office 2003(&3)"),
-              Cmd(ID_VIEW_APPLOOK_VS_2005, "Visual Studio 200&5"),
-              Cmd(ID_VIEW_APPLOOK_VS_2008, "Visual Studio 200&8"),
-              Pop("Office 2007(&7)", {Cmd(ID_VIEW_APPLOOK_OFF_2007_BLUE, "蓝色样式(&B)"),
-                                      Cmd(ID_VIEW_APPLOOK_OFF_2007_BLACK, "黑色样式(&L)"),
-                                      Cmd(ID_VIEW_APPLOOK_OFF_2007_SILVER, "银色样式(&S)"),
-                                      Cmd(ID_VIEW_APPLOOK_OFF_2007_AQUA, "水绿色样式(&A)")})});
+fw::MenuItem Office2007Popup() {
+  const std::vector<fw::MenuItem> styles = {
+      Cmd(ID_VIEW_APPLOOK_OFF_2007_BLUE, "蓝色样式(&B)"),
+      Cmd(ID_VIEW_APPLOOK_OFF_2007_BLACK, "黑色样式(&L)"),
+      Cmd(ID_VIEW_APPLOOK_OFF_2007_SILVER, "银色样式(&S)"),
+      Cmd(ID_VIEW_APPLOOK_OFF_2007_AQUA, "水绿色样式(&A)"),
+  };
+  return Pop("Office 2007(&7)", styles);
 }
 
-fw::MenuItem HelpPopup() { return Pop("帮助(&H)", {Cmd(ID_APP_ABOUT, "关于 QUNO(&A)...")}); }
+fw::MenuItem LooksPopup() {
+  const std::vector<fw::MenuItem> looks = {
+      Cmd(ID_VIEW_APPLOOK_WIN_2000, "Windows 2000(&2)"),
+      Cmd(ID_VIEW_APPLOOK_OFF_XP, "Office XP(&X)"),
+      Cmd(ID_VIEW_APPLOOK_WIN_XP, "Windows XP(&W)"),
+      Cmd(ID_VIEW_APPLOOK_OFF_2003, "Office 2003(&3)"),
+      Cmd(ID_VIEW_APPLOOK_VS_2005, "Visual Studio 200&5"),
+      Cmd(ID_VIEW_APPLOOK_VS_2008, "Visual Studio 200&8"),
+      Office2007Popup(),
+  };
+  return Pop("应用程序外观(&A)", looks);
+}
+
+fw::MenuItem HelpPopup() {
+  return Pop("帮助(&H)", {Cmd(ID_APP_ABOUT, "关于 QUNO(&A)...")});
+}
 
 }  // namespace
 
 const fw::MenuTemplate& MainFrameMenu() {
   static const fw::MenuTemplate menu = {
       Pop("文件(&F)",
-          {Cmd(ID_FILE_NEW, "新建(&N)\tCtrl+N"), Cmd(ID_FILE_OPEN, "打开(&O)...\tCtrl+O"),
-           Cmd(ID_FILE_CLOSE, "关闭(&C)"), Sep(), Cmd(ID_FILE_PRINT_SETUP, "打印设置(&R)..."), Sep(),
-           Grayed(ID_FILE_MRU_FILE1, "最近的文件"), Sep(), Cmd(ID_APP_EXIT, "退出(&X)")}),
-      Pop("视图(&V)", {Pop("工具栏和停靠窗口(&T)", {Cmd(ID_VIEW_TOOLBAR, "<占位符>")}),
-                       Cmd(ID_VIEW_STATUS_BAR, "状态栏(&S)"), LooksPopup()}),
+          {
+              Cmd(ID_FILE_NEW, "新建(&N)\tCtrl+N"),
+              Cmd(ID_FILE_OPEN, "打开(&O)...\tCtrl+O"),
+              Cmd(ID_FILE_CLOSE, "关闭(&C)"),
+              Sep(),
+              Cmd(ID_FILE_PRINT_SETUP, "打印设置(&R)..."),
+              Sep(),
+              Grayed(ID_FILE_MRU_FILE1, "最近的文件"),
+              Sep(),
+              Cmd(ID_APP_EXIT, "退出(&X)"),
+          }),
+      Pop("视图(&V)",
+          {
+              Pop("工具栏和停靠窗口(&T)", {Cmd(ID_VIEW_TOOLBAR, "<占位符>")}),
+              Cmd(ID_VIEW_STATUS_BAR, "状态栏(&S)"),
+              LooksPopup(),
+          }),
       HelpPopup(),
   };
   return menu;
@@ -45,22 +68,39 @@ const fw::MenuTemplate& MainFrameMenu() {
 const fw::MenuTemplate& ImageMenu() {
   static const fw::MenuTemplate menu = {
       Pop("文件(&F)",
-          {Cmd(ID_FILE_OPEN, "打开(&O)...\tCtrl+O"), Cmd(ID_FILE_CLOSE, "关闭(&C)"),
-           Cmd(ID_FILE_SAVE, "保存(&S)\tCtrl+S"), Cmd(ID_FILE_SAVE_AS, "另存为(&A)..."), Sep(),
-           Cmd(ID_FILE_PRINT, "打印(&P)...\tCtrl+P"), Cmd(ID_FILE_PRINT_PREVIEW, "打印预览(&V)"),
-           Cmd(ID_FILE_PRINT_SETUP, "打印设置(&R)..."), Sep(),
-           Cmd(ID_FILE_MRU_FILE1, "最近的文件"), Sep(), Cmd(ID_APP_EXIT, "退出(&X)")}),
+          {
+              Cmd(ID_FILE_OPEN, "打开(&O)...\tCtrl+O"),
+              Cmd(ID_FILE_CLOSE, "关闭(&C)"),
+              Cmd(ID_FILE_SAVE, "保存(&S)\tCtrl+S"),
+              Cmd(ID_FILE_SAVE_AS, "另存为(&A)..."),
+              Sep(),
+              Cmd(ID_FILE_PRINT, "打印(&P)...\tCtrl+P"),
+              Cmd(ID_FILE_PRINT_PREVIEW, "打印预览(&V)"),
+              Cmd(ID_FILE_PRINT_SETUP, "打印设置(&R)..."),
+              Sep(),
+              Cmd(ID_FILE_MRU_FILE1, "最近的文件"),
+              Sep(),
+              Cmd(ID_APP_EXIT, "退出(&X)"),
+          }),
       Cmd(ID_COLOR_TO_GRAY, "彩色转灰度(&M)"),
       Cmd(ID_BINARIZE, "二值化(&B)"),
       Cmd(ID_HISTOGRAM, "直方图(&S)"),
       Cmd(ID_DIFFERENTIAL, "微分处理(&E)"),
       Cmd(ID_THINNING, "细线化(&T)"),
-      Pop("去噪声(&N)", {Cmd(ID_MOVING_AVERAGE, "移动平均(&S)"), Cmd(ID_MEDIAN, "中值法(&M)"),
-                         Cmd(ID_DILATION, "2值图像膨胀(&D)"), Cmd(ID_EROSION, "2值图像腐蚀(&E)")}),
+      Pop("去噪声(&N)",
+          {
+              Cmd(ID_MOVING_AVERAGE, "移动平均(&S)"),
+              Cmd(ID_MEDIAN, "中值法(&M)"),
+              Cmd(ID_DILATION, "2值图像膨胀(&D)"),
+              Cmd(ID_EROSION, "2值图像腐蚀(&E)"),
+          }),
       Cmd(ID_FEATURE_EXTRACTION, "特征提取(&A)"),
-      Pop("彩色处理(&C)", {Cmd(ID_COLOR_TRANSFORM, "颜色变换(&T)"),
-                           Cmd(ID_COLOR_SEGMENTATION, "彩色分割(&A)"),
-                           Cmd(ID_IMAGE_SYNTHESIS, "图像合成(&S)")}),
+      Pop("彩色处理(&C)",
+          {
+              Cmd(ID_COLOR_TRANSFORM, "颜色变换(&T)"),
+              Cmd(ID_COLOR_SEGMENTATION, "彩色分割(&A)"),
+              Cmd(ID_IMAGE_SYNTHESIS, "图像合成(&S)"),
+          }),
       Cmd(ID_GEOMETRIC, "几何变换(&G)"),
       Cmd(ID_HOUGH, "Hough变换(&O)"),
       Cmd(ID_FOURIER, "傅里叶变换(&F)"),
@@ -73,8 +113,12 @@ const fw::MenuTemplate& ImageMenu() {
 
 const fw::MenuTemplate& EditPopupMenu() {
   static const fw::MenuTemplate menu = {
-      Pop("编辑", {Cmd(ID_EDIT_CUT, "剪切(&T)\tCtrl+X"), Cmd(ID_EDIT_COPY, "复制(&C)\tCtrl+C"),
-                   Cmd(ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V")}),
+      Pop("编辑",
+          {
+              Cmd(ID_EDIT_CUT, "剪切(&T)\tCtrl+X"),
+              Cmd(ID_EDIT_COPY, "复制(&C)\tCtrl+C"),
+              Cmd(ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V"),
+          }),
   };
   return menu;
 }
@@ -93,9 +137,11 @@ const std::vector<std::pair<int, QKeySequence>>& Accelerators() {
 }
 
 const std::vector<int>& ToolbarButtons() {
-  static const std::vector<int> buttons = {ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE, 0,
-                                           ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE, 0,
-                                           ID_FILE_PRINT, ID_APP_ABOUT};
+  static const std::vector<int> buttons = {
+      ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE,  0,  // 0 is a separator
+      ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE, 0,  //
+      ID_FILE_PRINT, ID_APP_ABOUT,
+  };
   return buttons;
 }
 

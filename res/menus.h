@@ -18,7 +18,6 @@ const fw::MenuTemplate& EditPopupMenu();
 // Shortcut keys and the commands they reach.
 const std::vector<std::pair<int, QKeySequence>>& Accelerators();
 
-
 // The toolbar buttons in order; 0 is a separator.
 const std::vector<int>& ToolbarButtons();
 

@@ -4,9 +4,9 @@
 namespace quno::res {
 
 // Menus and the document type.
-constexpr int IDR_MAINFRAME = 128;    // menu without an image window, toolbar, title
-constexpr int IDR_QUNOTYPE = 130;     // menu of an image window, document type
-constexpr int IDR_POPUP_EDIT = 119;   // right-click edit menu
+constexpr int IDR_MAINFRAME = 128;   // menu without an image window, toolbar, title
+constexpr int IDR_QUNOTYPE = 130;    // menu of an image window, document type
+constexpr int IDR_POPUP_EDIT = 119;  // right-click edit menu
 constexpr int IDR_POPUP_EXPLORER = 174;
 
 // Framework commands.

@@ -62,8 +62,12 @@ QString LoadString(int id) {
   return it == Table().end() ? QString() : QString::fromUtf8(it->second);
 }
 
-QString StatusPrompt(int id) { return LoadString(id).section(QLatin1Char('\n'), 0, 0); }
+QString StatusPrompt(int id) {
+  return LoadString(id).section(QLatin1Char('\n'), 0, 0);
+}
 
-QString Tooltip(int id) { return LoadString(id).section(QLatin1Char('\n'), 1, 1); }
+QString Tooltip(int id) {
+  return LoadString(id).section(QLatin1Char('\n'), 1, 1);
+}
 
 }  // namespace quno::res

@@ -8,6 +8,7 @@ packages=(
   libgl-dev               # needed by Qt 6's CMake files
   libgtest-dev googletest
   libbenchmark-dev
+  clang-format            # the formatting check (scripts/check-format.sh)
   fonts-noto-cjk          # the Chinese texts of menus and dialogs
   fonts-liberation        # metric equivalents of Times New Roman and Arial
   qt6-translations-l10n   # Chinese texts of Qt's own dialogs and buttons

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds QUNO and starts it; arguments are image files to open.
+# Installs what is missing, builds QUNO and starts it; arguments are image files to open, named
+# relative to the folder this script is called from.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
-exec build/app/quno "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+exec "$root/build/app/quno" "$@"

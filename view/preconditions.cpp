@@ -1,11 +1,13 @@
 #include "view/preconditions.h"
 
+#include "imagestore/imagestore.h"
+#include "res/refusals.h"
+
 namespace quno {
 
 namespace {
 
-constexpr int kGrayType = 8;
-constexpr int kColourType = 24;
+using namespace res;
 
 struct Rule {
   int neededType;
@@ -16,15 +18,15 @@ struct Rule {
 Rule RuleFor(ImageCheck check) {
   switch (check) {
     case ImageCheck::G1:
-      return {kGrayType, "请读入灰度图像。", "该命令只能处理灰度图像。"};
+      return {kGrayImageType, kNoGrayImage, kGrayImagesOnly};
     case ImageCheck::G2:
-      return {kGrayType, nullptr, "该命令只能处理灰度图像。"};
+      return {kGrayImageType, nullptr, kGrayImagesOnly};
     case ImageCheck::G3:
-      return {kGrayType, "请预先读入灰度图像。", "请读入一幅灰度图象。"};
+      return {kGrayImageType, kNoGrayImageYet, kNotAGrayImage};
     case ImageCheck::C1:
-      return {kColourType, "请预先读入彩色图像。", "请读入一幅彩色图象。"};
+      return {kColourImageType, kNoColourImageYet, kNotAColourImage};
     case ImageCheck::C2:
-      return {kColourType, "请预先读入彩色图像。", nullptr};
+      return {kColourImageType, kNoColourImageYet, nullptr};
     case ImageCheck::None:
       break;
   }

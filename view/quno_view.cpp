@@ -5,7 +5,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -13,23 +12,12 @@
 #include "framework/invalidate.h"
 #include "framework/menu_template.h"
 #include "imagestore/imagestore.h"
+#include "imaging/plane.h"
 #include "res/menus.h"
 #include "res/resource.h"
 #include "view/quno_doc.h"
 
 namespace quno {
-
-namespace {
-
-constexpr int kGrayType = 8;
-constexpr int kColourType = 24;
-
-std::size_t PlaneSize(int xsize, int ysize) {
-  return static_cast<std::size_t>(std::max(xsize, 0)) *
-         static_cast<std::size_t>(std::max(ysize, 0));
-}
-
-}  // namespace
 
 CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
     : QAbstractScrollArea(parent), document_(document) {
@@ -51,6 +39,9 @@ CQUNOView::~CQUNOView() {
 }
 
 void CQUNOView::OnInitialUpdate() {
+  // Fitted twice, as a scroll view needs whose first fit shows or hides its scroll bars: the
+  // second fit then allows for the bars as they are. This FitToImage works from the viewport
+  // without bars, so here the second call finds nothing left to change.
   FitToImage(m_xsize, m_ysize);
   FitToImage(m_xsize, m_ysize);
   CreateDispDib(this, m_xsize, m_ysize);
@@ -162,12 +153,7 @@ void CQUNOView::Invalidate() {
   fw::InvalidateWindow(this);
 }
 
-// ---- Mouse ----------------------------------------------------------------------------------
-
-void CQUNOView::mousePressEvent(QMouseEvent* event) {
-  // The Hough dialog takes the clicked point as its known point while its window is open.
-  QAbstractScrollArea::mousePressEvent(event);
-}
+// ---- Context menu ---------------------------------------------------------------------------
 
 void CQUNOView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* popup = new QMenu(this);
@@ -218,13 +204,13 @@ void CQUNOView::AfterImageLoaded() {
 }
 
 void CQUNOView::ReadPlanesFromStore() {
-  const std::size_t size = PlaneSize(m_xsize, m_ysize);
-  if (GetImageType() == kColourType) {
+  const std::size_t size = PlaneSamples(m_xsize, m_ysize);
+  if (GetImageType() == kColourImageType) {
     m_pRed.assign(size, 0);
     m_pGreen.assign(size, 0);
     m_pBlue.assign(size, 0);
     ReadImageDataRGB(m_pRed.data(), m_pGreen.data(), m_pBlue.data());
-  } else if (GetImageType() == kGrayType) {
+  } else if (GetImageType() == kGrayImageType) {
     m_pImage.assign(size, 0);
     ReadImageData(m_pImage.data());
   }

@@ -18,7 +18,6 @@ namespace quno {
 
 class CQUNODoc;
 class CDifferenDlg;
-class CHoughTransDlg;
 
 class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   Q_OBJECT
@@ -56,7 +55,6 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -69,10 +69,7 @@ void CQUNOView::RunChecked(ImageCheck check, void (CQUNOView::*action)()) {
 
 void CQUNOView::OnColorToGray() {
   Color_to_mono();
-  m_xsize = GetXSize();
-  m_ysize = GetYSize();
-  m_pImage.assign(static_cast<std::size_t>(m_xsize) * m_ysize, 0);
-  ReadImageData(m_pImage.data());
+  SyncGrayPlaneWithStore();
   Invalidate();
 }
 
@@ -83,7 +80,7 @@ void CQUNOView::SyncGrayPlaneWithStore() {
   // same name): the working plane always follows the store, never the other way round.
   m_xsize = GetXSize();
   m_ysize = GetYSize();
-  m_pImage.assign(static_cast<std::size_t>(m_xsize) * m_ysize, 0);
+  m_pImage.assign(PlaneSamples(m_xsize, m_ysize), 0);
   ReadImageData(m_pImage.data());
 }
 
@@ -134,8 +131,10 @@ void CQUNOView::OnDifferential() {
   m_pDifferenDlg->Create(this);
 }
 
-// ---- Commands whose operations come with later subsystems -------------------------------------
-// Each runs its checks (above); its dialog is hooked in here.
+// ---- The other commands ---------------------------------------------------------------------
+// Each has run its checks (above). Feature extraction, the colour dialogs, the geometric
+// transform, Hough and pattern recognition do nothing more; Fourier shows its note; wavelet
+// checks that the image is square; compositing makes the view draw the store's image.
 
 void CQUNOView::OnFeatureExtraction() {}
 void CQUNOView::OnColorTransform() {}

@@ -3,7 +3,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
-#include <functional>
 #include <vector>
 
 #include "app/main_frame.h"
@@ -26,53 +25,14 @@ QByteArray Bytes(const bmp::Image& image) {
                     static_cast<qsizetype>(bytes.size()));
 }
 
-void PutU32(QByteArray& bytes, int at, quint32 value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// A valid 8-bit 6 x 4 file: 14-byte file header, 40-byte info header, 256 palette entries, then
-// four rows of 8 bytes (6 samples and 2 bytes of padding).
-constexpr int kWidthAt = 18, kHeightAt = 22, kCompressionAt = 30, kColorsUsedAt = 46;
-constexpr int kOffsetAt = 10, kPixelsAt = 14 + 40 + 1024;
-
+// A valid 8-bit 6 x 4 file.
 QByteArray GoodGray() {
   Plane samples(24);
   for (int i = 0; i < 24; ++i) samples[i] = static_cast<unsigned char>(i * 10);
   return Bytes(GrayBmp(6, 4, samples));
 }
 
-QByteArray Edited(const std::function<void(QByteArray&)>& edit) {
-  QByteArray bytes = GoodGray();
-  edit(bytes);
-  return bytes;
-}
-
-// An 8-bit run-length encoded file with the given stream.
-QByteArray Rle8(const QByteArray& stream) {
-  QByteArray bytes = GoodGray().left(kPixelsAt) + stream;
-  PutU32(bytes, kCompressionAt, 1);
-  PutU32(bytes, 2, static_cast<quint32>(bytes.size()));
-  PutU32(bytes, 34, static_cast<quint32>(stream.size()));
-  return bytes;
-}
-
 enum class Where { File, Directory, Missing };
-
-struct ViewState {
-  bool loaded;
-  int xsize, ysize;
-  QString fileName;
-  Plane image, red, green, blue;
-  QSize frameSize;
-  QString title;
-  bool operator==(const ViewState&) const = default;
-};
-
-ViewState Capture(const CQUNOView& v) {
-  const QWidget* frame = v.parentWidget();
-  return {v.m_bLoaded, v.m_xsize,  v.m_ysize, v.m_strFileName, v.m_pImage,
-          v.m_pRed,    v.m_pGreen, v.m_pBlue, frame->size(),   frame->windowTitle()};
-}
 
 QByteArray Contents(const QString& path) {
   QFile file(path);
@@ -100,37 +60,13 @@ class BadFilesTest : public QObject {
       Where where;
       const char* reason = "";
     };
+    // Every reason the decoder gives is pinned by the codec's own table; here one file it refuses
+    // at once and one it refuses only at its pixels stand for them all, beside what the file
+    // system refuses.
     const QByteArray good = GoodGray();
     const Case cases[] = {
         {"not a BMP", QByteArray("GIF89a\x01\x00\x01\x00 not a bitmap at all"), Where::File},
-        {"empty file", QByteArray(), Where::File},
-        {"truncated file header", good.left(10), Where::File},
-        {"truncated info header", good.left(30), Where::File},
-        {"truncated palette", good.left(600), Where::File},
         {"truncated pixels", good.left(good.size() - 9), Where::File},
-        {"truncated colour pixels", Bytes(ColourBmp(5, 5, Plane(75, 9))).chopped(20), Where::File},
-        {"absurd dimensions", Edited([](QByteArray& b) {
-           PutU32(b, kWidthAt, 0x7FFFFFFF);
-           PutU32(b, kHeightAt, 0x7FFFFFFF);
-         }),
-         Where::File},
-        {"wide but one row", Edited([](QByteArray& b) { PutU32(b, kWidthAt, 100000); }),
-         Where::File},
-        {"zero width", Edited([](QByteArray& b) { PutU32(b, kWidthAt, 0); }), Where::File},
-        {"negative width", Edited([](QByteArray& b) { PutU32(b, kWidthAt, 0xFFFFFFFA); }),
-         Where::File},
-        {"offset past end",
-         Edited([](QByteArray& b) { PutU32(b, kOffsetAt, static_cast<quint32>(b.size() + 100)); }),
-         Where::File},
-        {"offset inside the headers", Edited([](QByteArray& b) { PutU32(b, kOffsetAt, 20); }),
-         Where::File},
-        {"index past the palette", Edited([](QByteArray& b) { PutU32(b, kColorsUsedAt, 2); }),
-         Where::File},
-        // A run of 10 samples in a row of 6.
-        {"bad RLE: run past the row", Rle8(QByteArray("\x0A\x05\x00\x01", 4)), Where::File},
-        // A move below the last row.
-        {"bad RLE: delta outside", Rle8(QByteArray("\x00\x02\x01\x09\x00\x01", 6)), Where::File},
-        {"bad RLE: stream ends early", Rle8(QByteArray("\x02\x05\x00", 3)), Where::File},
         {"a folder", QByteArray(), Where::Directory, "文件夹"},
         {"a missing file", QByteArray(), Where::Missing, "文件不存在"},
     };
@@ -160,7 +96,7 @@ class BadFilesTest : public QObject {
     if (where == Where::Directory) QVERIFY(QDir().mkpath(path));
 
     const StoreState store = CaptureStore();
-    const ViewState view = Capture(*w.view);
+    const ViewState view = CaptureView(*w.view);
     const QStringList recent = w.app->recentFiles();
     MessageRecorder messages;
     QVERIFY(w.open(path));
@@ -171,7 +107,7 @@ class BadFilesTest : public QObject {
     QVERIFY2(message.contains(name), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
     QCOMPARE(CaptureStore(), store);
-    QCOMPARE(Capture(*w.view), view);
+    QCOMPARE(CaptureView(*w.view), view);
     QCOMPARE(w.app->recentFiles(), recent);
     QCOMPARE(w.frame->views().size(), 1);
   }

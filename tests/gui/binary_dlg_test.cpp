@@ -1,7 +1,6 @@
 // The binarization dialog driven through its controls: thresholds, Otsu's method, inversion,
-// restore, the enabling of the threshold edits and refused texts.
-#include <QLineEdit>
-#include <QPaintEvent>
+// restore, the enabling of the threshold edits and refused texts. Following a replaced store image
+// is tested with the other dialogs in dialog_snapshot_test.cpp.
 #include <QtTest>
 #include <functional>
 #include <vector>
@@ -36,21 +35,7 @@ Plane WhiteFromTo(const Plane& in, int low, int high) {
   return Map(in, [=](int v) { return low <= v && v <= high ? 255 : 0; });
 }
 
-// The dialog's window opened modelessly on a view, so that its buttons can be clicked without a
-// nested event loop.
-struct OpenDialog {
-  PaintCountingView view;
-  CBinaryDlg dlg{&view};
-
-  OpenDialog() {
-    view.resize(64, 64);
-    view.show();
-    dlg.Create(&view);
-    dlg.GetSafeHwnd()->show();
-  }
-  QString text(int id) const { return dlg.GetDlgItemText(id); }
-  bool enabled(int id) const { return dlg.GetDlgItem(id)->isEnabled(); }
-};
+using OpenBinaryDlg = OpenDialog<CBinaryDlg>;
 
 }  // namespace
 
@@ -72,7 +57,7 @@ class BinaryDlgTest : public QObject {
   }
 
   void opensWithItsDefaults() {
-    OpenDialog d;
+    OpenBinaryDlg d;
     QCOMPARE(d.text(IDC_BINARY_LOW), QString("100"));
     QCOMPARE(d.text(IDC_BINARY_HIGH), QString("120"));
     QVERIFY(d.dlg.IsDlgButtonChecked(IDC_BINARY_BELOW));
@@ -119,7 +104,7 @@ class BinaryDlgTest : public QObject {
     QFETCH(int, whiteTo);
     QFETCH(QString, highShown);
     MessageRecorder messages;
-    OpenDialog d;
+    OpenBinaryDlg d;
     if (radio != 0) {
       Click(d.dlg, radio);
       TypeText(d.dlg, IDC_BINARY_LOW, low);
@@ -132,7 +117,7 @@ class BinaryDlgTest : public QObject {
   }
 
   void binarizingRepaintsTheView() {
-    OpenDialog d;
+    OpenBinaryDlg d;
     QTRY_VERIFY(d.view.paints > 0);
     const int before = d.view.paints;
     Click(d.dlg, IDC_BINARY_RUN);
@@ -155,7 +140,7 @@ class BinaryDlgTest : public QObject {
     QFETCH(Plane, image);
     QFETCH(int, threshold);
     LoadGrayImage(4, 3, image);
-    OpenDialog d;
+    OpenBinaryDlg d;
     Click(d.dlg, IDC_BINARY_OTSU);
     Click(d.dlg, IDC_BINARY_RUN);
     QCOMPARE(d.dlg.m_low, threshold);
@@ -166,7 +151,7 @@ class BinaryDlgTest : public QObject {
   void otsuLeavesTheLowEditAlone() {
     const Plane image{10, 50, 10, 50, 50, 10};
     LoadGrayImage(3, 2, image);
-    OpenDialog d;
+    OpenBinaryDlg d;
     Click(d.dlg, IDC_BINARY_OTSU);
     Click(d.dlg, IDC_BINARY_RUN);
     QCOMPARE(d.text(IDC_BINARY_LOW), QString("100"));
@@ -180,7 +165,7 @@ class BinaryDlgTest : public QObject {
 
   // Inversion works on what is shown, so it undoes itself; restore shows the opening image.
   void invertsWhatIsShownAndRestores() {
-    OpenDialog d;
+    OpenBinaryDlg d;
     Click(d.dlg, IDC_BINARY_RUN);
     const Plane binary = StoreGray();
     Click(d.dlg, IDC_BINARY_INVERT);
@@ -193,7 +178,7 @@ class BinaryDlgTest : public QObject {
   }
 
   void invertsTheOpeningImageBeforeAnyRun() {
-    OpenDialog d;
+    OpenBinaryDlg d;
     Click(d.dlg, IDC_BINARY_INVERT);
     QCOMPARE(StoreGray(), Map(Ramp(), [](int v) { return 255 - v; }));
   }
@@ -212,7 +197,7 @@ class BinaryDlgTest : public QObject {
     QFETCH(int, radio);
     QFETCH(bool, lowEnabled);
     QFETCH(bool, highEnabled);
-    OpenDialog d;
+    OpenBinaryDlg d;
     // From a state where the edits are the other way round where possible.
     Click(d.dlg, radio == IDC_BINARY_OTSU ? IDC_BINARY_BETWEEN : IDC_BINARY_OTSU);
     Click(d.dlg, radio);
@@ -247,7 +232,7 @@ class BinaryDlgTest : public QObject {
     QFETCH(QString, high);
     QFETCH(int, whiteTo);
     MessageRecorder messages;
-    OpenDialog d;
+    OpenBinaryDlg d;
     Click(d.dlg, IDC_BINARY_BETWEEN);
     TypeText(d.dlg, IDC_BINARY_LOW, low);
     TypeText(d.dlg, IDC_BINARY_HIGH, high);
@@ -257,29 +242,8 @@ class BinaryDlgTest : public QObject {
     QCOMPARE(StoreGray(), WhiteFromTo(Ramp(), 0, whiteTo));
   }
 
-  // The store's image replaced by one of another size while the dialog is open: no plane of the
-  // old size is put into the store; every button works on a fresh snapshot.
-  void followsAStoreImageOfAnotherSize() {
-    OpenDialog d;
-    const Plane small{0, 60, 120, 180, 240, 30, 90, 150, 210, 255};
-    LoadGrayImage(5, 2, small);
-    Click(d.dlg, IDC_BINARY_INVERT);
-    QCOMPARE(GetXSize(), 5);
-    QCOMPARE(StoreGray(), Map(small, [](int v) { return 255 - v; }));
-
-    LoadGrayImage(2, 5, small);
-    Click(d.dlg, IDC_BINARY_RESTORE);
-    QCOMPARE(GetXSize(), 2);
-    QCOMPARE(StoreGray(), small);
-
-    LoadGrayImage(10, 1, small);
-    Click(d.dlg, IDC_BINARY_RUN);
-    QCOMPARE(GetXSize(), 10);
-    QCOMPARE(StoreGray(), WhiteFromTo(small, 0, 100));
-  }
-
   void closeLeavesTheLastResultShown() {
-    OpenDialog d;
+    OpenBinaryDlg d;
     Click(d.dlg, IDC_BINARY_ABOVE);
     Click(d.dlg, IDC_BINARY_RUN);
     Click(d.dlg, fw::IDCANCEL);

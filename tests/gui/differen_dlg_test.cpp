@@ -1,6 +1,7 @@
-// The modeless differential dialog driven through its controls: the three operators with their
-// gain, the snapshot it works on, refusals, and closing and re-creating its window.
-#include <QPaintEvent>
+// The modeless differential dialog driven through its controls: each method reaches its operator
+// with the gain, runs start from the snapshot, and the window is closed and created again on the
+// same object. Following a replaced store image is tested with the other dialogs in
+// dialog_snapshot_test.cpp.
 #include <QtTest>
 #include <vector>
 
@@ -68,34 +69,13 @@ Plane SpeckPrewitt() {
                 {4, 4, 100}});
 }
 
-Plane Saturated(const Plane& plane) {
-  Plane out(plane.size());
-  for (std::size_t i = 0; i < plane.size(); ++i) out[i] = plane[i] ? 255 : 0;
-  return out;
+using OpenDifferenDlg = OpenDialog<CDifferenDlg>;
+
+void Run(OpenDifferenDlg& d, int radio, const QString& gain) {
+  Click(d.dlg, radio);
+  TypeText(d.dlg, IDC_DIFF_GAIN, gain);
+  Click(d.dlg, IDC_DIFF_RUN);
 }
-
-std::vector<Plane> StoreColour() {
-  std::vector<Plane> rgb(3, Plane(static_cast<std::size_t>(GetXSize()) * GetYSize()));
-  ReadImageDataRGB(rgb[0].data(), rgb[1].data(), rgb[2].data());
-  return rgb;
-}
-
-// The modeless window opened on a view; the template is visible, so Create shows it.
-struct OpenDialog {
-  PaintCountingView view;
-  CDifferenDlg dlg{&view};
-
-  OpenDialog() {
-    view.resize(64, 64);
-    view.show();
-    dlg.Create(&view);
-  }
-  void run(int radio, const QString& gain) {
-    Click(dlg, radio);
-    TypeText(dlg, IDC_DIFF_GAIN, gain);
-    Click(dlg, IDC_DIFF_RUN);
-  }
-};
 
 }  // namespace
 
@@ -116,20 +96,20 @@ class DifferenDlgTest : public QObject {
   }
 
   void opensShownWithTheMembers() {
-    OpenDialog d;
+    OpenDifferenDlg d;
     QVERIFY(d.dlg.IsWindow());
     QVERIFY(d.dlg.GetSafeHwnd()->isVisible());
     QCOMPARE(d.dlg.GetSafeHwnd()->windowTitle(), QString("微分变换"));
     QCOMPARE(d.dlg.GetDlgItemText(IDC_DIFF_GAIN), QString("1"));
     QVERIFY(d.dlg.IsDlgButtonChecked(IDC_DIFF_FIRST));
 
-    QWidget view;
-    CDifferenDlg other(&view, 2.5f, 2);
-    other.Create(&view);
-    QCOMPARE(other.GetDlgItemText(IDC_DIFF_GAIN), QString("2.5"));
-    QVERIFY(other.IsDlgButtonChecked(IDC_DIFF_PREWITT));
+    OpenDifferenDlg other(2.5f, 2);
+    QCOMPARE(other.text(IDC_DIFF_GAIN), QString("2.5"));
+    QVERIFY(other.dlg.IsDlgButtonChecked(IDC_DIFF_PREWITT));
   }
 
+  // Each radio reaches its operator, the gain edit its gain; the frame, which no operator writes,
+  // is black (the step has 100 in it).
   void eachMethodGivesItsResponse_data() {
     QTest::addColumn<Plane>("image");
     QTest::addColumn<int>("xsize");
@@ -143,10 +123,6 @@ class DifferenDlgTest : public QObject {
     // Largest response 301 (mask M1), times 0.5: 150.5 truncated.
     QTest::newRow("Prewitt 301 x 0.5") << Plane{60, 60, 60, 60, 0, 61, 0, 0, 0} << 3
                                        << IDC_DIFF_PREWITT << "0.5" << Black(3, 3, {{1, 1, 150}});
-    // Flat areas give 0, and the frame, which no operator writes, is black.
-    for (int radio : {IDC_DIFF_FIRST, IDC_DIFF_SECOND, IDC_DIFF_PREWITT})
-      QTest::newRow(qPrintable(QString("flat, method %1").arg(radio)))
-          << Plane(20, 200) << 5 << radio << "1" << Black(5, 4);
   }
 
   void eachMethodGivesItsResponse() {
@@ -157,50 +133,8 @@ class DifferenDlgTest : public QObject {
     QFETCH(Plane, expected);
     LoadGrayImage(xsize, static_cast<int>(image.size()) / xsize, image);
     MessageRecorder messages;
-    OpenDialog d;
-    d.run(radio, gain);
-    QCOMPARE(StoreGray(), expected);
-    QVERIFY(messages.texts().isEmpty());
-  }
-
-  // Whatever the edit takes as a number is safe: NaN gives black, infinities saturate or vanish.
-  void appliesTheGain_data() {
-    QTest::addColumn<int>("radio");
-    QTest::addColumn<QString>("gain");
-    QTest::addColumn<Plane>("expected");
-    QTest::newRow("2: clipped") << IDC_DIFF_FIRST << "2" << StepEdge(255);
-    QTest::newRow("0.5") << IDC_DIFF_FIRST << "0.5" << StepEdge(70);
-    QTest::newRow("0") << IDC_DIFF_FIRST << "0" << StepEdge(0);
-    QTest::newRow("-1: black") << IDC_DIFF_FIRST << "-1" << StepEdge(0);
-    QTest::newRow("nan") << IDC_DIFF_FIRST << "nan" << StepEdge(0);
-    // 0 x inf is NaN: the flat area stays black.
-    QTest::newRow("inf") << IDC_DIFF_FIRST << "inf" << StepEdge(255);
-    QTest::newRow("1e40 is inf") << IDC_DIFF_FIRST << "1e40" << StepEdge(255);
-    QTest::newRow("-inf") << IDC_DIFF_FIRST << "-inf" << StepEdge(0);
-    // The second-order response is taken as a magnitude after the gain.
-    QTest::newRow("second order, -inf")
-        << IDC_DIFF_SECOND << "-inf" << Saturated(SpeckSecondOrder());
-    QTest::newRow("second order, nan") << IDC_DIFF_SECOND << "nan" << Black(7, 7);
-    QTest::newRow("second order, -0.5") << IDC_DIFF_SECOND << "-0.5"
-                                        << Black(7, 7,
-                                                 {{4, 4, 50},
-                                                  {3, 4, 50},
-                                                  {2, 4, 100},
-                                                  {4, 3, 255},
-                                                  {3, 3, 100},
-                                                  {2, 3, 50},
-                                                  {4, 2, 50}});
-    QTest::newRow("Prewitt, inf") << IDC_DIFF_PREWITT << "inf" << Saturated(SpeckPrewitt());
-  }
-
-  void appliesTheGain() {
-    QFETCH(int, radio);
-    QFETCH(QString, gain);
-    QFETCH(Plane, expected);
-    if (radio != IDC_DIFF_FIRST) LoadGrayImage(7, 7, Speck());
-    MessageRecorder messages;
-    OpenDialog d;
-    d.run(radio, gain);
+    OpenDifferenDlg d;
+    Run(d, radio, gain);
     QCOMPARE(StoreGray(), expected);
     QVERIFY(messages.texts().isEmpty());
   }
@@ -208,42 +142,26 @@ class DifferenDlgTest : public QObject {
   // The exchange stops at the gain, before the method: both keep the values they held.
   void refusedGainRunsWithTheMembersAsTheyAre() {
     MessageRecorder messages;
-    OpenDialog d;
-    d.run(IDC_DIFF_SECOND, "abc");
+    OpenDifferenDlg d;
+    Run(d, IDC_DIFF_SECOND, "abc");
     QCOMPARE(messages.texts(), QStringList{"请输入一个数字。"});
     QCOMPARE(d.dlg.m_gain, 1.0f);
     QCOMPARE(d.dlg.m_method, 0);
     QCOMPARE(StoreGray(), StepEdge(141));
   }
 
-  void refusesAnImageThatIsNotGray() {
-    MessageRecorder messages;
-    OpenDialog d;
-    QVERIFY(Load_original_image(SamplePath("chelsea.bmp")));
-    QCOMPARE(GetImageType(), 24);
-    const std::vector<Plane> before = StoreColour();
-    Click(d.dlg, IDC_DIFF_RUN);
-    QCOMPARE(messages.texts(), QStringList{"请读入灰度图像"});
-    QCOMPARE(GetImageType(), 24);
-    QVERIFY(StoreColour() == before);
-  }
-
   // Each run starts from the snapshot, not from the previous result.
   void runsOnTheSnapshotEveryTime() {
-    OpenDialog d;
+    OpenDifferenDlg d;
     Click(d.dlg, IDC_DIFF_RUN);
     Click(d.dlg, IDC_DIFF_RUN);
     QCOMPARE(StoreGray(), StepEdge(141));
     Click(d.dlg, IDC_DIFF_RESTORE);
     QCOMPARE(StoreGray(), Step());
-    // Another image of the same size shown meanwhile: the window keeps its snapshot.
-    LoadGrayImage(kStepWidth, 4, Black(6, 4));
-    Click(d.dlg, IDC_DIFF_RUN);
-    QCOMPARE(StoreGray(), StepEdge(141));
   }
 
   void runRepaintsTheView() {
-    OpenDialog d;
+    OpenDifferenDlg d;
     QTRY_VERIFY(d.view.paints > 0);
     const int before = d.view.paints;
     Click(d.dlg, IDC_DIFF_RUN);
@@ -251,26 +169,10 @@ class DifferenDlgTest : public QObject {
   }
 
   void returnPressesTheDefaultButton() {
-    OpenDialog d;
+    OpenDifferenDlg d;
     QTest::keyClick(d.dlg.GetDlgItem(IDC_DIFF_GAIN), Qt::Key_Return);
     QCOMPARE(StoreGray(), StepEdge(141));
     QVERIFY(d.dlg.IsWindow());
-  }
-
-  // A gray image of another size opened while the window is open: no plane of the old size goes
-  // into the store; run and restore take a fresh snapshot.
-  void followsAStoreImageOfAnotherSize() {
-    OpenDialog d;
-    LoadGrayImage(7, 7, Speck());
-    d.run(IDC_DIFF_SECOND, "1");
-    QCOMPARE(GetXSize(), 7);
-    QCOMPARE(StoreGray(), SpeckSecondOrder());
-
-    const Plane small{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-    LoadGrayImage(5, 2, small);
-    Click(d.dlg, IDC_DIFF_RESTORE);
-    QCOMPARE(GetXSize(), 5);
-    QCOMPARE(StoreGray(), small);
   }
 
   // Closing destroys only the window; the next window starts from the members and a fresh

@@ -17,26 +17,31 @@ using namespace quno;
 namespace {
 
 const fw::DialogTemplate& SampleTemplate() {
-  static const fw::DialogTemplate dialog = {
-      500,
-      "样例",
-      200,
-      100,
-      11,
-      "宋体",
-      fw::kSystemMenu | fw::kVisible,
-      {
-          {10, fw::ControlKind::Edit, "", {5, 5, 40, 12}},
-          {11, fw::ControlKind::Edit, "", {5, 20, 40, 12}},
-          {20, fw::ControlKind::AutoRadioButton, "甲", {60, 5, 40, 10}, fw::kGroup},
-          {21, fw::ControlKind::AutoRadioButton, "乙", {60, 17, 40, 10}},
-          {22, fw::ControlKind::AutoRadioButton, "丙", {60, 29, 40, 10}},
-          {fw::IDC_STATIC, fw::ControlKind::Text, "标签", {5, 40, 40, 10}},
-          {30, fw::ControlKind::AutoRadioButton, "丁", {60, 50, 40, 10}, fw::kGroup},
-          {31, fw::ControlKind::AutoRadioButton, "戊", {60, 62, 40, 10}},
-          {40, fw::ControlKind::PushButton, "运行", {120, 5, 50, 14}},
-          {fw::IDCANCEL, fw::ControlKind::PushButton, "关闭", {120, 25, 50, 14}},
-      }};
+  using namespace fw;
+  using enum ControlKind;
+  static const DialogTemplate dialog = {
+      .id = 500,
+      .caption = "样例",
+      .cx = 200,
+      .cy = 100,
+      .fontPoints = 11,
+      .fontFace = "宋体",
+      .style = kSystemMenu | kVisible,
+      .controls =
+          {
+              {10, Edit, "", {5, 5, 40, 12}},
+              {11, Edit, "", {5, 20, 40, 12}},
+              {20, AutoRadioButton, "甲", {60, 5, 40, 10}, kGroup},
+              {21, AutoRadioButton, "乙", {60, 17, 40, 10}},
+              {22, AutoRadioButton, "丙", {60, 29, 40, 10}},
+              {IDC_STATIC, Text, "标签", {5, 40, 40, 10}},
+              {30, AutoRadioButton, "丁", {60, 50, 40, 10}, kGroup},
+              {31, AutoRadioButton, "戊", {60, 62, 40, 10}},
+              {40, PushButton, "运行", {120, 5, 50, 14}},
+              {IDCANCEL, PushButton, "关闭", {120, 25, 50, 14}},
+              {50, CheckBox, "己", {120, 45, 70, 10}},
+          },
+  };
   return dialog;
 }
 
@@ -94,6 +99,35 @@ class FrameworkTest : public QObject {
     testing::Click(dialog, 40);
     QCOMPARE(dialog.first, 2);
     QCOMPARE(dialog.second, 1);
+  }
+
+  // As on Windows, a radio button or check box of a template answers a click anywhere in its
+  // rectangle, not only on its mark and text.
+  void buttonsAnswerClicksInTheirWholeRectangle_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("where");
+    for (const int id : {22, 50}) {
+      QTest::addRow("%d, far right", id) << id << "right";
+      QTest::addRow("%d, bottom right corner", id) << id << "corner";
+    }
+  }
+
+  void buttonsAnswerClicksInTheirWholeRectangle() {
+    QFETCH(int, id);
+    QFETCH(QString, where);
+    QWidget view;
+    SampleDlg dialog(&view);
+    dialog.Create(&view);
+    QWidget* button = dialog.GetDlgItem(id);
+    const QPoint point = where == "right" ? QPoint(button->width() - 2, button->height() / 2)
+                                          : QPoint(button->width() - 1, button->height() - 1);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, point);
+    QVERIFY(dialog.IsDlgButtonChecked(id));
+    if (id == 22) {
+      QVERIFY(!dialog.IsDlgButtonChecked(21));
+      testing::Click(dialog, 40);
+      QCOMPARE(dialog.first, 2);
+    }
   }
 
   void textThatIsNotANumberIsRefused_data() {

@@ -1,6 +1,5 @@
 // Operations chain through the store: coins binarized by Otsu's method in the modal binarization
 // dialog that the view's command opens, then thinned by the view's own command.
-#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <vector>
@@ -79,19 +78,17 @@ class GrayChainTest : public QObject {
     bool closedByItsButton = false;
     int otsuThreshold = -1;
     Plane binary;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = dynamic_cast<CBinaryDlg*>(fw::Dialog::ActiveModal());
-      if (!dlg) return;
-      Click(*dlg, res::IDC_BINARY_OTSU);
-      Click(*dlg, res::IDC_BINARY_RUN);
-      otsuThreshold = dlg->m_low;
-      binary = StoreGray();
-      Click(*dlg, fw::IDCANCEL);
-      // done() hides the window at once; the modal loop returns afterwards.
-      closedByItsButton = !dlg->GetSafeHwnd()->isVisible();
-      if (!closedByItsButton) dlg->EndDialog(fw::IDCANCEL);  // do not hang the suite
-    });
-    view.OnCommand(res::ID_BINARIZE);
+    QVERIFY(WorkModal<CBinaryDlg>([&] { view.OnCommand(res::ID_BINARIZE); },
+                                  [&](CBinaryDlg& dlg) {
+                                    Click(dlg, res::IDC_BINARY_OTSU);
+                                    Click(dlg, res::IDC_BINARY_RUN);
+                                    otsuThreshold = dlg.m_low;
+                                    binary = StoreGray();
+                                    Click(dlg, fw::IDCANCEL);
+                                    // done() hides the window at once; the modal loop returns
+                                    // afterwards.
+                                    closedByItsButton = !dlg.GetSafeHwnd()->isVisible();
+                                  }));
     QVERIFY(closedByItsButton);
     QVERIFY(messages.texts().isEmpty());
     QVERIFY(otsuThreshold > 0 && otsuThreshold < 255);

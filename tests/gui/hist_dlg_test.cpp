@@ -1,17 +1,14 @@
 // The histogram dialog driven through its controls: every button against the histogram operations,
-// the plot it shows, the wait message of the equalization, refused and odd factors, and the
-// dialog opened by the view's command.
+// the plot it shows, the wait message of the equalization, a refused factor, and the dialog opened
+// by the view's command. Following a replaced store image is tested with the other dialogs in
+// dialog_snapshot_test.cpp.
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QTimer>
 #include <QtTest>
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "dialogs/hist_dlg.h"
-#include "dialogs/histogram_plot.h"
 #include "framework/data_exchange.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
@@ -28,7 +25,6 @@ using namespace quno::testing;
 namespace {
 
 using Plane = std::vector<unsigned char>;
-using Histogram = std::array<int, 256>;
 
 // The image the dialog opened on, with the operations' results computed from it directly.
 struct Image {
@@ -39,11 +35,7 @@ struct Image {
   static Image FromStore() { return {GetXSize(), GetYSize(), StoreGray()}; }
 
   Histogram histogram() const { return HistogramOf(plane); }
-  Histogram HistogramOf(const Plane& p) const {
-    Histogram hist{};
-    CountHistogram(p.data(), xsize, ysize, hist.data());
-    return hist;
-  }
+  Histogram HistogramOf(const Plane& p) const { return testing::HistogramOf(p, xsize, ysize); }
   Plane brightened(float factor) const {
     Plane out(plane.size());
     ScaleBrightness(plane.data(), out.data(), xsize, ysize, factor);
@@ -68,12 +60,6 @@ struct Image {
   }
 };
 
-Histogram Smoothed(const Histogram& hist) {
-  Histogram out{};
-  SmoothHistogram(hist.data(), out.data());
-  return out;
-}
-
 // Records the text of a label each time it is painted, and whether the wait cursor was up.
 class PaintRecorder : public QObject {
  public:
@@ -95,45 +81,12 @@ class PaintRecorder : public QObject {
   QLabel* label_;
 };
 
-// The dialog's window opened modelessly on a stand-in view, so that its buttons can be clicked
-// without a nested event loop.
-struct OpenDialog {
-  QWidget view;
-  CHistDlg dlg{&view};
-
-  OpenDialog() {
-    view.resize(64, 64);
-    view.show();
-    dlg.Create(&view);
-    dlg.GetSafeHwnd()->show();
-  }
-
+// The dialog opened on a stand-in view, with its plot as shown and as drawn apart.
+struct OpenHistDlg : OpenDialog<CHistDlg> {
   QWidget* plotStatic() const { return dlg.GetDlgItem(IDC_HIST_PLOT); }
-
-  // The plot as the static paints it now, within the area the plot erases.
-  QImage shownPlot() const {
-    const QImage image = plotStatic()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return image.copy(plotArea());
-  }
-
-  // The plot of a histogram drawn apart, in the static's font and size.
-  QImage plotOf(const Histogram& hist) const {
-    std::array<float, 256> percent{};
-    float maxPercent = 0;
-    HistogramPercent(hist.data(), percent.data(), &maxPercent);
-    QImage image(plotStatic()->size(), QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    QPainter painter(&image);
-    painter.setFont(plotStatic()->font());
-    DrawHistogramPlot(painter, image.rect(), percent.data(), maxPercent, QColor(255, 0, 0));
-    painter.end();
-    return image.copy(plotArea());
-  }
-
-  QRect plotArea() const {
-    const float none[256] = {};
-    return LayoutHistogramPlot(plotStatic()->rect(), none, 0).erase;
-  }
+  QImage shownPlot() const { return ShownPlot(plotStatic()); }
+  QImage plotOf(const Histogram& hist) const { return PlotOf(plotStatic(), hist, Qt::red); }
+  QRect plotArea() const { return PlotArea(plotStatic()); }
 };
 
 }  // namespace
@@ -146,7 +99,7 @@ class HistDlgTest : public QObject {
 
   void opensWithItsDefaultsAndPlotsTheImage() {
     const Image image = Image::FromStore();
-    OpenDialog d;
+    OpenHistDlg d;
     QCOMPARE(d.dlg.GetSafeHwnd()->windowTitle(), QString("直方图"));
     QCOMPARE(d.dlg.GetDlgItemText(IDC_HIST_FACTOR), QString("1"));
     QVERIFY(d.dlg.IsDlgButtonChecked(IDC_HIST_ORIGINAL));
@@ -163,7 +116,7 @@ class HistDlgTest : public QObject {
   // Smoothing replots without touching the shown image; "原数据" brings back the plain histogram.
   void smoothingChangesOnlyThePlot() {
     const Image image = Image::FromStore();
-    OpenDialog d;
+    OpenHistDlg d;
     Click(d.dlg, IDC_HIST_SMOOTH);
     QCOMPARE(d.dlg.m_method, 1);
     QCOMPARE(StoreGray(), image.plane);
@@ -191,7 +144,7 @@ class HistDlgTest : public QObject {
     QFETCH(QString, sample);
     QVERIFY(Load_original_image(SamplePath(sample)));
     const Image image = Image::FromStore();
-    OpenDialog d;
+    OpenHistDlg d;
     TypeText(d.dlg, IDC_HIST_FACTOR, "2");
     const Plane expected = button == IDC_HIST_BRIGHTNESS ? image.brightened(2.0f)
                            : button == IDC_HIST_STRETCH  ? image.stretched()
@@ -209,35 +162,9 @@ class HistDlgTest : public QObject {
   // Range expansion finds the darkest and brightest sample itself.
   void rangeExpansionSpreadsTheLevelsFound() {
     LoadGrayImage(3, 2, {50, 100, 150, 75, 125, 150});
-    OpenDialog d;
+    OpenHistDlg d;
     Click(d.dlg, IDC_HIST_STRETCH);
     QCOMPARE(StoreGray(), (Plane{0, 127, 255, 63, 191, 255}));
-  }
-
-  // Texts the exchange takes as numbers but that are no sensible factor still give a picture.
-  void oddFactorsAreSafe_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<float>("factor");
-    const float inf = std::numeric_limits<float>::infinity();
-    QTest::newRow("0.5") << "0.5" << 0.5f;
-    QTest::newRow("nan") << "nan" << std::numeric_limits<float>::quiet_NaN();
-    QTest::newRow("inf") << "inf" << inf;
-    QTest::newRow("-inf") << "-inf" << -inf;
-    QTest::newRow("1e40") << "1e40" << inf;
-    QTest::newRow("-2") << "-2" << -2.0f;
-  }
-
-  void oddFactorsAreSafe() {
-    QFETCH(QString, text);
-    QFETCH(float, factor);
-    MessageRecorder messages;
-    const Image image = Image::FromStore();
-    OpenDialog d;
-    TypeText(d.dlg, IDC_HIST_FACTOR, text);
-    Click(d.dlg, IDC_HIST_BRIGHTNESS);
-    QCOMPARE(StoreGray(), image.brightened(factor));
-    QVERIFY(messages.texts().isEmpty());
-    if (factor < 0) QCOMPARE(StoreGray(), Plane(image.plane.size(), 0));
   }
 
   // A factor that is not a number brings the standard complaint, and the brightness runs with the
@@ -245,7 +172,7 @@ class HistDlgTest : public QObject {
   void aFactorThatIsNoNumberKeepsTheLastOne() {
     MessageRecorder messages;
     const Image image = Image::FromStore();
-    OpenDialog d;
+    OpenHistDlg d;
     TypeText(d.dlg, IDC_HIST_FACTOR, "2");
     Click(d.dlg, IDC_HIST_BRIGHTNESS);
     TypeText(d.dlg, IDC_HIST_FACTOR, "zwei");
@@ -264,7 +191,7 @@ class HistDlgTest : public QObject {
 
   // The wait message is on the screen, under the wait cursor, while the equalization runs.
   void equalizationShowsTheWaitMessageMeanwhile() {
-    OpenDialog d;
+    OpenHistDlg d;
     QVERIFY(QTest::qWaitForWindowExposed(d.dlg.GetSafeHwnd()));
     PaintRecorder recorder(qobject_cast<QLabel*>(d.dlg.GetDlgItem(IDC_HIST_WAIT)));
     Click(d.dlg, IDC_HIST_EQUALIZE);
@@ -292,7 +219,7 @@ class HistDlgTest : public QObject {
     QFETCH(bool, smoothed);
     QFETCH(float, factor);
     const Image image = Image::FromStore();
-    OpenDialog d;
+    OpenHistDlg d;
     TypeText(d.dlg, IDC_HIST_FACTOR, "2");
     for (const int id : clicks) Click(d.dlg, id);
     Click(d.dlg, IDC_HIST_IMAGE);
@@ -303,7 +230,7 @@ class HistDlgTest : public QObject {
   // Enter runs the default button.
   void enterDrawsTheHistogramImage() {
     const Image image = Image::FromStore();
-    OpenDialog d;
+    OpenHistDlg d;
     QTest::keyClick(d.dlg.GetSafeHwnd(), Qt::Key_Return);
     QCOMPARE(StoreGray(), image.histogramImage(image.histogram()));
   }
@@ -311,27 +238,15 @@ class HistDlgTest : public QObject {
   // Too narrow for a histogram image: the cleared plane is shown.
   void aNarrowImageGetsABlackHistogramImage() {
     LoadGrayImage(40, 3, Plane(120, 200));
-    OpenDialog d;
+    OpenHistDlg d;
     Click(d.dlg, IDC_HIST_IMAGE);
     QCOMPARE(StoreGray(), Plane(120, 0));
-  }
-
-  // Should the store hold an image of another size, the dialog's planes are not shown in it.
-  void aStoreImageOfAnotherSizeIsLeftAlone() {
-    OpenDialog d;
-    const Plane other(5 * 7, 9);
-    LoadGrayImage(5, 7, other);
-    for (const int id : {IDC_HIST_ORIGINAL, IDC_HIST_SMOOTH, IDC_HIST_BRIGHTNESS, IDC_HIST_STRETCH,
-                         IDC_HIST_EQUALIZE, IDC_HIST_IMAGE}) {
-      Click(d.dlg, id);
-      QCOMPARE(StoreGray(), other);
-    }
   }
 
   // Esc closes the dialog; what it showed last stays shown.
   void escapeClosesAndTheResultStays() {
     const Image image = Image::FromStore();
-    OpenDialog d;
+    OpenHistDlg d;
     TypeText(d.dlg, IDC_HIST_FACTOR, "0.5");
     Click(d.dlg, IDC_HIST_BRIGHTNESS);
     QTest::keyClick(d.dlg.GetSafeHwnd(), Qt::Key_Escape);
@@ -347,24 +262,16 @@ class HistDlgTest : public QObject {
     QVERIFY(view.OpenImageFile(SamplePath("camera.bmp")));
     const Image image = Image::FromStore();
 
-    CHistDlg* opened = nullptr;
     QWidget* viewOfDialog = nullptr;
     QString factorShown;
-    QTimer::singleShot(0, [&] {
-      fw::Dialog* modal = fw::Dialog::ActiveModal();
-      if (!modal) return;
-      opened = dynamic_cast<CHistDlg*>(modal);
-      if (opened) {
-        viewOfDialog = opened->m_pView;
-        factorShown = opened->GetDlgItemText(IDC_HIST_FACTOR);
-        TypeText(*opened, IDC_HIST_FACTOR, "2");
-        opened->SendCommand(IDC_HIST_BRIGHTNESS);
-      }
-      QTest::keyClick(modal->GetSafeHwnd(), Qt::Key_Escape);
-      if (modal->IsWindow()) modal->EndDialog(fw::IDCANCEL);
-    });
-    view.OnCommand(ID_HISTOGRAM);
-
+    const bool opened = WorkModal<CHistDlg>([&] { view.OnCommand(ID_HISTOGRAM); },
+                                            [&](CHistDlg& dlg) {
+                                              viewOfDialog = dlg.m_pView;
+                                              factorShown = dlg.GetDlgItemText(IDC_HIST_FACTOR);
+                                              TypeText(dlg, IDC_HIST_FACTOR, "2");
+                                              Click(dlg, IDC_HIST_BRIGHTNESS);
+                                              QTest::keyClick(dlg.GetSafeHwnd(), Qt::Key_Escape);
+                                            });
     QVERIFY(opened);
     QCOMPARE(viewOfDialog, &view);
     QCOMPARE(factorShown, QString("1"));

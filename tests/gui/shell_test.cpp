@@ -13,9 +13,13 @@
 #include "app/main_frame.h"
 #include "app/quno_app.h"
 #include "app/settings.h"
+#include "framework/menu_template.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "res/about_dlg_template.h"
+#include "res/menus.h"
 #include "res/resource.h"
+#include "res/strings.h"
 #include "view/quno_view.h"
 
 using namespace quno;
@@ -32,29 +36,43 @@ void CloseAllWindows(Workspace& w) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The items of a menu as their texts: a separator is "-", a pop-up its title.
-QStringList Texts(const QList<QAction*>& actions) {
-  QStringList texts;
-  for (const QAction* action : actions) {
-    if (!action->isVisible()) continue;
-    if (action->isSeparator())
-      texts << "-";
-    else
-      texts << (action->menu() ? action->menu()->title() : action->text());
+// Where a built menu first differs from its template ("" when it does not): every item in
+// order, with its text and command, separators, and pop-ups with their own items. Hidden actions
+// (recent-file entries without a file) are not shown and do not count.
+QString MenuDifference(const QList<QAction*>& built, const std::vector<fw::MenuItem>& items,
+                       const QString& path = {}) {
+  QList<QAction*> shown;
+  for (QAction* action : built)
+    if (action->isVisible()) shown << action;
+  if (shown.size() != static_cast<qsizetype>(items.size()))
+    return QStringLiteral("%1: %2 items, not %3").arg(path).arg(shown.size()).arg(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const fw::MenuItem& item = items[i];
+    const QAction* action = shown[static_cast<qsizetype>(i)];
+    const QString here = path + "/" + QString::fromUtf8(item.text);
+    const QString text = action->menu() ? action->menu()->title() : action->text();
+    const bool same = item.kind == fw::MenuItem::Separator
+                          ? action->isSeparator()
+                          : text == QString::fromUtf8(item.text) &&
+                                (item.kind == fw::MenuItem::Popup) == (action->menu() != nullptr) &&
+                                fw::CommandId(action) == item.id;
+    if (!same) return here + QStringLiteral(": shown as ") + text;
+    if (item.kind == fw::MenuItem::Popup) {
+      const QString inner = MenuDifference(action->menu()->actions(), item.items, here);
+      if (!inner.isEmpty()) return inner;
+    }
   }
-  return texts;
+  return {};
 }
 
-QMenu* Popup(QMenuBar* bar, const QString& title) {
-  for (QAction* action : bar->actions())
-    if (action->menu() && action->menu()->title() == title) return action->menu();
-  return nullptr;
-}
-
-QMenu* Popup(QMenu* menu, const QString& title) {
-  for (QAction* action : menu->actions())
-    if (action->menu() && action->menu()->title() == title) return action->menu();
-  return nullptr;
+// Every command id of a menu template.
+QList<int> CommandsOf(const std::vector<fw::MenuItem>& items) {
+  QList<int> ids;
+  for (const fw::MenuItem& item : items) {
+    if (item.kind == fw::MenuItem::Command) ids << item.id;
+    if (item.kind == fw::MenuItem::Popup) ids << CommandsOf(item.items);
+  }
+  return ids;
 }
 
 QList<int> CheckedLooks(const CMainFrame& frame) {
@@ -63,10 +81,6 @@ QList<int> CheckedLooks(const CMainFrame& frame) {
     if (QAction* action = frame.action(id); action && action->isChecked()) checked << id;
   return checked;
 }
-
-const QStringList kLookTexts = {"Windows 2000(&2)", "Office XP(&X)",       "Windows XP(&W)",
-                                "Office 2003(&3)",  "Visual Studio 200&5", "Visual Studio 200&8",
-                                "Office 2007(&7)"};
 
 }  // namespace
 
@@ -123,65 +137,36 @@ class ShellTest : public QObject {
     QCOMPARE(Profile().value("ApplicationLook").toInt(), 217);
   }
 
-  void frameMenuWithoutAnImageWindow() {
-    Workspace w;
-    CloseAllWindows(w);
-    QVERIFY(w.frame->views().isEmpty());
-    QMenuBar* bar = w.frame->menuBar();
-    QCOMPARE(Texts(bar->actions()), QStringList({"文件(&F)", "视图(&V)", "帮助(&H)"}));
-    QCOMPARE(Texts(Popup(bar, "文件(&F)")->actions()),
-             QStringList({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "关闭(&C)", "-",
-                          "打印设置(&R)...", "-", "最近的文件", "-", "退出(&X)"}));
-    QVERIFY(!w.frame->action(res::ID_FILE_MRU_FILE1)->isEnabled());
-    QMenu* viewMenu = Popup(bar, "视图(&V)");
-    QCOMPARE(Texts(viewMenu->actions()),
-             QStringList({"工具栏和停靠窗口(&T)", "状态栏(&S)", "应用程序外观(&A)"}));
-    QCOMPARE(Texts(Popup(viewMenu, "工具栏和停靠窗口(&T)")->actions()), QStringList{"<占位符>"});
-    QMenu* looks = Popup(viewMenu, "应用程序外观(&A)");
-    QCOMPARE(Texts(looks->actions()), kLookTexts);
-    QCOMPARE(Texts(Popup(looks, "Office 2007(&7)")->actions()),
-             QStringList({"蓝色样式(&B)", "黑色样式(&L)", "银色样式(&S)", "水绿色样式(&A)"}));
-    QCOMPARE(Texts(Popup(bar, "帮助(&H)")->actions()), QStringList{"关于 QUNO(&A)..."});
-  }
-
-  void imageMenuWhileAWindowIsOpen() {
+  // The menu bar is built from the frame's menu while no image window is open, and from the image
+  // menu while one is.
+  void menusFollowTheImageWindows() {
     Workspace w;
     QMenuBar* bar = w.frame->menuBar();
-    QCOMPARE(Texts(bar->actions()),
-             QStringList({"文件(&F)", "彩色转灰度(&M)", "二值化(&B)", "直方图(&S)", "微分处理(&E)",
-                          "细线化(&T)", "去噪声(&N)", "特征提取(&A)", "彩色处理(&C)",
-                          "几何变换(&G)", "Hough变换(&O)", "傅里叶变换(&F)", "小波变换(&W)",
-                          "模式识别(&R)", "帮助(&H)"}));
-    QCOMPARE(Texts(Popup(bar, "文件(&F)")->actions()),
-             QStringList({"打开(&O)...\tCtrl+O", "关闭(&C)", "保存(&S)\tCtrl+S", "另存为(&A)...",
-                          "-", "打印(&P)...\tCtrl+P", "打印预览(&V)", "打印设置(&R)...", "-",
-                          "最近的文件", "-", "退出(&X)"}));
-    QCOMPARE(Texts(Popup(bar, "去噪声(&N)")->actions()),
-             QStringList({"移动平均(&S)", "中值法(&M)", "2值图像膨胀(&D)", "2值图像腐蚀(&E)"}));
-    QCOMPARE(Texts(Popup(bar, "彩色处理(&C)")->actions()),
-             QStringList({"颜色变换(&T)", "彩色分割(&A)", "图像合成(&S)"}));
-    QCOMPARE(Texts(Popup(bar, "帮助(&H)")->actions()), QStringList{"关于 QUNO(&A)..."});
+    QCOMPARE(MenuDifference(bar->actions(), res::ImageMenu()), QString());
     // Every image command is enabled, image or not: the checks run when it is chosen.
     for (QAction* action : bar->actions())
       if (!action->menu()) QVERIFY2(action->isEnabled(), qPrintable(action->text()));
 
-    // Closing the last image window brings back the frame's menu; a new window the image menu.
     CloseAllWindows(w);
-    QCOMPARE(Texts(w.frame->menuBar()->actions()).size(), 3);
+    QVERIFY(w.frame->views().isEmpty());
+    QCOMPARE(MenuDifference(w.frame->menuBar()->actions(), res::MainFrameMenu()), QString());
+    // No recent file yet: its entry is grayed.
+    QVERIFY(!w.frame->action(res::ID_FILE_MRU_FILE1)->isEnabled());
+
     QVERIFY(w.route(res::ID_FILE_NEW));
-    QCOMPARE(Texts(w.frame->menuBar()->actions()).size(), 15);
+    QCOMPARE(MenuDifference(w.frame->menuBar()->actions(), res::ImageMenu()), QString());
   }
 
-  void toolbarHasTenEntries() {
+  void toolbarShowsItsButtons() {
     Workspace w;
     const QList<QToolBar*> bars = w.frame->findChildren<QToolBar*>();
     QCOMPARE(bars.size(), 1);
-    QList<int> ids;
+    std::vector<int> ids;
     for (const QAction* action : bars.front()->actions())
-      ids << (action->isSeparator() ? 0 : fw::CommandId(action));
-    QCOMPARE(ids, QList<int>({57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 57664}));
-    QCOMPARE(w.frame->action(res::ID_FILE_OPEN)->toolTip(), QStringLiteral("打开"));
-    QCOMPARE(w.frame->action(res::ID_APP_ABOUT)->toolTip(), QStringLiteral("关于"));
+      ids.push_back(action->isSeparator() ? 0 : fw::CommandId(action));
+    QCOMPARE(ids, res::ToolbarButtons());
+    for (const int id : ids)
+      if (id) QCOMPARE(w.frame->action(id)->toolTip(), res::Tooltip(id));
   }
 
   void statusBarHasThePromptAndTheIndicators() {
@@ -189,7 +174,8 @@ class ShellTest : public QObject {
     QStatusBar* bar = w.frame->statusBar();
     QStringList texts;
     for (const QLabel* label : bar->findChildren<QLabel*>()) texts << label->text();
-    QVERIFY2(texts.contains("就绪"), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(res::LoadString(res::AFX_IDS_IDLEMESSAGE)),
+             qPrintable(texts.join('|')));
     for (const auto& [id, text] : {std::pair{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}}) {
       const auto* pane = bar->findChild<QLabel*>(QString::number(id));
       QVERIFY(pane);
@@ -197,34 +183,19 @@ class ShellTest : public QObject {
     }
   }
 
-  void commandPrompts_data() {
-    QTest::addColumn<int>("command");
-    QTest::addColumn<QString>("prompt");
-    QTest::newRow("histogram") << res::ID_HISTOGRAM << "显示表示图像 的直方图";
-    QTest::newRow("colour to gray") << res::ID_COLOR_TO_GRAY << "彩色图像变换成灰色图像";
-    QTest::newRow("binarization") << res::ID_BINARIZE << "2值化处理";
-    QTest::newRow("differential") << res::ID_DIFFERENTIAL << "1次微分处理";
-    QTest::newRow("feature extraction") << res::ID_FEATURE_EXTRACTION << "特征提出";
-    QTest::newRow("moving average, none") << res::ID_MOVING_AVERAGE << "";
-    QTest::newRow("wavelet, none") << res::ID_WAVELET << "";
-    QTest::newRow("open") << res::ID_FILE_OPEN << "打开现有文档";
-    QTest::newRow("save as") << res::ID_FILE_SAVE_AS << "用新名称保存活动文档";
-    QTest::newRow("recent file") << res::ID_FILE_MRU_FILE1 << "打开此文档";
-    QTest::newRow("exit") << res::ID_APP_EXIT << "退出应用程序；提示保存文档";
-    QTest::newRow("status bar") << res::ID_VIEW_STATUS_BAR << "显示或隐藏状态栏";
-  }
-
-  // The prompt of a command is its status tip, shown in the status bar while it is pointed at.
+  // The prompt of a command is its status tip from the string table, shown in the status bar
+  // while it is pointed at.
   void commandPrompts() {
-    QFETCH(int, command);
-    QFETCH(QString, prompt);
     Workspace w;
-    QAction* action = w.frame->action(command);
-    QVERIFY(action);
-    QCOMPARE(action->statusTip(), prompt);
-    if (prompt.isEmpty()) return;
-    action->showStatusText(w.frame);
-    QCOMPARE(w.frame->statusBar()->currentMessage(), prompt);
+    for (const int id : CommandsOf(res::MainFrameMenu()) + CommandsOf(res::ImageMenu())) {
+      QAction* action = w.frame->action(id);
+      QVERIFY(action);
+      QCOMPARE(action->statusTip(), res::StatusPrompt(id));
+    }
+    QAction* histogram = w.frame->action(res::ID_HISTOGRAM);
+    QVERIFY(!histogram->statusTip().isEmpty());
+    histogram->showStatusText(w.frame);
+    QCOMPARE(w.frame->statusBar()->currentMessage(), histogram->statusTip());
   }
 
   void aboutBox() {
@@ -250,9 +221,12 @@ class ShellTest : public QObject {
       if (fw::Dialog* about = fw::Dialog::ActiveModal()) about->EndDialog(fw::IDCANCEL);
     });
     QVERIFY(w.route(res::ID_APP_ABOUT));
-    QCOMPARE(seen.id, 100);
-    QCOMPARE(seen.caption, QStringLiteral("关于 QUNO"));
-    QVERIFY2(seen.labels.contains("QUNO，1.0 版"), qPrintable(seen.labels.join('|')));
+    const fw::DialogTemplate& about = res::AboutDlgTemplate();
+    QCOMPARE(seen.id, about.id);
+    QCOMPARE(seen.caption, QString::fromUtf8(about.caption));
+    for (const fw::ControlTemplate& control : about.controls)
+      if (control.kind == fw::ControlKind::Text)
+        QVERIFY2(seen.labels.contains(QString::fromUtf8(control.text)), control.text);
     QVERIFY(seen.closedByOk);
     QCOMPARE(fw::Dialog::ActiveModal(), nullptr);
   }
@@ -333,7 +307,7 @@ class ShellTest : public QObject {
     CQUNOView* view = w.frame->activeView();
     QVERIFY(view && view->m_bLoaded);
     QCOMPARE(view->m_xsize, 451);
-    QCOMPARE(GetImageType(), 24);
+    QCOMPARE(GetImageType(), kColourImageType);
     QCOMPARE(view->parentWidget()->windowTitle(), QStringLiteral("chelsea.bmp"));
   }
 };

@@ -67,15 +67,15 @@ struct Refusals {
 Refusals RefusalsOf(Kind kind) {
   switch (kind) {
     case Kind::G1:
-      return {"请读入灰度图像。", "该命令只能处理灰度图像。", 8};
+      return {"请读入灰度图像。", "该命令只能处理灰度图像。", kGrayImageType};
     case Kind::G2:
-      return {nullptr, "该命令只能处理灰度图像。", 8};
+      return {nullptr, "该命令只能处理灰度图像。", kGrayImageType};
     case Kind::G3:
-      return {"请预先读入灰度图像。", "请读入一幅灰度图象。", 8};
+      return {"请预先读入灰度图像。", "请读入一幅灰度图象。", kGrayImageType};
     case Kind::C1:
-      return {"请预先读入彩色图像。", "请读入一幅彩色图象。", 24};
+      return {"请预先读入彩色图像。", "请读入一幅彩色图象。", kColourImageType};
     case Kind::C2:
-      return {"请预先读入彩色图像。", nullptr, 24};
+      return {"请预先读入彩色图像。", nullptr, kColourImageType};
     case Kind::None:
       break;
   }
@@ -85,9 +85,9 @@ Refusals RefusalsOf(Kind kind) {
 int TypeOf(Shown shown) {
   switch (shown) {
     case Shown::Gray:
-      return 8;
+      return kGrayImageType;
     case Shown::Colour:
-      return 24;
+      return kColourImageType;
     case Shown::FourBit:
       return 4;
     case Shown::NoImage:
@@ -154,20 +154,6 @@ Plane Interior(const Plane& plane, int width, int height) {
   return inner;
 }
 
-// What the view holds of the image, for "nothing changed" checks.
-struct ViewState {
-  bool loaded;
-  int xsize, ysize;
-  QString fileName;
-  Plane image, red, green, blue;
-  bool operator==(const ViewState&) const = default;
-};
-
-ViewState Capture(const CQUNOView& v) {
-  return {v.m_bLoaded, v.m_xsize, v.m_ysize,  v.m_strFileName,
-          v.m_pImage,  v.m_pRed,  v.m_pGreen, v.m_pBlue};
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Shown)
@@ -214,7 +200,7 @@ class ViewCommandsTest : public QObject {
     }
 
     const StoreState storeBefore = CaptureStore();
-    const ViewState viewBefore = Capture(*w.view);
+    const ViewState viewBefore = CaptureView(*w.view);
     MessageRecorder messages;
     const QList<int> modals = RunClosingModals([&] { QVERIFY(w.route(cmd.id)); });
     QCOMPARE(messages.texts(), expectedMessages);
@@ -233,7 +219,7 @@ class ViewCommandsTest : public QObject {
       case Action::Message:
       case Action::Modeless:
         QCOMPARE(CaptureStore(), storeBefore);
-        QCOMPARE(Capture(*w.view), viewBefore);
+        QCOMPARE(CaptureView(*w.view), viewBefore);
         break;
       case Action::Modal:
         break;  // what a dialog does is its own affair
@@ -241,12 +227,12 @@ class ViewCommandsTest : public QObject {
         QCOMPARE(CaptureStore(), storeBefore);
         ViewState expected = viewBefore;
         expected.loaded = true;
-        QCOMPARE(Capture(*w.view), expected);
+        QCOMPARE(CaptureView(*w.view), expected);
         break;
       }
       case Action::ToGray: {
         const StoreState after = CaptureStore();
-        QCOMPARE(after.type, 8);
+        QCOMPARE(after.type, kGrayImageType);
         QCOMPARE(after.gray, storeBefore.gray);
         QCOMPARE(w.view->m_pImage, after.gray);
         break;
@@ -254,7 +240,7 @@ class ViewCommandsTest : public QObject {
       case Action::Direct: {
         // The view's plane holds the input; the store holds the operation's result.
         const StoreState after = CaptureStore();
-        QCOMPARE(after.type, 8);
+        QCOMPARE(after.type, kGrayImageType);
         QCOMPARE(after.width, 16);
         QCOMPARE(after.height, 16);
         QCOMPARE(w.view->m_pImage, storeBefore.gray);

@@ -119,10 +119,10 @@ class ViewFilesTest : public QObject {
 
     // Planes only for the image's own type: gray for 8 bits, colour for 24, none otherwise.
     const StoreState store = CaptureStore();
-    QCOMPARE(v.m_pImage, file.bitsPerPixel == 8 ? store.gray : Plane{});
-    QCOMPARE(v.m_pRed, file.bitsPerPixel == 24 ? store.red : Plane{});
-    QCOMPARE(v.m_pGreen, file.bitsPerPixel == 24 ? store.green : Plane{});
-    QCOMPARE(v.m_pBlue, file.bitsPerPixel == 24 ? store.blue : Plane{});
+    QCOMPARE(v.m_pImage, file.bitsPerPixel == kGrayImageType ? store.gray : Plane{});
+    QCOMPARE(v.m_pRed, file.bitsPerPixel == kColourImageType ? store.red : Plane{});
+    QCOMPARE(v.m_pGreen, file.bitsPerPixel == kColourImageType ? store.green : Plane{});
+    QCOMPARE(v.m_pBlue, file.bitsPerPixel == kColourImageType ? store.blue : Plane{});
 
     // The view is fitted to the image and draws it.
     QCOMPARE(v.viewport()->size(), QSize(file.width, file.height));
@@ -228,7 +228,7 @@ class ViewFilesTest : public QObject {
     QVERIFY(w.route(res::ID_COLOR_TO_GRAY));
     QVERIFY(messages.texts().isEmpty());
     const StoreState gray = CaptureStore();
-    QCOMPARE(gray.type, 8);
+    QCOMPARE(gray.type, kGrayImageType);
     QCOMPARE(gray.width, 451);
     QCOMPARE(gray.height, 300);
     QCOMPARE(gray.gray, colour.gray);

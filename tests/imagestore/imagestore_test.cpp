@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -164,6 +165,35 @@ TEST_F(ImageStoreTest, ColorToMonoOfAGrayImageChangesNothing) {
   Color_to_mono();
   EXPECT_EQ(GetImageType(), 8);
   EXPECT_EQ(ReadGray(), (Plane{250, 3}));
+}
+
+// The generation tells a dialog whether the store still holds the image its snapshot came from:
+// it changes whenever another image takes the current one's place, and never for a result put in.
+TEST_F(ImageStoreTest, GenerationChangesWithEveryNewImageAndOnlyThen) {
+  const bmp::Image gray = PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0});
+  const QString path = Load(gray);
+  const Plane result = {7, 8};
+  const QString missing = QDir(dir_.path()).filePath("missing.bmp");
+  struct Step {
+    const char* name;
+    std::function<void()> action;
+    bool newImage;
+  };
+  const Step steps[] = {
+      {"Disp_image", [&] { Disp_image(result.data()); }, false},
+      {"Disp_imageRGB", [&] { Disp_imageRGB(result.data(), result.data(), result.data()); }, false},
+      {"PutImageFileName", [] { PutImageFileName("elsewhere.bmp"); }, false},
+      {"Color_to_mono", [] { Color_to_mono(); }, true},
+      {"the same file again", [&] { Load_original_image(path); }, true},
+      {"another file of the same size", [&] { Load(gray, "other.bmp"); }, true},
+      {"a failed load", [&] { Load_original_image(missing); }, false},
+      {"ResetImageStore", [] { ResetImageStore(); }, true},
+  };
+  for (const Step& step : steps) {
+    const unsigned before = GetImageGeneration();
+    step.action();
+    EXPECT_EQ(GetImageGeneration() != before, step.newImage) << step.name;
+  }
 }
 
 TEST_F(ImageStoreTest, LoadingRecordsTheFullPathAndPutImageFileNameReplacesIt) {

@@ -1,10 +1,10 @@
 #include "gui_test_support.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -12,10 +12,12 @@
 
 #include "app/main_frame.h"
 #include "app/quno_app.h"
+#include "dialogs/histogram_plot.h"
 #include "framework/file_chooser.h"
 #include "framework/message_box.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/imagestore.h"
+#include "imaging/histogram.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -76,12 +78,8 @@ const char* ControlOutside(const fw::DialogTemplate& dialog) {
 void Click(fw::Dialog& dialog, int id) {
   QWidget* control = dialog.GetDlgItem(id);
   if (!control) qFatal("dialog has no control %d", id);
-  // Radio buttons and check boxes take clicks on their mark and text only: aim at the mark.
-  const bool marked = qobject_cast<QAbstractButton*>(control) &&
-                      (control->inherits("QRadioButton") || control->inherits("QCheckBox"));
-  const QPoint point = marked ? QPoint(std::min(8, control->width() / 2), control->height() / 2)
-                              : control->rect().center();
-  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, point);
+  // The middle of the control's rectangle: buttons of a template answer clicks anywhere in it.
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
 }
 
 void TypeText(fw::Dialog& dialog, int id, const QString& text) {
@@ -178,6 +176,65 @@ StoreState CaptureStore() {
   ReadImageData(state.gray.data());
   ReadImageDataRGB(state.red.data(), state.green.data(), state.blue.data());
   return state;
+}
+
+ViewState CaptureView(const CQUNOView& v) {
+  const QWidget* frame = v.parentWidget() ? v.parentWidget() : &v;
+  return {v.m_bLoaded, v.m_xsize,  v.m_ysize, v.m_strFileName, v.m_pImage,
+          v.m_pRed,    v.m_pGreen, v.m_pBlue, frame->size(),   frame->windowTitle()};
+}
+
+Histogram HistogramOf(const std::vector<unsigned char>& plane, int xsize, int ysize) {
+  Histogram hist{};
+  CountHistogram(plane.data(), xsize, ysize, hist.data());
+  return hist;
+}
+
+Histogram Smoothed(const Histogram& hist) {
+  Histogram out{};
+  SmoothHistogram(hist.data(), out.data());
+  return out;
+}
+
+QRect PlotArea(const QWidget* plotStatic) {
+  const float none[256] = {};
+  return LayoutHistogramPlot(plotStatic->rect(), none, 0).erase;
+}
+
+QImage ShownPlot(QWidget* plotStatic) {
+  const QImage image = plotStatic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return image.copy(PlotArea(plotStatic));
+}
+
+QImage PlotOf(const QWidget* plotStatic, const Histogram& hist, QColor bars) {
+  std::array<float, 256> percent{};
+  float maxPercent = 0;
+  HistogramPercent(hist.data(), percent.data(), &maxPercent);
+  QImage image(plotStatic->size(), QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  QPainter painter(&image);
+  painter.setFont(plotStatic->font());
+  DrawHistogramPlot(painter, image.rect(), percent.data(), maxPercent, bars);
+  painter.end();
+  return image.copy(PlotArea(plotStatic));
+}
+
+bool WorkModalDialog(const std::function<void()>& command,
+                     const std::function<bool(fw::Dialog&)>& work) {
+  bool seen = false;
+  // A timer of this call only: should the command open no dialog, it does not fire later.
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&seen, &work] {
+    fw::Dialog* modal = fw::Dialog::ActiveModal();
+    if (!modal) return;
+    seen = work(*modal);
+    if (fw::Dialog::ActiveModal() == modal) modal->EndDialog(fw::IDCANCEL);
+  });
+  timer.start(0);
+  command();
+  timer.stop();
+  return seen;
 }
 
 QList<int> RunClosingModals(const std::function<void()>& command) {

@@ -1,11 +1,16 @@
 // Helpers shared by the Qt Test suites: recorded message boxes, scripted file choosers, sample
-// images and clicks on dialog controls by id.
+// images, dialogs opened and clicked by control id, the state of the store and of the view, and
+// the histogram plot as a dialog shows it.
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -54,6 +59,37 @@ class PaintCountingView : public QWidget {
   void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
+// A dialog's window opened modelessly on a stand-in view, so that its buttons can be clicked
+// without a nested event loop. Arguments after the view go to the dialog's constructor.
+template <class DialogClass>
+struct OpenDialog {
+  PaintCountingView view;
+  DialogClass dlg;
+
+  template <class... Args>
+  explicit OpenDialog(Args... args) : dlg(&view, args...) {
+    view.resize(64, 64);
+    view.show();
+    dlg.Create(&view);
+    dlg.GetSafeHwnd()->show();
+  }
+  QString text(int id) const { return dlg.GetDlgItemText(id); }
+  bool enabled(int id) const { return dlg.GetDlgItem(id)->isEnabled(); }
+};
+
+// Runs command, which is to open a modal dialog; calls work with the dialog from inside its event
+// loop, then closes it (IDCANCEL) if work has not. False if no modal dialog of the class was seen.
+bool WorkModalDialog(const std::function<void()>& command,
+                     const std::function<bool(fw::Dialog&)>& work);
+template <class DialogClass, class Work>
+bool WorkModal(const std::function<void()>& command, Work work) {
+  return WorkModalDialog(command, [&work](fw::Dialog& dialog) {
+    auto* opened = dynamic_cast<DialogClass*>(&dialog);
+    if (opened) work(*opened);
+    return opened != nullptr;
+  });
+}
+
 // Full path of a file in samples/.
 QString SamplePath(const QString& name);
 
@@ -101,6 +137,30 @@ struct StoreState {
   bool operator==(const StoreState&) const = default;
 };
 StoreState CaptureStore();
+
+// What a view holds of the image and how its window looks, for "nothing changed" checks.
+struct ViewState {
+  bool loaded = false;
+  int xsize = 0;
+  int ysize = 0;
+  QString fileName;
+  std::vector<unsigned char> image, red, green, blue;
+  QSize frameSize;
+  QString title;
+  bool operator==(const ViewState&) const = default;
+};
+ViewState CaptureView(const CQUNOView& view);
+
+// Histograms as the dialogs count and smooth them, and the percentage plot as a static shows it.
+using Histogram = std::array<int, 256>;
+Histogram HistogramOf(const std::vector<unsigned char>& plane, int xsize, int ysize);
+Histogram Smoothed(const Histogram& hist);
+// The area of a plot static that the plot paints (it erases it first).
+QRect PlotArea(const QWidget* plotStatic);
+// The plot as the static paints it now, within that area.
+QImage ShownPlot(QWidget* plotStatic);
+// The plot of a histogram drawn apart, in the static's font and size, with bars of a colour.
+QImage PlotOf(const QWidget* plotStatic, const Histogram& hist, QColor bars);
 
 // Runs command while closing every modal dialog it opens (with IDCANCEL) as soon as its event
 // loop runs; returns the template ids of the dialogs seen, in order.

@@ -1,0 +1,232 @@
+// The rule every dialog follows with its snapshot of the store's image: when another image has
+// taken the place of the one the dialog opened on, each button works on that image as a dialog
+// opened on it would, or, for an image of the wrong kind, says what the dialog's menu command
+// would say and changes nothing. And the loss of data the rule prevents: a modeless dialog's old
+// snapshot put into another image and saved into that image's file. The colour kind of the
+// snapshot, which the colour dialogs use, is tested on the object itself.
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dialogs/binary_dlg.h"
+#include "dialogs/differen_dlg.h"
+#include "dialogs/hist_dlg.h"
+#include "dialogs/store_snapshot.h"
+#include "gui_test_support.h"
+#include "imagestore/imagestore.h"
+#include "res/binary_dlg_template.h"
+#include "res/differen_dlg_template.h"
+#include "res/hist_dlg_template.h"
+#include "res/resource.h"
+#include "view/quno_view.h"
+
+using namespace quno;
+using namespace quno::res;
+using namespace quno::testing;
+
+namespace {
+
+// A dialog of the table: how it is made on a view, the buttons that read or show the store's
+// image, and what it says of an image that is not gray.
+struct DialogCase {
+  const char* name;
+  std::function<std::unique_ptr<fw::Dialog>(QWidget*)> make;
+  std::vector<int> buttons;
+  const char* wrongKind;
+};
+
+template <class DialogClass>
+std::unique_ptr<fw::Dialog> Make(QWidget* view) {
+  return std::make_unique<DialogClass>(view);
+}
+
+const std::vector<DialogCase>& Dialogs() {
+  static const std::vector<DialogCase> dialogs = {
+      {"二值化处理",
+       Make<CBinaryDlg>,
+       {IDC_BINARY_RUN, IDC_BINARY_INVERT, IDC_BINARY_RESTORE},
+       "该命令只能处理灰度图像。"},
+      {"微分变换", Make<CDifferenDlg>, {IDC_DIFF_RUN, IDC_DIFF_RESTORE}, "请读入灰度图像"},
+      {"直方图",
+       Make<CHistDlg>,
+       {IDC_HIST_ORIGINAL, IDC_HIST_BRIGHTNESS, IDC_HIST_STRETCH, IDC_HIST_EQUALIZE,
+        IDC_HIST_IMAGE},
+       "该命令只能处理灰度图像。"},
+  };
+  return dialogs;
+}
+
+// A dialog of the table opened modelessly on a stand-in view.
+struct Opened {
+  PaintCountingView view;
+  std::unique_ptr<fw::Dialog> dlg;
+
+  explicit Opened(const DialogCase& c) : dlg(c.make(&view)) {
+    view.show();
+    dlg->Create(&view);
+    dlg->GetSafeHwnd()->show();
+  }
+};
+
+// Gray planes whose levels, histograms and edges all differ from one seed to the next.
+std::vector<unsigned char> Pattern(int width, int height, int seed) {
+  std::vector<unsigned char> plane(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      plane[y * width + x] = static_cast<unsigned char>((x * (3 + seed) + y * y * seed) % 200 + 20);
+  return plane;
+}
+
+// The images that take the place of the 80 x 60 image a dialog opened on. Each makes itself the
+// store's image; called again, it does so again.
+enum class Replacement { SameSizeGray, OtherSizeGray, ColourToGray, Colour, FourBit };
+
+void Load(const QString& name, const bmp::Image& image) {
+  QVERIFY(Load_original_image(WriteBmp(name, image)));
+}
+
+void Replace(Replacement replacement) {
+  switch (replacement) {
+    case Replacement::SameSizeGray:
+      return Load("same size.bmp", GrayBmp(80, 60, Pattern(80, 60, 2)));
+    case Replacement::OtherSizeGray:
+      return Load("other size.bmp", GrayBmp(70, 45, Pattern(70, 45, 3)));
+    case Replacement::ColourToGray:
+      Load("to gray.bmp", ColourBmp(80, 60, Pattern(240, 60, 4)));
+      return Color_to_mono();
+    case Replacement::Colour:
+      return Load("colour.bmp", ColourBmp(80, 60, Pattern(240, 60, 4)));
+    case Replacement::FourBit:
+      return Load("four.bmp", FourBitBmp(80, 60));
+  }
+}
+
+bool IsGray(Replacement replacement) {
+  return replacement != Replacement::Colour && replacement != Replacement::FourBit;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Replacement)
+
+class DialogSnapshotTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseTemporaryProfile(); }
+
+  void everyButtonFollowsTheStoresImage_data() {
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<Replacement>("replacement");
+    const std::pair<Replacement, const char*> replacements[] = {
+        {Replacement::SameSizeGray, "gray of the same size"},
+        {Replacement::OtherSizeGray, "gray of another size"},
+        {Replacement::ColourToGray, "colour converted to gray"},
+        {Replacement::Colour, "colour"},
+        {Replacement::FourBit, "4-bit"},
+    };
+    for (std::size_t d = 0; d < Dialogs().size(); ++d)
+      for (const int button : Dialogs()[d].buttons)
+        for (const auto& [replacement, name] : replacements)
+          QTest::addRow("%s %d, %s", Dialogs()[d].name, button, name)
+              << static_cast<int>(d) << button << replacement;
+  }
+
+  void everyButtonFollowsTheStoresImage() {
+    QFETCH(int, dialog);
+    QFETCH(int, button);
+    QFETCH(Replacement, replacement);
+    const DialogCase& c = Dialogs()[dialog];
+    Load("opened.bmp", GrayBmp(80, 60, Pattern(80, 60, 1)));
+    Opened stale(c);
+    Replace(replacement);
+    const StoreState replaced = CaptureStore();
+    MessageRecorder messages;
+    Click(*stale.dlg, button);
+
+    if (!IsGray(replacement)) {
+      QCOMPARE(messages.texts(), QStringList{QString::fromUtf8(c.wrongKind)});
+      QCOMPARE(CaptureStore(), replaced);
+      return;
+    }
+    QVERIFY(messages.texts().isEmpty());
+    const StoreState followed = CaptureStore();
+    Replace(replacement);
+    Opened fresh(c);
+    Click(*fresh.dlg, button);
+    QCOMPARE(followed, CaptureStore());
+  }
+
+  // The colour kind, which no dialog above uses: three planes taken and shown, under the same rule.
+  void aColourSnapshotFollowsTheRuleToo() {
+    Load("colour A.bmp", ColourBmp(10, 10, Pattern(30, 10, 6)));
+    const StoreState a = CaptureStore();
+    Plane result;
+    StoreSnapshot snapshot(ImageKind::Colour, "请读入一幅彩色图象。", {&result});
+    snapshot.Take();
+    QCOMPARE(snapshot.red(), a.red);
+    QCOMPARE(snapshot.green(), a.green);
+    QCOMPARE(snapshot.blue(), a.blue);
+    QCOMPARE(result, Plane(100, 0));
+
+    // A result put into the store keeps the snapshot current.
+    PaintCountingView view;
+    QVERIFY(snapshot.ShowColour(snapshot.blue(), snapshot.red(), snapshot.green(), &view));
+    QCOMPARE(CaptureStore().red, a.blue);
+    QVERIFY(snapshot.IsCurrent());
+
+    // Another colour image is taken afresh, at its size.
+    Load("colour B.bmp", ColourBmp(4, 3, Pattern(12, 3, 7)));
+    QVERIFY(!snapshot.IsCurrent());
+    MessageRecorder messages;
+    QVERIFY(snapshot.EnsureCurrent(nullptr));
+    QCOMPARE(snapshot.green(), CaptureStore().green);
+    QCOMPARE(result, Plane(12, 0));
+
+    // A gray image is refused as the colour commands refuse it, and nothing is shown in it.
+    Load("gray.bmp", GrayBmp(4, 3, Pattern(4, 3, 8)));
+    const StoreState gray = CaptureStore();
+    QVERIFY(!snapshot.EnsureCurrent(nullptr));
+    QCOMPARE(messages.texts(), QStringList{"请读入一幅彩色图象。"});
+    QVERIFY(!snapshot.ShowColour(snapshot.red(), snapshot.green(), snapshot.blue(), &view));
+    QCOMPARE(CaptureStore(), gray);
+
+    snapshot.Release();
+    QVERIFY(!snapshot.IsCurrent());
+    QVERIFY(snapshot.red().empty() && result.empty());
+  }
+
+  // Open A, open "微分变换", open C of the same size, "原图像", "保存": C's file keeps C's pixels,
+  // whether C is gray (the snapshot follows it) or colour (the dialog refuses it).
+  void aStaleSnapshotNeverReachesAnotherFile_data() {
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("gray C") << false;
+    QTest::newRow("colour C") << true;
+  }
+
+  void aStaleSnapshotNeverReachesAnotherFile() {
+    QFETCH(bool, colour);
+    const QString a = WriteBmp("A.bmp", GrayBmp(40, 30, Pattern(40, 30, 1)));
+    const QString c = colour ? WriteBmp("C.bmp", ColourBmp(40, 30, Pattern(120, 30, 5)))
+                             : WriteBmp("C.bmp", GrayBmp(40, 30, Pattern(40, 30, 2)));
+    const bmp::Image cOnDisk = ReadBmp(c);
+    Workspace w;
+    QVERIFY(w.open(a));
+    QVERIFY(w.route(ID_DIFFERENTIAL));
+    CDifferenDlg& differential = *w.view->m_pDifferenDlg;
+    QVERIFY(differential.IsWindow());
+    QVERIFY(w.open(c));
+
+    MessageRecorder messages;
+    Click(differential, IDC_DIFF_RESTORE);
+    QVERIFY(w.route(ID_FILE_SAVE));
+    QVERIFY(ReadBmp(c) == cOnDisk);
+    QCOMPARE(messages.texts(), colour ? QStringList{"请读入灰度图像"} : QStringList{});
+    differential.DestroyWindow();
+  }
+};
+
+QTEST_MAIN(DialogSnapshotTest)
+#include "dialog_snapshot_test.moc"
