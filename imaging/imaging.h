@@ -5,11 +5,12 @@
 // are distinct planes of the same size. None of them knows about windows, files or the image store.
 #pragma once
 
+#include "imaging/plane.h"  // samples in a plane of a given size
+
 // Gray-level operations
 #include "imaging/binarization.h"   // Threshold, ThresholdBetween, OtsuThreshold
 #include "imaging/differential.h"   // Roberts, second-order kernel, Prewitt compass
 #include "imaging/noise_removal.h"  // moving average, median, dilation, erosion
-#include "imaging/plane.h"          // plane size
 #include "imaging/thinning.h"       // Hilditch thinning
 
 // Histogram
