@@ -53,7 +53,7 @@ void CBinaryDlg::DoDataExchange(fw::DataExchange& dx) {
 
 bool CBinaryDlg::OnInitDialog() {
   fw::Dialog::OnInitDialog();
-  m_snapshot.Take();
+  m_snapshot.Take(GetSafeHwnd());
   return true;
 }
 

@@ -46,7 +46,7 @@ void CDifferenDlg::DoDataExchange(fw::DataExchange& dx) {
 
 bool CDifferenDlg::OnInitDialog() {
   fw::Dialog::OnInitDialog();
-  m_snapshot.Take();
+  m_snapshot.Take(GetSafeHwnd());
   return true;
 }
 

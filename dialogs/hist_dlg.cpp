@@ -61,7 +61,7 @@ void CHistDlg::DoDataExchange(fw::DataExchange& dx) {
 
 bool CHistDlg::OnInitDialog() {
   fw::Dialog::OnInitDialog();
-  m_snapshot.Take();
+  m_snapshot.Take(GetSafeHwnd());
   CountInputHistogram();
   staticFrame(IDC_HIST_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);

@@ -4,6 +4,7 @@
 
 #include "framework/invalidate.h"
 #include "framework/message_box.h"
+#include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 
 namespace quno {
@@ -24,22 +25,37 @@ StoreSnapshot::StoreSnapshot(ImageKind kind, const char* wrongKindMessage,
                              std::initializer_list<Plane*> resultPlanes)
     : kind_(kind), wrongKindMessage_(wrongKindMessage), resultPlanes_(resultPlanes) {}
 
-void StoreSnapshot::Take() {
+bool StoreSnapshot::Take(QWidget* messageParent) {
+  // The old snapshot goes first: its memory may be just what the new one needs.
+  Release();
+  const int xsize = GetXSize();
+  const int ysize = GetYSize();
+  if (!AllocatePlanes(PlaneSamples(xsize, ysize))) {
+    Release();
+    fw::MessageBox(messageParent, QString::fromUtf8(kOutOfMemoryText));
+    return false;
+  }
   taken_ = true;
   generation_ = GetImageGeneration();
-  xsize_ = GetXSize();
-  ysize_ = GetYSize();
-  const std::size_t count = samples();
-  if (kind_ == ImageKind::Gray) {
-    gray_.assign(count, 0);
-    if (count) ReadImageData(gray_.data());
-  } else {
-    red_.assign(count, 0);
-    green_.assign(count, 0);
-    blue_.assign(count, 0);
-    if (count) ReadImageDataRGB(red_.data(), green_.data(), blue_.data());
-  }
-  for (Plane* plane : resultPlanes_) plane->assign(count, 0);
+  xsize_ = xsize;
+  ysize_ = ysize;
+  if (samples() == 0) return true;
+  if (kind_ == ImageKind::Gray)
+    ReadImageData(gray_.data());
+  else
+    ReadImageDataRGB(red_.data(), green_.data(), blue_.data());
+  return true;
+}
+
+bool StoreSnapshot::AllocatePlanes(std::size_t count) {
+  std::vector<Plane*> planes(resultPlanes_);
+  if (kind_ == ImageKind::Gray)
+    planes.push_back(&gray_);
+  else
+    planes.insert(planes.end(), {&red_, &green_, &blue_});
+  for (Plane* plane : planes)
+    if (!TryResize(*plane, count)) return false;
+  return true;
 }
 
 bool StoreSnapshot::IsCurrent() const {
@@ -51,8 +67,7 @@ bool StoreSnapshot::EnsureCurrent(QWidget* messageParent) {
     fw::MessageBox(messageParent, QString::fromUtf8(wrongKindMessage_));
     return false;
   }
-  if (!IsCurrent()) Take();
-  return true;
+  return IsCurrent() || Take(messageParent);
 }
 
 bool StoreSnapshot::CanShow(const Plane& plane) const {
@@ -76,6 +91,8 @@ bool StoreSnapshot::ShowColour(const Plane& red, const Plane& green, const Plane
 
 void StoreSnapshot::Release() {
   taken_ = false;
+  xsize_ = 0;
+  ysize_ = 0;
   for (Plane* plane : {&gray_, &red_, &green_, &blue_}) FreePlane(*plane);
   for (Plane* plane : resultPlanes_) FreePlane(*plane);
 }

@@ -31,12 +31,14 @@ class StoreSnapshot {
   StoreSnapshot(ImageKind kind, const char* wrongKindMessage,
                 std::initializer_list<Plane*> resultPlanes = {});
 
-  // Reads the store's image into the snapshot and clears the result planes to its size.
-  void Take();
+  // Reads the store's image into the snapshot and clears the result planes to its size. When the
+  // memory for them cannot be had, the user is told, the dialog is left without a snapshot (every
+  // handler's EnsureCurrent tries again) and false is returned; the store is not touched.
+  bool Take(QWidget* messageParent);
   // Whether the store still holds the image the snapshot was taken from.
   bool IsCurrent() const;
   // True when the snapshot is of the store's image, taken afresh if need be; false, after telling
-  // the user, when the store's image is of another kind.
+  // the user, when the store's image is of another kind or the memory for it cannot be had.
   bool EnsureCurrent(QWidget* messageParent);
 
   // Put planes of the snapshot's size into the store and have the view repainted. Nothing is
@@ -57,6 +59,7 @@ class StoreSnapshot {
 
  private:
   bool CanShow(const Plane& plane) const;
+  bool AllocatePlanes(std::size_t count);
 
   ImageKind kind_;
   const char* wrongKindMessage_;

@@ -14,6 +14,7 @@
 #include "dialogs/hist_dlg.h"
 #include "dialogs/store_snapshot.h"
 #include "gui_test_support.h"
+#include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "res/binary_dlg_template.h"
 #include "res/differen_dlg_template.h"
@@ -165,7 +166,7 @@ class DialogSnapshotTest : public QObject {
     const StoreState a = CaptureStore();
     Plane result;
     StoreSnapshot snapshot(ImageKind::Colour, "请读入一幅彩色图象。", {&result});
-    snapshot.Take();
+    snapshot.Take(nullptr);
     QCOMPARE(snapshot.red(), a.red);
     QCOMPARE(snapshot.green(), a.green);
     QCOMPARE(snapshot.blue(), a.blue);
@@ -196,6 +197,28 @@ class DialogSnapshotTest : public QObject {
     snapshot.Release();
     QVERIFY(!snapshot.IsCurrent());
     QVERIFY(snapshot.red().empty() && result.empty());
+  }
+
+  // Short of memory for a snapshot: the user is told, the dialog has none (nothing can be shown
+  // from it) and the store keeps its image; the next handler tries again.
+  void aSnapshotShortOfMemoryIsToldAndTriedAgain() {
+    Load("A.bmp", GrayBmp(6, 5, Pattern(6, 5, 3)));
+    const StoreState a = CaptureStore();
+    Plane result;
+    StoreSnapshot snapshot(ImageKind::Gray, "该命令只能处理灰度图像。", {&result});
+    MessageRecorder messages;
+    SimulateAllocationFailure(1);
+    QVERIFY(!snapshot.Take(nullptr));
+    QCOMPARE(messages.texts(), QStringList{"内存不足，无法完成该操作。"});
+    QVERIFY(!snapshot.IsCurrent());
+    QVERIFY(snapshot.gray().empty() && result.empty());
+    PaintCountingView view;
+    QVERIFY(!snapshot.ShowGray(result, &view));
+    QCOMPARE(CaptureStore(), a);
+
+    QVERIFY(snapshot.EnsureCurrent(nullptr));
+    QCOMPARE(snapshot.gray(), a.gray);
+    QCOMPARE(result, Plane(30, 0));
   }
 
   // Open A, open "微分变换", open C of the same size, "原图像", "保存": C's file keeps C's pixels,
