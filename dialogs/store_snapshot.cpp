@@ -70,6 +70,16 @@ bool StoreSnapshot::EnsureCurrent(QWidget* messageParent) {
   return IsCurrent() || Take(messageParent);
 }
 
+bool StoreSnapshot::Adopt() {
+  if (!taken_ || GetXSize() != xsize_ || GetYSize() != ysize_) {
+    generation_ = 0;
+    taken_ = false;
+    return false;
+  }
+  generation_ = GetImageGeneration();
+  return true;
+}
+
 bool StoreSnapshot::CanShow(const Plane& plane) const {
   return IsCurrent() && !plane.empty() && plane.size() == samples();
 }

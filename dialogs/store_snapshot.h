@@ -41,6 +41,11 @@ class StoreSnapshot {
   // the user, when the store's image is of another kind or the memory for it cannot be had.
   bool EnsureCurrent(QWidget* messageParent);
 
+  // After the dialog itself had the store read a file again (to show the file's own samples), the
+  // store holds an image the dialog chose: the snapshot stays as it is and counts as current, as
+  // long as the sizes agree. False, and the snapshot no longer current, when they do not.
+  bool Adopt();
+
   // Put planes of the snapshot's size into the store and have the view repainted. Nothing is
   // written while the snapshot is not current (false).
   bool ShowGray(const Plane& gray, QWidget* view) const;

@@ -221,6 +221,27 @@ class DialogSnapshotTest : public QObject {
     QCOMPARE(result, Plane(30, 0));
   }
 
+  // A dialog that had the store read its file again keeps its own snapshot (say, a binary image
+  // made from that file) as current; a file that changed size meanwhile is not adopted.
+  void aReloadByTheDialogItselfKeepsTheSnapshot() {
+    const QString path = WriteBmp("file.bmp", GrayBmp(6, 5, Pattern(6, 5, 4)));
+    QVERIFY(Load_original_image(path));
+    const Plane binary(30, 255);
+    Disp_image(binary.data());
+    StoreSnapshot snapshot(ImageKind::Gray, "该命令只能处理灰度图像。");
+    QVERIFY(snapshot.Take(nullptr));
+    QVERIFY(Load_original_image(path));
+    QVERIFY(!snapshot.IsCurrent());
+    QVERIFY(snapshot.Adopt());
+    QVERIFY(snapshot.IsCurrent());
+    QCOMPARE(snapshot.gray(), binary);
+
+    WriteBmp("file.bmp", GrayBmp(7, 5, Pattern(7, 5, 4)));
+    QVERIFY(Load_original_image(path));
+    QVERIFY(!snapshot.Adopt());
+    QVERIFY(!snapshot.IsCurrent());
+  }
+
   // Open A, open "微分变换", open C of the same size, "原图像", "保存": C's file keeps C's pixels,
   // whether C is gray (the snapshot follows it) or colour (the dialog refuses it).
   void aStaleSnapshotNeverReachesAnotherFile_data() {
