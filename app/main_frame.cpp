@@ -14,6 +14,7 @@
 #include "app/child_frame.h"
 #include "app/looks.h"
 #include "app/settings.h"
+#include "framework/menu_bar.h"
 #include "res/menus.h"
 #include "res/resource.h"
 #include "res/strings.h"
@@ -160,6 +161,7 @@ void CMainFrame::createStatusBar() {
 }
 
 CQUNOView* CMainFrame::activeView() const {
+  if (!mdiArea_) return nullptr;
   QMdiSubWindow* active = mdiArea_->activeSubWindow();
   if (!active && !mdiArea_->subWindowList().isEmpty()) active = mdiArea_->currentSubWindow();
   return active ? qobject_cast<CQUNOView*>(active->widget()) : nullptr;
@@ -219,7 +221,7 @@ void CMainFrame::updateMenuBar() {
   const bool image = !mdiArea_->subWindowList().isEmpty();
   if (menuBar() && image == showingImageMenu_ && !menuBar()->actions().isEmpty()) return;
   showingImageMenu_ = image;
-  auto* bar = new QMenuBar(this);
+  auto* bar = new fw::MenuBar(this);
   fw::FillMenuBar(bar, image ? res::ImageMenu() : res::MainFrameMenu(), actions_);
   fillRecentFiles(bar);
   setMenuBar(bar);
@@ -265,10 +267,21 @@ void CMainFrame::OnApplicationLook(int id) {
   QApplication::restoreOverrideCursor();
 }
 
-void CMainFrame::updateTitle() {
+QString CMainFrame::title() const {
   const QString app = res::LoadString(res::AFX_IDS_APP_TITLE);
   CQUNOView* view = activeView();
-  setWindowTitle(view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app);
+  return view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app;
+}
+
+void CMainFrame::updateTitle() {
+  setWindowTitle(title());
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  // A maximised image window adds its own title to the frame's, in brackets: the frame names the
+  // file once, maximised or not.
+  if (event->type() == QEvent::WindowTitleChange && windowTitle() != title()) updateTitle();
+  QMainWindow::changeEvent(event);
 }
 
 }  // namespace quno
