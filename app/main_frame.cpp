@@ -89,9 +89,10 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
 
 CMainFrame::~CMainFrame() {
   // The image windows are destroyed with the frame, after its own parts: their last signals must
-  // not reach a frame that is being taken apart.
+  // not reach a frame that is being taken apart. Closed windows whose deletion is still pending
+  // are among them.
   mdiArea_->disconnect(this);
-  for (QMdiSubWindow* child : mdiArea_->subWindowList()) child->disconnect(this);
+  for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
 void CMainFrame::createActions() {

@@ -1,12 +1,18 @@
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QtTest>
 
+#include "app/looks.h"
 #include "app/main_frame.h"
 #include "app/quno_app.h"
+#include "app/settings.h"
+#include "dialogs/binary_dlg.h"
 #include "gui_test_support.h"
+#include "res/binary_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -24,12 +30,52 @@ void PressAltF(Workspace& w) {
   QCoreApplication::processEvents();
 }
 
+// The gray level of a region's text: its pixel that stands out most from the background at the
+// region's right end, where no text reaches.
+int InkGray(const QImage& image, const QRect& region) {
+  const int background = qGray(image.pixel(region.right() - 2, region.center().y()));
+  int ink = background;
+  for (int y = region.top(); y <= region.bottom(); ++y)
+    for (int x = region.left(); x <= region.right(); ++x)
+      if (const int gray = qGray(image.pixel(x, y));
+          std::abs(gray - background) > std::abs(ink - background))
+        ink = gray;
+  return ink;
+}
+
+int BackgroundGray(const QImage& image, const QRect& region) {
+  return qGray(image.pixel(region.right() - 2, region.center().y()));
+}
+
+// Disabled text is gray: far from the enabled text, and still apart from its background.
+void CheckGrayText(const QImage& image, const QRect& enabled, const QRect& disabled) {
+  const int on = InkGray(image, enabled);
+  const int off = InkGray(image, disabled);
+  const QString seen = QStringLiteral("enabled %1, disabled %2 on %3")
+                           .arg(on)
+                           .arg(off)
+                           .arg(BackgroundGray(image, disabled));
+  QVERIFY2(std::abs(off - on) > 40, qPrintable(seen));
+  QVERIFY2(std::abs(off - BackgroundGray(image, disabled)) > 30, qPrintable(seen));
+}
+
+QMenu* FileMenu(QMenuBar* bar) {
+  for (QAction* action : bar->actions())
+    if (action->menu() && action->text() == QStringLiteral("文件(&F)")) return action->menu();
+  return nullptr;
+}
+
 }  // namespace
 
 class FirstMinutesTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { UseTemporaryProfile(); }
+  void init() {
+    QSettings(QString::fromUtf8(kProfileOrganisation), QString::fromUtf8(kProfileApplication))
+        .clear();
+  }
+  void cleanup() { ApplyLook(res::ID_VIEW_APPLOOK_WINDOWS_7); }
   // "文件(&F)" and "傅里叶变换(&F)" share Alt+F: each press moves the highlight on, a pop-up opens,
   // the command never runs by itself.
   void sharedAccessKeyOnlyMovesTheHighlight() {
@@ -102,6 +148,55 @@ class FirstMinutesTest : public QObject {
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_B, Qt::AltModifier);
     QCOMPARE(messages.texts(), QStringList{"请读入灰度图像。"});
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+  }
+
+  void disabledControlsLookDisabled_data() {
+    QTest::addColumn<int>("look");
+    QTest::newRow("Windows 2000") << int(res::ID_VIEW_APPLOOK_WIN_2000);
+    QTest::newRow("Office XP") << int(res::ID_VIEW_APPLOOK_OFF_XP);
+    QTest::newRow("Windows XP") << int(res::ID_VIEW_APPLOOK_WIN_XP);
+    QTest::newRow("Office 2003") << int(res::ID_VIEW_APPLOOK_OFF_2003);
+    QTest::newRow("Office 2007 black") << int(res::ID_VIEW_APPLOOK_OFF_2007_BLACK);
+    QTest::newRow("Windows 7") << int(res::ID_VIEW_APPLOOK_WINDOWS_7);
+  }
+
+  // In every look a disabled edit has a gray base and gray text ("高阀值" of the binarization),
+  // and a disabled menu item gray text ("最近的文件" with no recent files).
+  void disabledControlsLookDisabled() {
+    QFETCH(int, look);
+    Workspace w;
+    QVERIFY(w.route(look));
+    LoadGrayImage(4, 4, std::vector<unsigned char>(16, 0));
+    QWidget view;
+    view.show();
+    CBinaryDlg dlg(&view);
+    dlg.Create(&view);
+    auto* enabled = qobject_cast<QLineEdit*>(dlg.GetDlgItem(res::IDC_BINARY_LOW));
+    auto* disabled = qobject_cast<QLineEdit*>(dlg.GetDlgItem(res::IDC_BINARY_HIGH));
+    QVERIFY(enabled->isEnabled() && !disabled->isEnabled());
+    const QImage on = enabled->grab().toImage();
+    const QImage off = disabled->grab().toImage();
+    const QPoint base(on.width() - 5, on.height() / 2);  // right of the digits
+    QCOMPARE(on.pixelColor(base), QColor(Qt::white));
+    QVERIFY2(off.pixelColor(base) != QColor(Qt::white), qPrintable(off.pixelColor(base).name()));
+    QImage both(on.width(), on.height() * 2, QImage::Format_RGB32);
+    QPainter(&both).drawImage(0, 0, on);
+    QPainter(&both).drawImage(0, on.height(), off);
+    CheckGrayText(both, on.rect().adjusted(3, 3, -3, -3),
+                  on.rect().adjusted(3, 3, -3, -3).translated(0, on.height()));
+    if (QTest::currentTestFailed()) return;
+
+    w.frame->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMenu* file = FileMenu(w.frame->menuBar());
+    QVERIFY(file);
+    file->ensurePolished();
+    file->adjustSize();
+    const QImage menu = file->grab().toImage();
+    QAction* open = w.frame->action(res::ID_FILE_OPEN);
+    QAction* recent = w.frame->action(res::ID_FILE_MRU_FILE1);
+    QVERIFY(open->isEnabled() && !recent->isEnabled());
+    CheckGrayText(menu, file->actionGeometry(open), file->actionGeometry(recent));
   }
 
   // Maximised or not, the frame's title names the active window's file once.
