@@ -163,7 +163,8 @@ class DifferenDlgTest : public QObject {
     QVERIFY(messages.texts().isEmpty());
   }
 
-  // Whatever the edit takes as a number is safe: NaN gives black, infinities saturate or vanish.
+  // Every gain the edit takes is applied, the largest floats included: results clip at 255, and a
+  // gain below 0 keeps only the magnitudes of the second-order response.
   void appliesTheGain_data() {
     QTest::addColumn<int>("radio");
     QTest::addColumn<QString>("gain");
@@ -172,15 +173,9 @@ class DifferenDlgTest : public QObject {
     QTest::newRow("0.5") << IDC_DIFF_FIRST << "0.5" << StepEdge(70);
     QTest::newRow("0") << IDC_DIFF_FIRST << "0" << StepEdge(0);
     QTest::newRow("-1: black") << IDC_DIFF_FIRST << "-1" << StepEdge(0);
-    QTest::newRow("nan") << IDC_DIFF_FIRST << "nan" << StepEdge(0);
-    // 0 x inf is NaN: the flat area stays black.
-    QTest::newRow("inf") << IDC_DIFF_FIRST << "inf" << StepEdge(255);
-    QTest::newRow("1e40 is inf") << IDC_DIFF_FIRST << "1e40" << StepEdge(255);
-    QTest::newRow("-inf") << IDC_DIFF_FIRST << "-inf" << StepEdge(0);
     // The second-order response is taken as a magnitude after the gain.
-    QTest::newRow("second order, -inf")
-        << IDC_DIFF_SECOND << "-inf" << Saturated(SpeckSecondOrder());
-    QTest::newRow("second order, nan") << IDC_DIFF_SECOND << "nan" << Black(7, 7);
+    QTest::newRow("second order, -3.4e38")
+        << IDC_DIFF_SECOND << "-3.4e38" << Saturated(SpeckSecondOrder());
     QTest::newRow("second order, -0.5") << IDC_DIFF_SECOND << "-0.5"
                                         << Black(7, 7,
                                                  {{4, 4, 50},
@@ -190,7 +185,7 @@ class DifferenDlgTest : public QObject {
                                                   {3, 3, 100},
                                                   {2, 3, 50},
                                                   {4, 2, 50}});
-    QTest::newRow("Prewitt, inf") << IDC_DIFF_PREWITT << "inf" << Saturated(SpeckPrewitt());
+    QTest::newRow("Prewitt, 3.4e38") << IDC_DIFF_PREWITT << "3.4e38" << Saturated(SpeckPrewitt());
   }
 
   void appliesTheGain() {

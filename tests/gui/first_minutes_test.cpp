@@ -11,8 +11,12 @@
 #include "app/quno_app.h"
 #include "app/settings.h"
 #include "dialogs/binary_dlg.h"
+#include "dialogs/differen_dlg.h"
+#include "dialogs/hist_dlg.h"
 #include "gui_test_support.h"
 #include "res/binary_dlg_template.h"
+#include "res/differen_dlg_template.h"
+#include "res/hist_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -197,6 +201,71 @@ class FirstMinutesTest : public QObject {
     QAction* recent = w.frame->action(res::ID_FILE_MRU_FILE1);
     QVERIFY(open->isEnabled() && !recent->isEnabled());
     CheckGrayText(menu, file->actionGeometry(open), file->actionGeometry(recent));
+  }
+
+  void numberEditsTakeDecimalNumbersOnly_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* text : {"nan", "inf", "-inf", "1e40", "0x10"}) QTest::newRow(text) << text;
+  }
+
+  // The gain of the differential and the factor of the histogram refuse what is no decimal float:
+  // one complaint, the edit selected for retyping, the run with the value as it was.
+  void numberEditsTakeDecimalNumbersOnly() {
+    QFETCH(QString, text);
+    LoadGrayImage(4, 4, std::vector<unsigned char>(16, 100));
+    QWidget view;
+    view.show();
+    CDifferenDlg differential(&view);
+    CHistDlg histogram(&view);
+    const struct {
+      fw::Dialog& dialog;
+      int edit;
+      int button;
+      const float& member;
+    } dialogs[] = {
+        {differential, res::IDC_DIFF_GAIN, res::IDC_DIFF_RUN, differential.m_gain},
+        {histogram, res::IDC_HIST_FACTOR, res::IDC_HIST_BRIGHTNESS, histogram.m_multiple}};
+    for (const auto& d : dialogs) {
+      d.dialog.Create(&view);
+      d.dialog.GetSafeHwnd()->show();
+      TypeText(d.dialog, d.edit, text);
+      MessageRecorder messages;
+      Click(d.dialog, d.button);
+      QCOMPARE(messages.texts(), QStringList{"请输入一个数字。"});
+      auto* edit = qobject_cast<QLineEdit*>(d.dialog.GetDlgItem(d.edit));
+      QCOMPARE(edit->selectedText(), text);
+      QCOMPARE(d.dialog.GetSafeHwnd()->focusWidget(), edit);
+      QCOMPARE(d.member, 1.0f);
+      d.dialog.DestroyWindow();
+    }
+  }
+
+  void oneComplaintPerClick_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("原数据") << int(res::IDC_HIST_ORIGINAL);
+    QTest::newRow("平滑化") << int(res::IDC_HIST_SMOOTH);
+    QTest::newRow("亮度") << int(res::IDC_HIST_BRIGHTNESS);
+    QTest::newRow("扩展亮度范围") << int(res::IDC_HIST_STRETCH);
+    QTest::newRow("直方图均衡化") << int(res::IDC_HIST_EQUALIZE);
+    QTest::newRow("直方图图像") << int(res::IDC_HIST_IMAGE);
+  }
+
+  // With "abc" as the factor, every button of the histogram dialog complains once per click,
+  // however often its handler reads the controls.
+  void oneComplaintPerClick() {
+    QFETCH(int, button);
+    LoadGrayImage(4, 4, std::vector<unsigned char>(16, 100));
+    QWidget view;
+    view.show();
+    CHistDlg dlg(&view);
+    dlg.Create(&view);
+    dlg.GetSafeHwnd()->show();
+    TypeText(dlg, res::IDC_HIST_FACTOR, "abc");
+    MessageRecorder messages;
+    Click(dlg, button);
+    QCOMPARE(messages.texts(), QStringList{"请输入一个数字。"});
+    Click(dlg, button);
+    QCOMPARE(messages.texts(), QStringList({"请输入一个数字。", "请输入一个数字。"}));
   }
 
   // Maximised or not, the frame's title names the active window's file once.
