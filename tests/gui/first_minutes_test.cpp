@@ -268,6 +268,30 @@ class FirstMinutesTest : public QObject {
     QCOMPARE(messages.texts(), QStringList({"请输入一个数字。", "请输入一个数字。"}));
   }
 
+  // Every line of the start banner lies within the 640 x 480 start area, none cut at its edge.
+  void bannerLinesFitTheStartWindow() {
+    Workspace w;
+    QCOMPARE(w.view->viewport()->size(), QSize(640, 480));
+    const QImage banner = w.view->viewport()->grab().toImage();
+    const auto yellow = [&banner](int x, int y) {
+      const QColor c = banner.pixelColor(x, y);
+      return c.red() > 128 && c.green() > 128 && c.blue() < 128;
+    };
+    QRect ink;
+    for (int y = 0; y < banner.height(); ++y)
+      for (int x = 0; x < banner.width(); ++x)
+        if (yellow(x, y)) ink |= QRect(x, y, 1, 1);
+    constexpr int kMargin = 10;
+    QVERIFY2(QRect(0, 0, 640, 480).adjusted(kMargin, kMargin, -kMargin, -kMargin).contains(ink),
+             qPrintable(QStringLiteral("text from %1 to %2").arg(ink.left()).arg(ink.right())));
+    for (int top : {100, 140, 250, 290, 350}) {  // each of the five lines is drawn
+      bool drawn = false;
+      for (int y = top; y < top + 40 && !drawn; ++y)
+        for (int x = 0; x < banner.width() && !drawn; ++x) drawn = yellow(x, y);
+      QVERIFY2(drawn, qPrintable(QString::number(top)));
+    }
+  }
+
   // Maximised or not, the frame's title names the active window's file once.
   void maximisedWindowGivesOneFileName() {
     Workspace w({"quno", SamplePath("coins.bmp")});
