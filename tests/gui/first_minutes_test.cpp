@@ -4,11 +4,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
 #include <QtTest>
 
 #include "app/looks.h"
 #include "app/main_frame.h"
 #include "app/quno_app.h"
+#include "app/recent_files.h"
 #include "app/settings.h"
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
@@ -290,6 +292,78 @@ class FirstMinutesTest : public QObject {
         for (int x = 0; x < banner.width() && !drawn; ++x) drawn = yellow(x, y);
       QVERIFY2(drawn, qPrintable(QString::number(top)));
     }
+  }
+
+  // The toolbar shows icons of its own, not the theme's nor the style's stand-ins (a trash can for
+  // cut, a tick for paste, a computer for print); disabled ones are gray.
+  void toolbarHasItsOwnIcons() {
+    Workspace w;
+    const QList<QStyle::StandardPixmap> standIns = {
+        QStyle::SP_FileIcon,     QStyle::SP_DialogOpenButton,     QStyle::SP_DialogSaveButton,
+        QStyle::SP_TrashIcon,    QStyle::SP_FileLinkIcon,         QStyle::SP_DialogApplyButton,
+        QStyle::SP_ComputerIcon, QStyle::SP_MessageBoxInformation};
+    QList<QImage> standInImages;
+    for (QStyle::StandardPixmap standIn : standIns)
+      standInImages << QApplication::style()->standardIcon(standIn).pixmap(16, 16).toImage();
+    QList<QImage> drawn;
+    for (int id : {res::ID_FILE_NEW, res::ID_FILE_OPEN, res::ID_FILE_SAVE, res::ID_EDIT_CUT,
+                   res::ID_EDIT_COPY, res::ID_EDIT_PASTE, res::ID_FILE_PRINT, res::ID_APP_ABOUT}) {
+      const QIcon icon = w.frame->action(id)->icon();
+      QVERIFY2(icon.name().isEmpty(), qPrintable(icon.name()));  // not from an icon theme
+      for (int size : {16, 32}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        int opaque = 0;
+        for (int y = 0; y < size; ++y)
+          for (int x = 0; x < size; ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+        QVERIFY2(opaque > size * size / 5, qPrintable(QString::number(id)));
+      }
+      const QImage image = icon.pixmap(16, 16).toImage();
+      for (const QImage& standIn : standInImages) QVERIFY(image != standIn);
+      QVERIFY(!drawn.contains(image));
+      drawn << image;
+      const QImage disabled =
+          icon.pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          if (const QRgb p = disabled.pixel(x, y); qAlpha(p) == 255)
+            QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+    }
+  }
+
+  void recentFileLabels_data() {
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("names apart") << QStringList{"/a/coins.bmp", "/a/camera.bmp"}
+                                 << QStringList{"coins.bmp", "camera.bmp"};
+    QTest::newRow("same name, other folders")
+        << QStringList{"/a/one/coins.bmp", "/a/camera.bmp", "/a/two/coins.bmp"}
+        << QStringList{"one/coins.bmp", "camera.bmp", "two/coins.bmp"};
+    QTest::newRow("folders of the same name")
+        << QStringList{"/x/samples/coins.bmp", "/y/samples/coins.bmp", "/y/text.bmp"}
+        << QStringList{"x/samples/coins.bmp", "y/samples/coins.bmp", "text.bmp"};
+    QTest::newRow("one at the root")
+        << QStringList{"/coins.bmp", "/a/coins.bmp"} << QStringList{"/coins.bmp", "a/coins.bmp"};
+  }
+
+  void recentFileLabels() {
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, labels);
+    QCOMPARE(RecentFileLabels(paths), labels);
+  }
+
+  // Two recent files of the same name read apart in the menu; an '&' in a name stays text.
+  void recentFilesOfTheSameNameReadApart() {
+    QDir(TempDir()).mkpath("one");
+    QDir(TempDir()).mkpath("two");
+    const QString one = CopySample("coins.bmp", "one/coins.bmp");
+    const QString two = CopySample("coins.bmp", "two/coins.bmp");
+    const QString ampersand = CopySample("text.bmp", "a&b.bmp");
+    Workspace w;
+    for (const QString& path : {one, two, ampersand}) QVERIFY(w.open(path));
+    QStringList texts;
+    for (int i = 0; i < 3; ++i) texts << w.frame->action(res::ID_FILE_MRU_FILE1 + i)->text();
+    QCOMPARE(texts, QStringList({"&1 a&&b.bmp", "&2 two/coins.bmp", "&3 one/coins.bmp"}));
   }
 
   // Maximised or not, the frame's title names the active window's file once.
