@@ -45,15 +45,28 @@ const LookStyle* Find(int id) {
   return nullptr;
 }
 
+// Sets a colour for enabled controls, in the active and the inactive window alike.
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+  palette.setColor(QPalette::Active, role, color);
+  palette.setColor(QPalette::Inactive, role, color);
+}
+
 QPalette PaletteOf(const LookStyle& look) {
   QPalette palette(look.window);
   const QColor text = look.dark ? QColor(240, 240, 240) : QColor(0, 0, 0);
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::ButtonText, text);
-  palette.setColor(QPalette::Text, QColor(0, 0, 0));
-  palette.setColor(QPalette::Base, QColor(255, 255, 255));
-  palette.setColor(QPalette::Highlight, look.highlight);
-  palette.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+  SetEnabledColor(palette, QPalette::WindowText, text);
+  SetEnabledColor(palette, QPalette::ButtonText, text);
+  SetEnabledColor(palette, QPalette::Text, QColor(0, 0, 0));
+  SetEnabledColor(palette, QPalette::Base, QColor(255, 255, 255));
+  SetEnabledColor(palette, QPalette::Highlight, look.highlight);
+  SetEnabledColor(palette, QPalette::HighlightedText, QColor(0, 0, 0));
+  // Disabled controls as on Windows: gray text, and edits on the frame colour instead of white.
+  const QColor grayText = look.dark ? QColor(150, 150, 150) : QColor(109, 109, 109);
+  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(QPalette::Disabled, role, grayText);
+  palette.setColor(QPalette::Disabled, QPalette::Base, look.window);
+  palette.setColor(QPalette::Disabled, QPalette::Highlight, look.window.darker(120));
+  palette.setColor(QPalette::Disabled, QPalette::HighlightedText, grayText);
   return palette;
 }
 

@@ -2,54 +2,28 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 #include "app/child_frame.h"
 #include "app/looks.h"
+#include "app/recent_files.h"
 #include "app/settings.h"
+#include "framework/menu_bar.h"
 #include "res/menus.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "res/toolbar_icons.h"
 #include "view/quno_doc.h"
 #include "view/quno_view.h"
 
 namespace quno {
 
 namespace {
-
-QIcon ToolbarIcon(int id) {
-  const auto themed = [](const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(name),
-                            QApplication::style()->standardIcon(fallback));
-  };
-  switch (id) {
-    case res::ID_FILE_NEW:
-      return themed("document-new", QStyle::SP_FileIcon);
-    case res::ID_FILE_OPEN:
-      return themed("document-open", QStyle::SP_DialogOpenButton);
-    case res::ID_FILE_SAVE:
-      return themed("document-save", QStyle::SP_DialogSaveButton);
-    case res::ID_EDIT_CUT:
-      return themed("edit-cut", QStyle::SP_TrashIcon);
-    case res::ID_EDIT_COPY:
-      return themed("edit-copy", QStyle::SP_FileLinkIcon);
-    case res::ID_EDIT_PASTE:
-      return themed("edit-paste", QStyle::SP_DialogApplyButton);
-    case res::ID_FILE_PRINT:
-      return themed("document-print", QStyle::SP_ComputerIcon);
-    case res::ID_APP_ABOUT:
-      return themed("help-about", QStyle::SP_MessageBoxInformation);
-    default:
-      return {};
-  }
-}
 
 bool IsRecentFile(int id) {
   return id >= res::ID_FILE_MRU_FILE1 && id < res::ID_FILE_MRU_FILE1 + res::kRecentFileCount;
@@ -88,9 +62,10 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
 
 CMainFrame::~CMainFrame() {
   // The image windows are destroyed with the frame, after its own parts: their last signals must
-  // not reach a frame that is being taken apart.
+  // not reach a frame that is being taken apart. Closed windows whose deletion is still pending
+  // are among them.
   mdiArea_->disconnect(this);
-  for (QMdiSubWindow* child : mdiArea_->subWindowList()) child->disconnect(this);
+  for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
 void CMainFrame::createActions() {
@@ -137,7 +112,7 @@ void CMainFrame::createToolBar() {
       continue;
     }
     QAction* action = actions_.action(id);
-    if (action->icon().isNull()) action->setIcon(ToolbarIcon(id));
+    action->setIcon(res::ToolbarIcon(id));
     toolBar_->addAction(action);
   }
   // Menus keep their texts without icons, as the menus of the template show them.
@@ -160,6 +135,7 @@ void CMainFrame::createStatusBar() {
 }
 
 CQUNOView* CMainFrame::activeView() const {
+  if (!mdiArea_) return nullptr;
   QMdiSubWindow* active = mdiArea_->activeSubWindow();
   if (!active && !mdiArea_->subWindowList().isEmpty()) active = mdiArea_->currentSubWindow();
   return active ? qobject_cast<CQUNOView*>(active->widget()) : nullptr;
@@ -219,7 +195,7 @@ void CMainFrame::updateMenuBar() {
   const bool image = !mdiArea_->subWindowList().isEmpty();
   if (menuBar() && image == showingImageMenu_ && !menuBar()->actions().isEmpty()) return;
   showingImageMenu_ = image;
-  auto* bar = new QMenuBar(this);
+  auto* bar = new fw::MenuBar(this);
   fw::FillMenuBar(bar, image ? res::ImageMenu() : res::MainFrameMenu(), actions_);
   fillRecentFiles(bar);
   setMenuBar(bar);
@@ -238,11 +214,11 @@ void CMainFrame::fillRecentFiles(QMenuBar* bar) {
       previous = entry;
     }
   }
+  const QStringList labels = RecentFileLabels(recentFiles_);
   for (int i = 0; i < res::kRecentFileCount; ++i) {
     QAction* entry = actions_.action(res::ID_FILE_MRU_FILE1 + i);
     entry->setVisible(i == 0 || i < recentFiles_.size());
-    entry->setText(i < recentFiles_.size() ? QStringLiteral("&%1 %2").arg(i + 1).arg(
-                                                 QFileInfo(recentFiles_[i]).fileName())
+    entry->setText(i < recentFiles_.size() ? RecentFileMenuText(i, labels[i])
                                            : QStringLiteral("最近的文件"));
     if (i < recentFiles_.size()) entry->setToolTip(recentFiles_[i]);
   }
@@ -265,10 +241,21 @@ void CMainFrame::OnApplicationLook(int id) {
   QApplication::restoreOverrideCursor();
 }
 
-void CMainFrame::updateTitle() {
+QString CMainFrame::title() const {
   const QString app = res::LoadString(res::AFX_IDS_APP_TITLE);
   CQUNOView* view = activeView();
-  setWindowTitle(view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app);
+  return view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app;
+}
+
+void CMainFrame::updateTitle() {
+  setWindowTitle(title());
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  // A maximised image window adds its own title to the frame's, in brackets: the frame names the
+  // file once, maximised or not.
+  if (event->type() == QEvent::WindowTitleChange && windowTitle() != title()) updateTitle();
+  QMainWindow::changeEvent(event);
 }
 
 }  // namespace quno

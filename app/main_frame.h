@@ -38,6 +38,9 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
   // Enables each command that some target handles, and marks the current look.
   void updateCommandStates();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void createActions();
   void createToolBar();
@@ -45,12 +48,14 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
   void updateMenuBar();
   void fillRecentFiles(QMenuBar* bar);
   void OnApplicationLook(int id);
+  // "QUNO - " and the active window's title, or "QUNO" alone.
+  QString title() const;
   void updateTitle();
 
   const fw::CommandTarget* application_;
   fw::CommandMap commands_;
   fw::ActionRegistry actions_;
-  QMdiArea* mdiArea_;
+  QMdiArea* mdiArea_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLabel* prompt_ = nullptr;
   QStringList recentFiles_;

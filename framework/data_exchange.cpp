@@ -1,23 +1,27 @@
 #include "framework/data_exchange.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "framework/dialog.h"
-#include "framework/message_box.h"
 
 namespace quno::fw {
 
 namespace {
 
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 bool IsBlank(const char* p) {
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  while (IsSpace(*p)) ++p;
   return *p == '\0';
 }
 
@@ -35,6 +39,48 @@ bool ParseWith(const QString& text, T& value, Convert convert) {
   return true;
 }
 
+// A decimal number and nothing else, white space around it aside: a sign, digits with at most one
+// point, and an exponent. The C library would also take "nan", "inf" and hexadecimal numbers.
+bool IsDecimal(const char* p) {
+  const auto digits = [&p] {
+    const char* start = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    return p != start;
+  };
+  while (IsSpace(*p)) ++p;
+  if (*p == '+' || *p == '-') ++p;
+  bool mantissa = digits();
+  if (*p == '.') {
+    ++p;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return false;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (!digits()) return false;
+  }
+  return IsBlank(p);
+}
+
+// The C locale, whatever locale the program runs in: the point is the decimal separator.
+locale_t CLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  return locale;
+}
+
+// A decimal number within the range of T, converted with one rounding; numbers too small for T
+// become 0 or a subnormal, as the conversion rounds them.
+template <class T, class Convert>
+bool ParseDecimal(const QString& text, T& value, Convert convert) {
+  const QByteArray utf8 = text.toUtf8();
+  if (!IsDecimal(utf8.constData())) return false;
+  const T parsed = convert(utf8.constData(), nullptr, CLocale());
+  if (!std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
 }  // namespace
 
 bool ParseInteger(const QString& text, int& value) {
@@ -47,11 +93,11 @@ bool ParseInteger(const QString& text, int& value) {
 }
 
 bool ParseFloat(const QString& text, float& value) {
-  return ParseWith<float>(text, value, [](const char* s, char** e) { return std::strtof(s, e); });
+  return ParseDecimal<float>(text, value, strtof_l);
 }
 
 bool ParseDouble(const QString& text, double& value) {
-  return ParseWith<double>(text, value, [](const char* s, char** e) { return std::strtod(s, e); });
+  return ParseDecimal<double>(text, value, strtod_l);
 }
 
 QString FormatFloat(float value) {
@@ -71,11 +117,7 @@ DataExchange::DataExchange(Dialog& dialog, bool saveAndValidate)
 
 void DataExchange::fail(int id, const char* complaint) {
   failed_ = true;
-  MessageBox(dialog_.GetSafeHwnd(), QString::fromUtf8(complaint), MessageIcon::Warning);
-  if (auto* edit = qobject_cast<QLineEdit*>(dialog_.GetDlgItem(id))) {
-    edit->setFocus();
-    edit->selectAll();
-  }
+  dialog_.RefuseText(id, QString::fromUtf8(complaint));
 }
 
 void DataExchange::text(int id, int& value) {

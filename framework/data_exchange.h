@@ -37,7 +37,9 @@ class DataExchange {
   bool failed_ = false;
 };
 
-// Parsing and formatting as the exchange does them; public for tests.
+// Parsing and formatting as the exchange does them; public for tests. Integers are decimal and
+// fit in an int; floating-point numbers are decimal (sign, digits, point, exponent) and finite in
+// their type, so "nan", "inf", "1e40" for a float and "0x10" are refused.
 bool ParseInteger(const QString& text, int& value);
 bool ParseFloat(const QString& text, float& value);
 bool ParseDouble(const QString& text, double& value);

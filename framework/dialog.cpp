@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "framework/dialog_units.h"
+#include "framework/message_box.h"
 
 namespace quno::fw {
 
@@ -162,11 +163,24 @@ bool Dialog::UpdateData(bool saveAndValidate) {
 }
 
 void Dialog::route(int id) {
-  if (commands_.dispatch(id)) return;
-  if (id == IDOK)
-    OnOK();
-  else if (id == IDCANCEL)
-    OnCancel();
+  if (commandDepth_++ == 0) complainedInCommand_ = false;
+  if (!commands_.dispatch(id)) {
+    if (id == IDOK)
+      OnOK();
+    else if (id == IDCANCEL)
+      OnCancel();
+  }
+  --commandDepth_;
+}
+
+void Dialog::RefuseText(int id, const QString& complaint) {
+  if (commandDepth_ == 0 || !complainedInCommand_)
+    MessageBox(GetSafeHwnd(), complaint, MessageIcon::Warning);
+  if (commandDepth_ > 0) complainedInCommand_ = true;
+  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
+    edit->setFocus();
+    edit->selectAll();
+  }
 }
 
 void Dialog::SendCommand(int id) {

@@ -87,6 +87,9 @@ class Dialog {
 
   // Exchanges the members with the controls; false when a text was refused.
   bool UpdateData(bool saveAndValidate = true);
+  // A text of control id was refused: shows the complaint, at most once per command (a handler may
+  // read the controls more than once), and selects the control's text for retyping.
+  void RefuseText(int id, const QString& complaint);
 
  protected:
   virtual void DoDataExchange(DataExchange&) {}
@@ -122,6 +125,8 @@ class Dialog {
   CommandMap commands_;
   bool modal_ = false;
   bool lastWasRadio_ = false;
+  int commandDepth_ = 0;  // commands running, nested ones included
+  bool complainedInCommand_ = false;
 };
 
 }  // namespace quno::fw

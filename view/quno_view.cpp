@@ -15,6 +15,7 @@
 #include "imaging/plane.h"
 #include "res/menus.h"
 #include "res/resource.h"
+#include "view/banner.h"
 #include "view/quno_doc.h"
 
 namespace quno {
@@ -69,31 +70,8 @@ void CQUNOView::OnDraw(QPainter& painter) {
 }
 
 void CQUNOView::DrawBanner(QPainter& painter) {
-  const QRect client =
-      viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
-  painter.fillRect(client, QColor(0, 0, 255));
-  painter.save();
-  painter.setPen(QColor(255, 255, 0));
-  QFont font;
-  font.setFamilies(
-      {"Times New Roman", "Liberation Serif", "Noto Serif CJK SC", "Noto Sans CJK SC"});
-  font.setPointSizeF(25.6);
-  painter.setFont(font);
-  struct Line {
-    int x, y;
-    const char* text;
-  };
-  static const Line lines[] = {
-      {50, 100, "数字图像处理教学工作台"},
-      {130, 140, "QUNO 1.0"},
-      {50, 250, "打开一幅位图，在菜单中选择处理方法"},
-      {150, 290, "（8 位灰度图像或 24 位彩色图像）"},
-      {90, 350, "从“文件 → 打开”开始"},
-  };
-  for (const Line& line : lines)
-    painter.drawText(QRect(line.x, line.y, 2000, 200), Qt::AlignLeft | Qt::AlignTop,
-                     QString::fromUtf8(line.text));
-  painter.restore();
+  PaintBanner(painter, viewport()->rect().translated(horizontalScrollBar()->value(),
+                                                     verticalScrollBar()->value()));
 }
 
 // ---- Scrolling and fitting ------------------------------------------------------------------

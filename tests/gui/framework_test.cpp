@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "framework/data_exchange.h"
@@ -178,17 +180,54 @@ class FrameworkTest : public QObject {
     QCOMPARE(dialog.gain, gain);
   }
 
-  void nanAndInfinitiesAreNumbers() {
-    float value = 0;
-    QVERIFY(fw::ParseFloat("nan", value) && std::isnan(value));
-    QVERIFY(fw::ParseFloat("inf", value) && std::isinf(value) && value > 0);
-    QVERIFY(fw::ParseFloat("-Infinity", value) && std::isinf(value) && value < 0);
-    QVERIFY(fw::ParseFloat("1e40", value) && std::isinf(value));
+  void floatTextsAreDecimalNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<float>("value");
+    QTest::newRow("signs, point, exponent") << " -2.5e+1 " << true << -25.0f;
+    QTest::newRow("plus") << "+3" << true << 3.0f;
+    QTest::newRow("leading point") << ".5" << true << 0.5f;
+    QTest::newRow("trailing point") << "5." << true << 5.0f;
+    QTest::newRow("largest float") << "3.4028235e38" << true << FLT_MAX;
+    QTest::newRow("below the smallest: 0") << "1e-50" << true << 0.0f;
+    QTest::newRow("nan") << "nan" << false << 0.0f;
+    QTest::newRow("NaN") << "NaN" << false << 0.0f;
+    QTest::newRow("inf") << "inf" << false << 0.0f;
+    QTest::newRow("-Infinity") << "-Infinity" << false << 0.0f;
+    QTest::newRow("1e40, beyond a float") << "1e40" << false << 0.0f;
+    QTest::newRow("-1e40") << "-1e40" << false << 0.0f;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0f;
+    QTest::newRow("hexadecimal float") << "0x1p3" << false << 0.0f;
+    QTest::newRow("point alone") << "." << false << 0.0f;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0f;
+    QTest::newRow("exponent alone") << "e5" << false << 0.0f;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0f;
+    QTest::newRow("decimal comma") << "1,5" << false << 0.0f;
+    QTest::newRow("two signs") << "--1" << false << 0.0f;
+  }
+
+  void floatTextsAreDecimalNumbers() {
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(float, value);
+    float parsed = -7.0f;
+    QCOMPARE(fw::ParseFloat(text, parsed), taken);
+    QCOMPARE(parsed, taken ? value : -7.0f);  // a refused text leaves the value alone
+  }
+
+  // Doubles follow the same rule with their own range; integers are decimal and fit in an int.
+  void doubleAndIntegerTexts() {
+    double real = 0;
+    QVERIFY(fw::ParseDouble("1e40", real) && real == 1e40);
+    for (const char* text : {"1e309", "nan", "inf", "0x10", "1,5"})
+      QVERIFY2(!fw::ParseDouble(text, real), text);
+    int integer = 0;
+    QVERIFY(fw::ParseInteger(" +12 ", integer) && integer == 12);
+    QVERIFY(fw::ParseInteger("-2147483648", integer) && integer == INT_MIN);
+    for (const char* text : {"2147483648", "0x10", "1e3", "nan", "12.0"})
+      QVERIFY2(!fw::ParseInteger(text, integer), text);
     QCOMPARE(fw::FormatFloat(1.0f), QString("1"));
     QCOMPARE(fw::FormatFloat(0.1f), QString("0.1"));
-    int integer = 0;
-    QVERIFY(fw::ParseInteger("-2147483648", integer) && integer == INT_MIN);
-    QVERIFY(!fw::ParseInteger("2147483648", integer));
   }
 
   void modelessWindowComesAndGoesWhileTheObjectStays() {
