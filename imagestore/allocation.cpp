@@ -1,0 +1,36 @@
+#include "imagestore/allocation.h"
+
+namespace quno {
+
+namespace {
+
+// Successful allocations still to go before the simulated failure; negative when none is due.
+int successesBeforeFailure = -1;
+
+}  // namespace
+
+bool detail::TakeSimulatedFailure() {
+  if (successesBeforeFailure < 0) return false;
+  return successesBeforeFailure-- == 0;
+}
+
+bool TryResizePlane(std::vector<unsigned char>& plane, int xsize, int ysize) {
+  const std::size_t samples =
+      xsize > 0 && ysize > 0 ? static_cast<std::size_t>(xsize) * static_cast<std::size_t>(ysize)
+                             : 0;
+  return TryResize(plane, samples);
+}
+
+void SimulateAllocationFailure(int successes) {
+  successesBeforeFailure = successes;
+}
+
+bool AllocationFailurePending() {
+  return successesBeforeFailure >= 0;
+}
+
+void CancelAllocationFailure() {
+  successesBeforeFailure = -1;
+}
+
+}  // namespace quno
