@@ -167,7 +167,9 @@ FileProblem WriteWholeFile(const std::string& path, std::span<const unsigned cha
   struct stat info;
   if (::stat(target.c_str(), &info) == 0) {
     if (FileProblem kind = KindOf(info); kind != FileProblem::None) return kind;
-    // The temporary file would replace a read-only file just as well: keep the protection.
+    // The temporary file would replace a read-only file just as well: keep the protection. A
+    // file that nobody may write is read-only for the superuser too.
+    if ((info.st_mode & 0222) == 0) return FileProblem::NoPermission;
     if (::access(target.c_str(), W_OK) != 0) return ProblemOf(errno);
     mode = info.st_mode & 07777;
   } else if (errno != ENOENT) {

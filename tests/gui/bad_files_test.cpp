@@ -1,5 +1,8 @@
-// Files that cannot be opened or written: each one is told in a message naming the file, and the
-// image store and the view stay exactly as they were.
+// Files that cannot be opened or written, and commands short of memory: each one is told in a
+// message (naming the file, where there is one), and the image store and the view stay exactly as
+// they were.
+#include <sys/stat.h>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -9,6 +12,7 @@
 #include "app/main_frame.h"
 #include "app/quno_app.h"
 #include "gui_test_support.h"
+#include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -56,7 +60,8 @@ QByteArray Rle8(const QByteArray& stream) {
   return bytes;
 }
 
-enum class Where { File, Directory, Missing };
+// Where the bad file is: a file with the bytes, a folder, nothing, a FIFO, a link to /dev/zero.
+enum class Where { File, Directory, Missing, Fifo, DeviceLink };
 
 struct ViewState {
   bool loaded;
@@ -133,6 +138,14 @@ class BadFilesTest : public QObject {
         {"bad RLE: stream ends early", Rle8(QByteArray("\x02\x05\x00", 3)), Where::File},
         {"a folder", QByteArray(), Where::Directory, "文件夹"},
         {"a missing file", QByteArray(), Where::Missing, "文件不存在"},
+        // Read without bound or blocked for ever, were they read.
+        {"a FIFO", QByteArray(), Where::Fifo, "不是普通文件"},
+        {"a device", QByteArray(), Where::DeviceLink, "不是普通文件"},
+        {"too many pixels",
+         Rle8(QByteArray("\x00\x01", 2))
+             .replace(kWidthAt, 4, QByteArray("\x01\x20\x00\x00", 4))
+             .replace(kHeightAt, 4, QByteArray("\x00\x20\x00\x00", 4)),
+         Where::File, "8193 × 8192 像素，超过了 67108864 像素的上限"},
     };
     for (const Case& c : cases)
       for (const char* before : {"gray", "colour", "nothing"})
@@ -158,6 +171,8 @@ class BadFilesTest : public QObject {
     QDir(path).removeRecursively();
     if (where == Where::File) WriteTempFile(name, bytes);
     if (where == Where::Directory) QVERIFY(QDir().mkpath(path));
+    if (where == Where::Fifo) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (where == Where::DeviceLink) QVERIFY(QFile::link("/dev/zero", path));
 
     const StoreState store = CaptureStore();
     const ViewState view = Capture(*w.view);
@@ -249,6 +264,53 @@ class BadFilesTest : public QObject {
                                    .entryList({"*.bmp.*", ".*.bmp*"}, QDir::Files | QDir::Hidden);
     QCOMPARE(strays, QStringList{});
     QDir(path).removeRecursively();
+  }
+
+  void commandWithoutMemoryChangesNothing_data() {
+    QTest::addColumn<QString>("before");  // what the view shows when the command runs
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("opened");  // the file that "打开" opens
+    const QString gray = WriteBmp("memory gray.bmp", GrayBmp(6, 5, Plane(30, 40)));
+    const QString colour = WriteBmp("memory colour.bmp", ColourBmp(7, 3, Plane(63, 90)));
+    for (const char* before : {"gray", "colour", "nothing"}) {
+      QTest::addRow("open gray over %s", before) << before << res::ID_FILE_OPEN << gray;
+      QTest::addRow("open colour over %s", before) << before << res::ID_FILE_OPEN << colour;
+    }
+    QTest::newRow("colour to gray") << "colour" << res::ID_COLOR_TO_GRAY << QString();
+    QTest::newRow("median") << "gray" << res::ID_MEDIAN << QString();
+    QTest::newRow("thinning") << "gray" << res::ID_THINNING << QString();
+  }
+
+  // The command runs with a simulated allocation failure at each of its allocations in turn (the
+  // store's and the view's): each time the user is told and nothing changes.
+  void commandWithoutMemoryChangesNothing() {
+    QFETCH(QString, before);
+    QFETCH(int, command);
+    QFETCH(QString, opened);
+    int failures = 0;
+    for (;; ++failures) {
+      Workspace w;
+      if (before == "gray") QVERIFY(w.open(SamplePath("coins.bmp")));
+      if (before == "colour") QVERIFY(w.open(SamplePath("chelsea.bmp")));
+      const StoreState store = CaptureStore();
+      const ViewState view = Capture(*w.view);
+      const QImage shown = w.view->viewport()->grab().toImage();
+      MessageRecorder messages;
+      SimulateAllocationFailure(failures);
+      if (command == res::ID_FILE_OPEN)
+        QVERIFY(w.open(opened));
+      else
+        QVERIFY(w.route(command));
+      if (AllocationFailurePending()) break;  // the command needs fewer allocations
+      QCOMPARE(messages.texts(), QStringList{"内存不足，无法完成该操作。"});
+      QCOMPARE(CaptureStore(), store);
+      QCOMPARE(Capture(*w.view), view);
+      QCOMPARE(w.view->viewport()->grab().toImage(), shown);
+    }
+    CancelAllocationFailure();
+    // Opening a file reads it and decodes it, then the view takes its planes.
+    QVERIFY2(failures >= (command == res::ID_FILE_OPEN ? 3 : 1),
+             qPrintable(QString::number(failures)));
   }
 };
 
