@@ -16,15 +16,13 @@ inline constexpr char kOutOfMemoryText[] = "内存不足，无法完成该操作
 namespace detail {
 // True when a simulated failure is due now (it is then used up).
 bool TakeSimulatedFailure();
-}  // namespace detail
 
-// Resizes buffer to count elements, new ones zero. On failure returns false and buffer is as it
-// was.
-template <class T>
-bool TryResize(std::vector<T>& buffer, std::size_t count) {
-  if (detail::TakeSimulatedFailure()) return false;
+// Runs grow, an allocation of a standard container; false when it could not have the memory.
+template <class Grow>
+bool TryGrow(Grow grow) {
+  if (TakeSimulatedFailure()) return false;
   try {
-    buffer.resize(count);
+    grow();
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
@@ -32,19 +30,19 @@ bool TryResize(std::vector<T>& buffer, std::size_t count) {
   }
   return true;
 }
+}  // namespace detail
+
+// Resizes buffer to count elements, new ones zero. On failure returns false and buffer is as it
+// was.
+template <class T>
+bool TryResize(std::vector<T>& buffer, std::size_t count) {
+  return detail::TryGrow([&] { buffer.resize(count); });
+}
 
 // Makes room for count elements without changing the contents; false on failure.
 template <class T>
 bool TryReserve(std::vector<T>& buffer, std::size_t count) {
-  if (detail::TakeSimulatedFailure()) return false;
-  try {
-    buffer.reserve(count);
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
-  return true;
+  return detail::TryGrow([&] { buffer.reserve(count); });
 }
 
 // Resizes plane to xsize * ysize samples (none when a side is not positive); false on failure,
