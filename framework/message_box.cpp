@@ -12,6 +12,11 @@ MessageHook& Hook() {
   return hook;
 }
 
+AnswerHook& Answer() {
+  static AnswerHook hook;
+  return hook;
+}
+
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Information:
@@ -20,6 +25,8 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
       return QMessageBox::Warning;
     case MessageIcon::Error:
       return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
     case MessageIcon::None:
       break;
   }
@@ -31,6 +38,9 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
 void SetMessageHook(MessageHook hook) {
   Hook() = std::move(hook);
 }
+void SetAnswerHook(AnswerHook hook) {
+  Answer() = std::move(hook);
+}
 
 void MessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& caption) {
   const MessageRequest request{text, caption.isEmpty() ? QApplication::applicationName() : caption,
@@ -41,6 +51,19 @@ void MessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QS
   }
   QMessageBox box(ToQt(icon), request.caption, request.text, QMessageBox::Ok, parent);
   box.exec();
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, const QString& caption) {
+  const MessageRequest request{text, caption.isEmpty() ? QApplication::applicationName() : caption,
+                               MessageIcon::Question, MessageButtons::YesNo};
+  if (Hook() || Answer()) {
+    if (Hook()) Hook()(request);
+    return Answer() && Answer()(request);
+  }
+  QMessageBox box(ToQt(request.icon), request.caption, request.text,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace quno::fw

@@ -8,12 +8,14 @@ class QWidget;
 
 namespace quno::fw {
 
-enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo };
 
 struct MessageRequest {
   QString text;
   QString caption;
   MessageIcon icon = MessageIcon::None;
+  MessageButtons buttons = MessageButtons::Ok;
 };
 
 // Shows text in a modal box with an OK button, captioned with the application's name unless a
@@ -21,8 +23,14 @@ struct MessageRequest {
 void MessageBox(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None,
                 const QString& caption = {});
 
-// While a hook is installed, MessageBox hands its request to the hook instead of showing a box.
+// Asks a question in a modal box with Yes and No buttons; true for Yes.
+bool AskYesNo(QWidget* parent, const QString& text, const QString& caption = {});
+
+// While a hook is installed, MessageBox and AskYesNo hand their request to the hook instead of
+// showing a box. A hooked question is answered by the answer hook, or No when there is none.
 using MessageHook = std::function<void(const MessageRequest&)>;
 void SetMessageHook(MessageHook hook);
+using AnswerHook = std::function<bool(const MessageRequest&)>;
+void SetAnswerHook(AnswerHook hook);
 
 }  // namespace quno::fw

@@ -1,5 +1,7 @@
 #include "imagestore/allocation.h"
 
+#include "imaging/plane.h"
+
 namespace quno {
 
 namespace {
@@ -15,10 +17,7 @@ bool detail::TakeSimulatedFailure() {
 }
 
 bool TryResizePlane(std::vector<unsigned char>& plane, int xsize, int ysize) {
-  const std::size_t samples =
-      xsize > 0 && ysize > 0 ? static_cast<std::size_t>(xsize) * static_cast<std::size_t>(ysize)
-                             : 0;
-  return TryResize(plane, samples);
+  return TryResize(plane, PlaneSamples(xsize, ysize));
 }
 
 void SimulateAllocationFailure(int successes) {

@@ -7,30 +7,32 @@
 #include <cstdint>
 #include <utility>
 
+#include "imagestore/allocation.h"
+
 namespace quno::bmp {
 namespace {
 
 // Size limits. Every size below is computed in 64 bits after these checks, so nothing overflows.
 // - Each side at most 32767: the largest coordinate that the old 16-bit headers, GDI and Qt's
 //   raster painter all handle.
-// - At most 2^28 pixels: an RGB copy (3 bytes a pixel) then stays below 2^31 bytes, so callers
-//   may index planes with int. Uncompressed pixel data must also be present in the file, so the
-//   memory decoded is at most 8 times (1-bit indices) the file size.
-// - RLE images at most 2^26 pixels (64 MiB of indices): a few bytes of RLE with deltas and an
-//   early end-of-bitmap legally describe a huge image, so the file size justifies nothing and a
-//   fixed cap bounds what a hostile file can make us allocate.
+// - At most 2^26 pixels (8192 x 8192): the decoded image then takes at most 192 MiB (3 bytes a
+//   pixel), and what a program keeps of it (the image, its working planes) stays within a few
+//   hundred megabytes. The file size justifies nothing: a few bytes of RLE with deltas and an
+//   early end-of-bitmap legally describe a huge image, so a fixed cap bounds what a hostile file
+//   can make us allocate.
 constexpr std::int64_t kMaxSide = 32767;
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-// Fuzzing runs stay fast with a smaller canvas; the code paths are the same.
+// Fuzzing runs stay fast with a smaller canvas for RLE images; the code paths are the same.
 constexpr std::int64_t kMaxRlePixels = std::int64_t{1} << 20;
 #else
-constexpr std::int64_t kMaxRlePixels = std::int64_t{1} << 26;
+constexpr std::int64_t kMaxRlePixels = kMaxPixels;
 #endif
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kV3HeaderSize = 56;
 
 constexpr std::uint32_t kCompressionRgb = 0;
 constexpr std::uint32_t kCompressionRle8 = 1;
@@ -51,11 +53,14 @@ constexpr Error kBadPlanes = "位平面数无效。";
 constexpr Error kBadDepth = "不支持的位深度。";
 constexpr Error kBadCompression = "不支持的压缩方式。";
 constexpr Error kBadSize = "图像尺寸无效。";
+// Spelt out with the image's size by Describe.
 constexpr Error kTooLarge = "图像太大。";
+constexpr Error kSideTooLong = "图像的宽或高太大。";
 constexpr Error kBadOffset = "像素数据位置无效。";
 constexpr Error kBadMasks = "位域掩码无效。";
 constexpr Error kBadPalette = "调色板无效。";
 constexpr Error kBadRle = "压缩数据损坏。";
+constexpr Error kOutOfMemory = kOutOfMemoryText;
 
 using Bytes = std::span<const unsigned char>;
 
@@ -106,8 +111,8 @@ struct Layout {
 
 // Core, INFO, the V2 and V3 extensions of INFO with masks inside, V4 and V5.
 bool IsKnownHeaderSize(std::uint32_t size) {
-  return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 || size == 56 ||
-         size == 108 || size == 124;
+  return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 ||
+         size == kV3HeaderSize || size == 108 || size == 124;
 }
 
 Error ReadHeaders(Bytes file, Layout& layout) {
@@ -167,7 +172,7 @@ Error CheckFormat(const Layout& layout) {
 
 Error CheckDimensions(const Layout& layout) {
   if (layout.width <= 0 || layout.height <= 0) return kBadSize;
-  if (layout.width > kMaxSide || layout.height > kMaxSide) return kTooLarge;
+  if (layout.width > kMaxSide || layout.height > kMaxSide) return kSideTooLong;
   const std::int64_t pixels = layout.width * layout.height;
   if (pixels > (layout.IsRle() ? kMaxRlePixels : kMaxPixels)) return kTooLarge;
   return kOk;
@@ -199,10 +204,21 @@ Channel MakeChannel(std::uint32_t mask) {
   return channel;
 }
 
-Error ReadMasks(Bytes file, const Layout& layout, Channel (&channels)[3]) {
+// Bitfield images with a 56-byte or larger header, and those of BI_ALPHABITFIELDS, carry an alpha
+// mask after the three colour masks.
+bool HasAlphaMask(const Layout& layout) {
+  return layout.HasBitfields() &&
+         (layout.headerSize >= kV3HeaderSize || layout.compression == kCompressionAlphaBitfields);
+}
+
+std::uint32_t MaskAt(Bytes file, int i) {
+  return U32(file, kFileHeaderSize + kInfoHeaderSize + 4 * i);
+}
+
+Error ReadMasks(Bytes file, const Layout& layout, Channel (&channels)[3], bool& alpha) {
   std::uint32_t masks[3];
   if (layout.HasBitfields()) {
-    for (int i = 0; i < 3; ++i) masks[i] = U32(file, kFileHeaderSize + kInfoHeaderSize + 4 * i);
+    for (int i = 0; i < 3; ++i) masks[i] = MaskAt(file, i);
   } else if (layout.bpp == 16) {
     masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
   } else {
@@ -218,6 +234,8 @@ Error ReadMasks(Bytes file, const Layout& layout, Channel (&channels)[3]) {
     if ((channels[i].max & (channels[i].max + 1)) != 0) return kBadMasks;
     seen |= mask;
   }
+  // Alpha is not decoded; the image only tells that the file had it.
+  alpha = HasAlphaMask(layout) && (MaskAt(file, 3) & pixelBits & ~seen) != 0;
   return kOk;
 }
 
@@ -383,7 +401,7 @@ Error DecodePaletteImage(Bytes file, const Layout& layout, Image& image) {
     if (Error e = CheckPixelDataPresent(file, layout)) return e;
   }
   // Pixels that an RLE stream never reaches keep index 0.
-  image.indices.assign(layout.width * layout.height, 0);
+  if (!TryResize(image.indices, layout.width * layout.height)) return kOutOfMemory;
   if (layout.IsRle()) {
     RleDecoder decoder(file.subspan(layout.pixelOffset), layout, image.indices);
     if (Error e = decoder.Run()) return e;
@@ -396,16 +414,15 @@ Error DecodePaletteImage(Bytes file, const Layout& layout, Image& image) {
 Error DecodeColorImage(Bytes file, const Layout& layout, Image& image) {
   Channel channels[3];
   if (layout.bpp != 24) {
-    if (Error e = ReadMasks(file, layout, channels)) return e;
+    if (Error e = ReadMasks(file, layout, channels, image.alpha)) return e;
   }
   if (Error e = CheckPixelDataPresent(file, layout)) return e;
-  image.rgb.resize(layout.width * layout.height * 3);
+  if (!TryResize(image.rgb, layout.width * layout.height * 3)) return kOutOfMemory;
   ReadColorRows(file, layout, channels, image.rgb);
   return kOk;
 }
 
-Error DecodeImage(Bytes file, Image& image) {
-  Layout layout;
+Error DecodeImage(Bytes file, Layout& layout, Image& image) {
   if (Error e = ReadHeaders(file, layout)) return e;
   if (Error e = CheckFormat(layout)) return e;
   if (Error e = CheckDimensions(layout)) return e;
@@ -417,7 +434,21 @@ Error DecodeImage(Bytes file, Image& image) {
                                     : DecodeColorImage(file, layout, image);
 }
 
+// The message for an error; a size refused as too large is named with the limit it breaks.
+std::string Describe(Error error, const Layout& layout) {
+  const std::string size = "图像太大：" + std::to_string(layout.width) + " × " +
+                           std::to_string(layout.height) + " 像素，";
+  if (error == kSideTooLong)
+    return size + "宽和高都不能超过 " + std::to_string(kMaxSide) + " 像素。";
+  if (error == kTooLarge)
+    return size + "超过了 " + std::to_string(layout.IsRle() ? kMaxRlePixels : kMaxPixels) +
+           " 像素的上限。";
+  return error;
+}
+
 // ---- Encoding ----
+
+}  // namespace
 
 bool IsEncodable(const Image& image) {
   if (image.width <= 0 || image.height <= 0) return false;
@@ -428,6 +459,8 @@ bool IsEncodable(const Image& image) {
   return !image.palette.empty() && image.palette.size() <= maxColors &&
          image.indices.size() == pixels && IndicesWithinPalette(image);
 }
+
+namespace {
 
 class LittleEndianWriter {
  public:
@@ -471,8 +504,9 @@ void WriteRgbRows(const Image& image, std::int64_t stride, std::vector<unsigned 
 
 bool Decode(std::span<const unsigned char> file, Image& out, std::string& error) {
   Image image;
-  if (Error e = DecodeImage(file, image)) {
-    error = e;
+  Layout layout;
+  if (Error e = DecodeImage(file, layout, image)) {
+    error = Describe(e, layout);
     return false;
   }
   out = std::move(image);
@@ -489,7 +523,8 @@ std::vector<unsigned char> Encode(const Image& image) {
   const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * image.height);
 
   std::vector<unsigned char> out;
-  out.reserve(std::size_t{pixelOffset} + pixelBytes);
+  // The rows below grow the file within this room, without allocating again.
+  if (!TryReserve(out, std::size_t{pixelOffset} + pixelBytes)) return {};
   LittleEndianWriter w(out);
   // BITMAPFILEHEADER
   w.U8('B'), w.U8('M');

@@ -5,24 +5,33 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
 #include "framework/file_chooser.h"
 #include "framework/message_box.h"
+#include "imagestore/allocation.h"
 #include "imagestore/bmp_codec.h"
+#include "imagestore/file_io.h"
 
 namespace quno {
 
 namespace {
 
-// A file larger than this is refused before it is read: no bitmap a student opens comes near it.
-constexpr qint64 kLargestFile = qint64{1} << 30;
+// The largest file read: an 8192 x 8192 image at 32 bits a pixel with its headers and palette, and
+// room for a gap before the pixels. Anything larger is not a bitmap that can be opened.
+constexpr std::size_t kLargestFile = (std::size_t{1} << 28) + (std::size_t{1} << 20);
 
 const char* const kBmpFilter = "位图文件 (*.bmp);;所有文件 (*)";
+
+// What a load or a result replaced, kept aside while a restore point lives.
+struct Replaced {
+  bmp::Image image;
+  QString fileName;
+};
 
 struct Store {
   bmp::Image image;
@@ -30,16 +39,19 @@ struct Store {
   // Every view creates and releases the one display bitmap; it lives while any view holds it.
   int dibHolders = 0;
   CDib dib;
-  // The display picture, rebuilt when the image has changed since it was made.
+  // The display picture: a QImage over the image's own samples (palette indices with the palette
+  // as colour table, or R, G, B bytes), so that it costs no memory of its own and shows every
+  // change of the samples at once. Rebuilt (cheaply: no pixels move) after the image changed.
   mutable QImage picture;
   mutable bool pictureValid = false;
+  // Changes whenever another image takes the current one's place; see GetImageGeneration.
   unsigned generation = 0;
+  int restorePoints = 0;
+  std::optional<Replaced> replaced;
 
-  void changed() { pictureValid = false; }
-  // Another image takes the current one's place.
-  void replaced() {
-    ++generation;
-    changed();
+  void changed() {
+    picture = QImage();
+    pictureValid = false;
   }
   bool loaded() const { return image.width > 0 && image.height > 0; }
   std::size_t pixelCount() const {
@@ -50,6 +62,16 @@ struct Store {
 Store& TheStore() {
   static Store store;
   return store;
+}
+
+// Makes image current; while a restore point lives the first image replaced is kept aside.
+void Replace(bmp::Image image, const QString& fileName) {
+  Store& store = TheStore();
+  if (store.restorePoints > 0 && !store.replaced)
+    store.replaced = Replaced{std::move(store.image), store.fileName};
+  store.image = std::move(image);
+  store.fileName = fileName;
+  store.changed();
 }
 
 // Gray level of a colour: luminance with the usual weights, rounded. A gray r = g = b stays itself.
@@ -65,9 +87,19 @@ bool IsPaletteImage(const bmp::Image& image) {
   return image.bitsPerPixel <= 8;
 }
 
-std::uint32_t PaletteColour(const bmp::Image& image, std::size_t pixel) {
-  const unsigned index = image.indices[pixel];
-  return index < image.palette.size() ? image.palette[index] : 0u;
+// The colour of every possible index; indices past the palette (none in a decoded image) black.
+std::array<std::uint32_t, 256> PaletteTable(const bmp::Image& image) {
+  std::array<std::uint32_t, 256> table{};
+  std::copy_n(image.palette.begin(), std::min<std::size_t>(image.palette.size(), 256),
+              table.begin());
+  return table;
+}
+
+bool HasGrayRamp(const bmp::Image& image) {
+  if (image.bitsPerPixel != 8 || image.palette.size() != 256) return false;
+  for (std::uint32_t level = 0; level < 256; ++level)
+    if (image.palette[level] != ((level << 16) | (level << 8) | level)) return false;
+  return true;
 }
 
 QWidget* MessageParent() {
@@ -79,130 +111,177 @@ void Complain(const QString& format, const QString& path, const QString& reason)
                  fw::MessageIcon::Warning);
 }
 
-QString ReadErrorText(QFileDevice::FileError error) {
-  switch (error) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-      return QStringLiteral("文件不存在或没有读取权限。");
+QString ReadProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::Missing:
+      return QStringLiteral("文件不存在。");
+    case FileProblem::Folder:
+      return QStringLiteral("这是一个文件夹，不是图像文件。");
+    case FileProblem::NotRegular:
+      return QStringLiteral("不是普通文件。");
+    case FileProblem::NoPermission:
+      return QStringLiteral("没有读取权限。");
+    case FileProblem::TooLarge:
+      return QStringLiteral("文件过大。");
     default:
       return QStringLiteral("读取文件时出错。");
   }
 }
 
-QString WriteErrorText(QFileDevice::FileError error) {
-  switch (error) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
+QString WriteProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::Folder:
+      return QStringLiteral("已有同名的文件夹。");
+    case FileProblem::NotRegular:
+      return QStringLiteral("不是普通文件。");
+    case FileProblem::NoFolder:
+      return QStringLiteral("文件夹不存在。");
+    case FileProblem::NoPermission:
       return QStringLiteral("没有写入权限。");
-    case QFileDevice::ResourceError:
+    case FileProblem::DiskFull:
       return QStringLiteral("磁盘空间不足。");
     default:
       return QStringLiteral("写入文件时出错。");
   }
 }
 
-// Why a file could not be opened: what the file system shows says more than the error code.
-QString ReadProblem(const QString& path, QFileDevice::FileError error) {
-  const QFileInfo info(path);
-  if (!info.exists()) return QStringLiteral("文件不存在。");
-  if (info.isDir()) return QStringLiteral("这是一个文件夹，不是图像文件。");
-  return ReadErrorText(error);
-}
-
-QString WriteProblem(const QString& path, QFileDevice::FileError error) {
-  const QFileInfo info(path);
-  if (info.isDir()) return QStringLiteral("已有同名的文件夹。");
-  if (!info.absoluteDir().exists()) return QStringLiteral("文件夹不存在。");
-  return WriteErrorText(error);
-}
-
 // Reads and decodes a file; on failure tells the user and returns nothing.
 std::optional<bmp::Image> ReadBitmap(const QString& path) {
   const QString cannotOpen = QStringLiteral("无法打开图像文件“%1”：%2");
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Complain(cannotOpen, path, ReadProblem(path, file.error()));
+  std::vector<unsigned char> bytes;
+  const FileProblem problem =
+      ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestFile, bytes);
+  if (problem == FileProblem::OutOfMemory) {
+    ReportOutOfMemory();
     return std::nullopt;
   }
-  if (file.size() > kLargestFile) {
-    Complain(cannotOpen, path, QStringLiteral("文件过大。"));
-    return std::nullopt;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    Complain(cannotOpen, path, ReadErrorText(file.error()));
+  if (problem != FileProblem::None) {
+    Complain(cannotOpen, path, ReadProblemText(problem));
     return std::nullopt;
   }
   bmp::Image image;
   std::string error;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-  if (!bmp::Decode({data, static_cast<std::size_t>(bytes.size())}, image, error)) {
-    Complain(cannotOpen, path, QString::fromStdString(error));
+  if (!bmp::Decode(bytes, image, error)) {
+    if (error == kOutOfMemoryText)
+      ReportOutOfMemory();
+    else
+      Complain(cannotOpen, path, QString::fromStdString(error));
     return std::nullopt;
   }
   return image;
 }
 
-// Writes through a temporary file in the same folder that replaces the target only when complete.
+// Writes the image as a whole new file that replaces the target only when complete.
 bool WriteBitmap(const QString& path, const bmp::Image& image) {
   const QString cannotSave = QStringLiteral("无法保存图像文件“%1”：%2");
   const std::vector<unsigned char> bytes = bmp::Encode(image);
   if (bytes.empty()) {  // never an empty file in place of the old one
-    Complain(cannotSave, path, QStringLiteral("该图像无法写成位图文件。"));
+    if (bmp::IsEncodable(image))
+      ReportOutOfMemory();
+    else
+      Complain(cannotSave, path, QStringLiteral("该图像无法写成位图文件。"));
     return false;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    Complain(cannotSave, path, WriteProblem(path, file.error()));
-    return false;
-  }
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit()) {
-    Complain(cannotSave, path, WriteProblem(path, file.error()));
+  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
+  if (problem != FileProblem::None) {
+    Complain(cannotSave, path, WriteProblemText(problem));
     return false;
   }
   return true;
 }
 
-bmp::Image GrayImage(int width, int height, const unsigned char* gray) {
+// Saves the current image at path, first asking whether to go on when the file it came from had
+// an alpha channel, which is not written.
+bool SaveCurrentImage(const QString& path) {
+  Store& store = TheStore();
+  if (store.image.alpha &&
+      !fw::AskYesNo(MessageParent(), QStringLiteral("该图像的透明通道不会被保存。是否继续？")))
+    return false;
+  if (!WriteBitmap(path, store.image)) return false;
+  // What the user agreed to lose is gone: the saved file has no alpha either.
+  store.image.alpha = false;
+  return true;
+}
+
+const std::vector<std::uint32_t>& GrayRamp() {
+  static const std::vector<std::uint32_t> ramp = [] {
+    std::vector<std::uint32_t> entries(256);
+    for (std::uint32_t level = 0; level < 256; ++level)
+      entries[level] = (level << 16) | (level << 8) | level;
+    return entries;
+  }();
+  return ramp;
+}
+
+bmp::Image GrayImage(int width, int height, std::vector<unsigned char> samples) {
   bmp::Image image;
   image.width = width;
   image.height = height;
   image.bitsPerPixel = 8;
-  image.palette.resize(256);
-  for (std::uint32_t level = 0; level < 256; ++level)
-    image.palette[level] = (level << 16) | (level << 8) | level;
-  image.indices.assign(gray, gray + static_cast<std::size_t>(width) * height);
+  image.palette = GrayRamp();
+  image.indices = std::move(samples);
   return image;
 }
 
-QImage MakePicture(const bmp::Image& image) {
-  QImage picture(image.width, image.height, QImage::Format_RGB32);
-  for (int y = 0; y < image.height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    const std::size_t row = static_cast<std::size_t>(y) * image.width;
-    for (int x = 0; x < image.width; ++x) {
-      const std::size_t pixel = row + x;
-      if (IsPaletteImage(image)) {
-        line[x] = 0xFF000000u | PaletteColour(image, pixel);
-      } else {
-        const unsigned char* rgb = &image.rgb[pixel * 3];
-        line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
-      }
-    }
+// The display picture over the image's samples. The QImage does not own them; it is dropped
+// whenever the image changes, and pictures handed out are copies.
+QImage WrapPicture(const bmp::Image& image) {
+  if (IsPaletteImage(image)) {
+    // Not the const-data constructor: a read-only QImage copies its pixels on setColorTable.
+    QImage picture(const_cast<unsigned char*>(image.indices.data()), image.width, image.height,
+                   image.width, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    colours.reserve(static_cast<qsizetype>(image.palette.size()));
+    for (std::uint32_t entry : image.palette) colours.append(0xFF000000u | entry);
+    picture.setColorTable(colours);
+    return picture;
   }
-  return picture;
+  return QImage(const_cast<unsigned char*>(image.rgb.data()), image.width, image.height,
+                static_cast<qsizetype>(image.width) * 3, QImage::Format_RGB888);
+}
+
+const QImage& DisplayPicture() {
+  const Store& store = TheStore();
+  if (!store.pictureValid) {
+    store.picture = store.loaded() ? WrapPicture(store.image) : QImage();
+    store.pictureValid = true;
+  }
+  return store.picture;
 }
 
 }  // namespace
 
+void ReportOutOfMemory(QWidget* parent) {
+  fw::MessageBox(parent ? parent : MessageParent(), QString::fromUtf8(kOutOfMemoryText),
+                 fw::MessageIcon::Warning);
+}
+
+StoreRestorePoint::StoreRestorePoint() {
+  ++TheStore().restorePoints;
+}
+
+StoreRestorePoint::~StoreRestorePoint() {
+  Store& store = TheStore();
+  --store.restorePoints;
+  if (!committed_ && store.replaced) {
+    store.image = std::move(store.replaced->image);
+    store.fileName = std::move(store.replaced->fileName);
+    store.replaced.reset();
+    ++store.generation;
+    store.changed();
+  }
+  if (store.restorePoints == 0) store.replaced.reset();
+}
+
+void StoreRestorePoint::Commit() {
+  committed_ = true;
+}
+
 int Load_original_image(QString path) {
   std::optional<bmp::Image> image = ReadBitmap(path);
   if (!image) return 0;
-  Store& store = TheStore();
-  store.image = std::move(*image);
-  store.fileName = QFileInfo(path).absoluteFilePath();
-  store.replaced();
+  Replace(std::move(*image), QFileInfo(path).absoluteFilePath());
+  ++TheStore().generation;
   return 1;
 }
 
@@ -253,22 +332,28 @@ unsigned GetImageGeneration() {
 void ReadImageData(unsigned char* gray) {
   const Store& store = TheStore();
   const bmp::Image& image = store.image;
+  if (IsPaletteImage(image)) {
+    std::array<unsigned char, 256> levels;
+    const std::array<std::uint32_t, 256> colours = PaletteTable(image);
+    std::transform(colours.begin(), colours.end(), levels.begin(),
+                   [](std::uint32_t colour) { return GrayOf(colour); });
+    for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel)
+      gray[pixel] = levels[image.indices[pixel]];
+    return;
+  }
   for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-    if (IsPaletteImage(image)) {
-      gray[pixel] = GrayOf(PaletteColour(image, pixel));
-    } else {
-      const unsigned char* rgb = &image.rgb[pixel * 3];
-      gray[pixel] = GrayOf(rgb[0], rgb[1], rgb[2]);
-    }
+    const unsigned char* rgb = &image.rgb[pixel * 3];
+    gray[pixel] = GrayOf(rgb[0], rgb[1], rgb[2]);
   }
 }
 
 void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* blue) {
   const Store& store = TheStore();
   const bmp::Image& image = store.image;
+  const std::array<std::uint32_t, 256> colours = PaletteTable(image);
   for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
     if (IsPaletteImage(image)) {
-      const std::uint32_t colour = PaletteColour(image, pixel);
+      const std::uint32_t colour = colours[image.indices[pixel]];
       red[pixel] = (colour >> 16) & 0xFF;
       green[pixel] = (colour >> 8) & 0xFF;
       blue[pixel] = colour & 0xFF;
@@ -282,8 +367,23 @@ void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* b
 
 void Disp_image(const unsigned char* gray) {
   Store& store = TheStore();
-  store.image = GrayImage(store.image.width, store.image.height, gray);
-  store.changed();
+  bmp::Image& image = store.image;
+  // A gray result over a gray image goes into its samples: no memory is needed and the display
+  // picture shows it as it is. Not while a restore point may have to bring the old image back.
+  if (store.restorePoints == 0 && HasGrayRamp(image) &&
+      image.indices.size() == store.pixelCount()) {
+    std::copy_n(gray, store.pixelCount(), image.indices.begin());
+    image.alpha = false;
+    store.changed();
+    return;
+  }
+  std::vector<unsigned char> samples;
+  if (!TryResize(samples, store.pixelCount())) {
+    ReportOutOfMemory();
+    return;
+  }
+  std::copy_n(gray, samples.size(), samples.begin());
+  Replace(GrayImage(image.width, image.height, std::move(samples)), store.fileName);
 }
 
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
@@ -293,22 +393,28 @@ void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
   image.width = store.image.width;
   image.height = store.image.height;
   image.bitsPerPixel = 24;
-  image.rgb.resize(store.pixelCount() * 3);
+  if (!TryResize(image.rgb, store.pixelCount() * 3)) {
+    ReportOutOfMemory();
+    return;
+  }
   for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
     image.rgb[pixel * 3] = red[pixel];
     image.rgb[pixel * 3 + 1] = green[pixel];
     image.rgb[pixel * 3 + 2] = blue[pixel];
   }
-  store.image = std::move(image);
-  store.changed();
+  Replace(std::move(image), store.fileName);
 }
 
 void Color_to_mono() {
   Store& store = TheStore();
-  std::vector<unsigned char> gray(store.pixelCount());
+  std::vector<unsigned char> gray;
+  if (!TryResize(gray, store.pixelCount())) {
+    ReportOutOfMemory();
+    return;
+  }
   ReadImageData(gray.data());
-  Disp_image(gray.data());
-  store.replaced();
+  Replace(GrayImage(store.image.width, store.image.height, std::move(gray)), store.fileName);
+  ++store.generation;
 }
 
 int SaveAs_imagefile_bmp() {
@@ -321,7 +427,7 @@ int SaveAs_imagefile_bmp() {
   request.defaultSuffix = QStringLiteral("bmp");
   request.startPath = store.fileName;
   const QString path = fw::ChooseFile(MessageParent(), request);
-  if (path.isEmpty() || !WriteBitmap(path, store.image)) return 0;
+  if (path.isEmpty() || !SaveCurrentImage(path)) return 0;
   store.fileName = QFileInfo(path).absoluteFilePath();
   return 1;
 }
@@ -330,22 +436,17 @@ int Save_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
   if (store.fileName.isEmpty()) return SaveAs_imagefile_bmp();
-  return WriteBitmap(store.fileName, store.image) ? 1 : 0;
+  return SaveCurrentImage(store.fileName) ? 1 : 0;
 }
 
 void CDib::UsePalette(QPainter*, bool) const {}
 
 QImage CDib::image() const {
-  const Store& store = TheStore();
-  if (!store.pictureValid) {
-    store.picture = store.loaded() ? MakePicture(store.image) : QImage();
-    store.pictureValid = true;
-  }
-  return store.picture;
+  return DisplayPicture().copy();
 }
 
 void CDib::Draw(QPainter* painter, QPoint origin, QSize size) const {
-  const QImage picture = image();
+  const QImage& picture = DisplayPicture();
   if (picture.isNull()) return;
   const QRect source(QPoint(0, 0), size.boundedTo(picture.size()));
   painter->drawImage(origin, picture, source);
@@ -375,7 +476,9 @@ void ResetImageStore() {
   store.image = bmp::Image();
   store.fileName.clear();
   store.dibHolders = 0;
-  store.replaced();
+  store.replaced.reset();
+  ++store.generation;
+  store.changed();
 }
 
 }  // namespace quno

@@ -14,7 +14,8 @@ class QWidget;
 namespace quno {
 
 // Asks the user for a bitmap file and makes it current: nonzero on success, 0 when cancelled or
-// when the file cannot be read (which the user is told about; the current image stays).
+// when the file cannot be read (which the user is told about; the current image stays). Only
+// regular files are read; images of more than 2^26 pixels are refused.
 int Load_imagefile_bmp();
 // Loads the named file as the current image without asking; nonzero on success.
 int Load_original_image(QString path);
@@ -38,7 +39,8 @@ constexpr int kColourImageType = 24;
 // snapshot is of the current image as long as the generation it was taken at is current.
 unsigned GetImageGeneration();
 
-// Planes of GetXSize() * GetYSize() samples.
+// Planes of GetXSize() * GetYSize() samples. Disp_image, Disp_imageRGB and Color_to_mono tell the
+// user when memory runs short and then leave the image as it was.
 void ReadImageData(unsigned char* gray);
 void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* blue);
 void Disp_image(const unsigned char* gray);
@@ -46,7 +48,8 @@ void Disp_imageRGB(const unsigned char* red, const unsigned char* green, const u
 void Color_to_mono();
 
 // Write the current image; nonzero on success. A failure is told to the user and leaves any
-// existing file as it was.
+// existing file as it was. Only a regular file or a new name is written. When the image's file had
+// an alpha channel, the user is asked first whether to save without it.
 int Save_imagefile_bmp();
 int SaveAs_imagefile_bmp();
 
@@ -59,7 +62,8 @@ class CDib {
   // Header of the current image: its size and bits per pixel.
   QSize size() const;
   int bitCount() const;
-  // The current image as a picture, for printing and tests.
+  // A copy of the display picture, for tests. The picture itself shares the current image's
+  // samples: at most 3 bytes a pixel, and nothing to allocate when the image changes.
   QImage image() const;
 };
 
@@ -70,5 +74,27 @@ CDib* GetDib();
 
 // Forgets the current image and the display bitmap (start-up state).
 void ResetImageStore();
+
+// Tells the user that a command could not have the memory it needs (kOutOfMemoryText), in a box
+// over parent or the active window. The store says so itself when its own buffers fail (loading,
+// Disp_image, Disp_imageRGB, Color_to_mono, saving); the callers say so for theirs: a working
+// plane is sized with TryResizePlane (imagestore/allocation.h) and, when that fails, the command
+// calls this and stops, changing nothing.
+void ReportOutOfMemory(QWidget* parent = nullptr);
+
+// Makes a command that loads an image all or nothing: while a restore point lives, the image that
+// a load (or a result) replaces is kept aside (moved, not copied), and it becomes current again
+// when the restore point ends without Commit(), with its file name.
+class StoreRestorePoint {
+ public:
+  StoreRestorePoint();
+  ~StoreRestorePoint();
+  StoreRestorePoint(const StoreRestorePoint&) = delete;
+  StoreRestorePoint& operator=(const StoreRestorePoint&) = delete;
+  void Commit();
+
+ private:
+  bool committed_ = false;
+};
 
 }  // namespace quno

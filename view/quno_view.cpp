@@ -11,6 +11,7 @@
 #include "dialogs/differen_dlg.h"
 #include "framework/invalidate.h"
 #include "framework/menu_template.h"
+#include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/plane.h"
 #include "res/menus.h"
@@ -145,27 +146,34 @@ void CQUNOView::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- Files ----------------------------------------------------------------------------------
 
+// An open is all or nothing: when the view cannot have its planes for the new image, the store
+// goes back to the image it showed before.
 void CQUNOView::OnFileOpen() {
+  StoreRestorePoint restore;
   if (!Load_imagefile_bmp()) return;
-  AfterImageLoaded();
+  if (AfterImageLoaded()) restore.Commit();
 }
 
 bool CQUNOView::OpenImageFile(const QString& path) {
-  if (!Load_original_image(path)) return false;
-  AfterImageLoaded();
+  StoreRestorePoint restore;
+  if (!Load_original_image(path) || !AfterImageLoaded()) return false;
+  restore.Commit();
   return true;
 }
 
-void CQUNOView::AfterImageLoaded() {
+bool CQUNOView::AfterImageLoaded() {
+  if (!ReadPlanesFromStore()) {
+    ReportOutOfMemory(this);
+    return false;
+  }
   const QString path = ImageFileName();
   const bool samePath = path.compare(m_strFileName, Qt::CaseInsensitive) == 0;
   // A file re-opened under its old name may have changed size on disk: then it is a new image.
   if (samePath && GetXSize() == m_xsize && GetYSize() == m_ysize) {
-    ReadPlanesFromStore();
     m_bLoaded = true;
     Invalidate();
     emit imageOpened(path);
-    return;
+    return true;
   }
   m_strFileName = path;
   m_xsize = GetXSize();
@@ -174,24 +182,32 @@ void CQUNOView::AfterImageLoaded() {
   DeleteDispDib();
   CreateDispDib(this, m_xsize, m_ysize);
   PutImageFileName(path);
-  ReadPlanesFromStore();
   m_bLoaded = true;
   if (document_) document_->SetTitle(QFileInfo(path).fileName());
   Invalidate();
   emit imageOpened(path);
+  return true;
 }
 
-void CQUNOView::ReadPlanesFromStore() {
-  const std::size_t size = PlaneSamples(m_xsize, m_ysize);
+bool CQUNOView::ReadPlanesFromStore() {
+  const int xsize = GetXSize();
+  const int ysize = GetYSize();
   if (GetImageType() == kColourImageType) {
-    m_pRed.assign(size, 0);
-    m_pGreen.assign(size, 0);
-    m_pBlue.assign(size, 0);
-    ReadImageDataRGB(m_pRed.data(), m_pGreen.data(), m_pBlue.data());
+    std::vector<unsigned char> red, green, blue;
+    if (!TryResizePlane(red, xsize, ysize) || !TryResizePlane(green, xsize, ysize) ||
+        !TryResizePlane(blue, xsize, ysize))
+      return false;
+    ReadImageDataRGB(red.data(), green.data(), blue.data());
+    m_pRed.swap(red);
+    m_pGreen.swap(green);
+    m_pBlue.swap(blue);
   } else if (GetImageType() == kGrayImageType) {
-    m_pImage.assign(size, 0);
-    ReadImageData(m_pImage.data());
+    std::vector<unsigned char> gray;
+    if (!TryResizePlane(gray, xsize, ysize)) return false;
+    ReadImageData(gray.data());
+    m_pImage.swap(gray);
   }
+  return true;
 }
 
 void CQUNOView::OnFileSave() {

@@ -67,8 +67,9 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void OnFilePrint();
   void OnFilePrintDirect();
   void OnFilePrintPreview();
-  void AfterImageLoaded();
-  void ReadPlanesFromStore();
+  // Both false, with the planes as they were, when memory runs short.
+  bool AfterImageLoaded();
+  bool ReadPlanesFromStore();
 
   // Image commands; see view_commands.cpp.
   void RegisterImageCommands();
@@ -92,7 +93,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void OnWaveletTransform();
   void OnPatternRecognition();
   void RunDirectOperation(void (*operation)(const unsigned char*, unsigned char*, int, int));
-  void SyncGrayPlaneWithStore();
+  bool SyncGrayPlaneWithStore(std::vector<unsigned char>& result);
   void Invalidate();
 
   void PrintTo(QPrinter& printer);

@@ -6,6 +6,7 @@
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "framework/message_box.h"
+#include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/imaging.h"
 #include "res/resource.h"
@@ -68,28 +69,48 @@ void CQUNOView::RunChecked(ImageCheck check, void (CQUNOView::*action)()) {
 // ---- Colour to gray -------------------------------------------------------------------------
 
 void CQUNOView::OnColorToGray() {
+  std::vector<unsigned char> plane;
+  if (!TryResizePlane(plane, GetXSize(), GetYSize())) {
+    ReportOutOfMemory(this);
+    return;
+  }
   Color_to_mono();
-  SyncGrayPlaneWithStore();
+  if (GetImageType() != kGrayImageType) return;  // the store was short of memory and has said so
+  ReadImageData(plane.data());
+  m_pImage.swap(plane);
+  m_xsize = GetXSize();
+  m_ysize = GetYSize();
   Invalidate();
 }
 
 // ---- Direct operations ----------------------------------------------------------------------
 
-void CQUNOView::SyncGrayPlaneWithStore() {
+// Refreshes the gray plane from the store and sizes result like it; false, with nothing changed,
+// when memory runs short.
+bool CQUNOView::SyncGrayPlaneWithStore(std::vector<unsigned char>& result) {
   // The store's image can change size behind the view (compositing, a file re-opened under the
   // same name): the working plane always follows the store, never the other way round.
+  std::vector<unsigned char> plane;
+  if (!TryResizePlane(plane, GetXSize(), GetYSize()) ||
+      !TryResizePlane(result, GetXSize(), GetYSize()))
+    return false;
+  ReadImageData(plane.data());
+  m_pImage.swap(plane);
   m_xsize = GetXSize();
   m_ysize = GetYSize();
-  m_pImage.assign(PlaneSamples(m_xsize, m_ysize), 0);
-  ReadImageData(m_pImage.data());
+  return true;
 }
 
 void CQUNOView::RunDirectOperation(void (*operation)(const unsigned char*, unsigned char*, int,
                                                      int)) {
-  SyncGrayPlaneWithStore();
+  std::vector<unsigned char> result;
+  if (!SyncGrayPlaneWithStore(result)) {
+    ReportOutOfMemory(this);
+    return;
+  }
   // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
   // eroding does not paint a black frame.
-  std::vector<unsigned char> result = m_pImage;
+  std::copy(m_pImage.begin(), m_pImage.end(), result.begin());
   operation(m_pImage.data(), result.data(), m_xsize, m_ysize);
   Disp_image(result.data());
   Invalidate();

@@ -12,6 +12,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "res/resource.h"
+#include "tests/imagestore/codec/bmp_test_writer.h"
 #include "view/printer.h"
 #include "view/quno_view.h"
 
@@ -42,6 +43,24 @@ QRgb PixelOf(const bmp::Image& image, int x, int y) {
   const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
   if (image.bitsPerPixel <= 8) return 0xFF000000u | image.palette[image.indices[pixel]];
   return qRgb(image.rgb[pixel * 3], image.rgb[pixel * 3 + 1], image.rgb[pixel * 3 + 2]);
+}
+
+// A 32-bit file with an alpha mask, every pixel another colour and transparency.
+QByteArray AlphaBmp(int width, int height) {
+  bmp::testing::BmpFile file;
+  file.headerSize = bmp::testing::kV5Header;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = 32;
+  file.compression = bmp::testing::kBitfields;
+  file.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint32_t>(i * 0x1F3D5B79u);
+  file.pixels = bmp::testing::PackRows(pixels, width, height, 32, false);
+  const std::vector<unsigned char> bytes = bmp::testing::Write(file);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace
@@ -96,6 +115,7 @@ class ViewFilesTest : public QObject {
     QTest::newRow("8-bit gray, 384 x 303") << SamplePath("coins.bmp");
     QTest::newRow("24-bit colour, 451 x 300") << SamplePath("chelsea.bmp");
     QTest::newRow("4-bit palette, 21 x 13") << WriteBmp("four.bmp", FourBitBmp(21, 13));
+    QTest::newRow("32-bit with alpha, 9 x 4") << WriteTempFile("alpha.bmp", AlphaBmp(9, 4));
   }
 
   void openReadsTheImageAndItsPlanes() {

@@ -1,21 +1,29 @@
 // The image store seen from its callers: gray levels of palette images, samples in and out,
-// colour to gray, the 260-byte file name buffer and the display bitmap.
+// colour to gray, the 260-byte file name buffer, the display bitmap, and what it does when memory
+// runs short, a file is not a regular file, an alpha channel would be lost or a save fails.
 #include "imagestore/imagestore.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "framework/file_chooser.h"
 #include "framework/message_box.h"
+#include "imagestore/allocation.h"
 #include "imagestore/bmp_codec.h"
+#include "imagestore/file_io.h"
+#include "tests/imagestore/codec/bmp_test_writer.h"
 
 namespace quno {
 namespace {
@@ -50,21 +58,32 @@ class ImageStoreTest : public ::testing::Test {
   void SetUp() override {
     ResetImageStore();
     fw::SetMessageHook([this](const fw::MessageRequest& r) { messages_.push_back(r.text); });
+    fw::SetAnswerHook([this](const fw::MessageRequest&) { return answerYes_; });
   }
   void TearDown() override {
     fw::SetMessageHook(nullptr);
+    fw::SetAnswerHook(nullptr);
+    fw::SetFileHook(nullptr);
+    CancelAllocationFailure();
+    SimulateWriteError(0);
     ResetImageStore();
+  }
+
+  QString PathOf(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+  QString WriteFile(const QString& name, const std::vector<unsigned char>& bytes) {
+    const QString path = PathOf(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return path;
   }
 
   // Writes image as a file and makes it the store's current image.
   QString Load(const bmp::Image& image, const QString& name = "image.bmp") {
     const std::vector<unsigned char> bytes = bmp::Encode(image);
     EXPECT_FALSE(bytes.empty());
-    const QString path = QDir(dir_.path()).filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    file.close();
+    const QString path = WriteFile(name, bytes);
     EXPECT_EQ(Load_original_image(path), 1);
     return path;
   }
@@ -77,6 +96,7 @@ class ImageStoreTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   std::vector<QString> messages_;
+  bool answerYes_ = false;
 };
 
 bmp::Image PaletteImage(int width, int height, std::vector<std::uint32_t> palette,
@@ -300,6 +320,253 @@ TEST_F(ImageStoreTest, AFailedLoadKeepsTheCurrentImageAndNamesTheFile) {
   EXPECT_TRUE(messages_[0].contains("坏.bmp"));
   EXPECT_EQ(ImageFileName(), QDir(dir_.path()).absoluteFilePath("image.bmp"));
   EXPECT_EQ(ReadGray(), (Plane{255, 0}));
+}
+
+// Everything a caller can see of the store.
+struct Seen {
+  int width, height, type;
+  QString fileName;
+  Plane gray, red, green, blue;
+  QImage picture;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen See() {
+  Seen seen{GetXSize(), GetYSize(), GetImageType(), ImageFileName(), {}, {}, {}, {}, {}};
+  const std::size_t size = std::size_t(seen.width) * seen.height;
+  seen.gray.resize(size);
+  seen.red.resize(size), seen.green.resize(size), seen.blue.resize(size);
+  ReadImageData(seen.gray.data());
+  ReadImageDataRGB(seen.red.data(), seen.green.data(), seen.blue.data());
+  if (GetDib()) seen.picture = Drawn(*GetDib(), QSize(seen.width, seen.height));
+  return seen;
+}
+
+const QString kOutOfMemory = QString::fromUtf8(kOutOfMemoryText);
+
+// Each operation is run with a simulated failure at each of its allocations in turn: every time
+// the user is told and the image stays as it was, picture included.
+TEST_F(ImageStoreTest, ShortageOfMemoryLeavesTheImageAsItWas) {
+  const Plane r = {1, 2, 3, 4, 5, 6}, g = {7, 8, 9, 10, 11, 12}, b = {13, 14, 15, 16, 17, 18};
+  const QString other = WriteFile("other.bmp", bmp::Encode(ColourImage(2, 2, Plane(12, 77))));
+  struct Operation {
+    const char* name;
+    bool startColour;
+    std::function<void()> run;
+  };
+  const Operation operations[] = {
+      {"load", false, [&] { Load_original_image(other); }},
+      {"Disp_image over colour", true, [&] { Disp_image(r.data()); }},
+      {"Disp_imageRGB", false, [&] { Disp_imageRGB(r.data(), g.data(), b.data()); }},
+      {"Color_to_mono", true, [] { Color_to_mono(); }},
+  };
+  CreateDispDib(nullptr, 640, 480);
+  for (const Operation& operation : operations) {
+    int failures = 0;
+    for (;; ++failures) {
+      SCOPED_TRACE(::testing::Message() << operation.name << ", allocation " << failures);
+      if (operation.startColour)
+        Load(ColourImage(3, 2, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 50, 250, 1, 1, 1, 255, 0, 0}));
+      else
+        Load(PaletteImage(3, 2, {Rgb(10, 20, 30), Rgb(200, 0, 100)}, {0, 1, 1, 0, 0, 1}));
+      messages_.clear();
+      const Seen before = See();
+      SimulateAllocationFailure(failures);
+      operation.run();
+      if (AllocationFailurePending()) break;  // the operation needs fewer allocations
+      EXPECT_EQ(messages_, std::vector<QString>{kOutOfMemory});
+      EXPECT_EQ(See(), before);
+    }
+    CancelAllocationFailure();
+    EXPECT_GT(failures, 0) << operation.name;
+    EXPECT_TRUE(messages_.empty()) << operation.name;
+  }
+}
+
+// A gray result over a gray image needs no memory: it goes into the image's samples.
+TEST_F(ImageStoreTest, GrayResultOverAGrayImageNeedsNoMemory) {
+  CreateDispDib(nullptr, 640, 480);
+  Load(PaletteImage(2, 1, {Rgb(0, 0, 0), Rgb(255, 255, 255)}, {1, 0}));
+  Disp_image(Plane{3, 4}.data());  // now gray with the identity palette
+  SimulateAllocationFailure();
+  Disp_image(Plane{200, 100}.data());
+  EXPECT_TRUE(AllocationFailurePending());
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(ReadGray(), (Plane{200, 100}));
+  EXPECT_EQ(Drawn(*GetDib(), QSize(2, 1)).pixel(1, 0), qRgb(100, 100, 100));
+}
+
+TEST_F(ImageStoreTest, RestorePointPutsBackWhatALoadReplacedUnlessCommitted) {
+  const QString first = Load(PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0}), "first.bmp");
+  const Seen before = See();
+  const QString second = WriteFile("second.bmp", bmp::Encode(ColourImage(1, 1, {1, 2, 3})));
+  {
+    StoreRestorePoint restore;
+    ASSERT_EQ(Load_original_image(second), 1);
+    Disp_image(Plane{9}.data());
+  }
+  EXPECT_EQ(See(), before);
+  {
+    StoreRestorePoint restore;
+    ASSERT_EQ(Load_original_image(second), 1);
+    restore.Commit();
+  }
+  EXPECT_EQ(GetImageType(), 24);
+  EXPECT_EQ(ImageFileName(), QFileInfo(second).absoluteFilePath());
+}
+
+// Only regular files are read: a device or a FIFO would never end or never begin. Each is refused
+// at once, naming the file, and the image stays.
+TEST_F(ImageStoreTest, SpecialFilesAreRefusedAtOnce) {
+  const QString fifo = PathOf("管道.bmp");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  Load(PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0}));
+  const Seen before = See();
+  for (const QString& path : {QStringLiteral("/dev/zero"), fifo}) {
+    SCOPED_TRACE(path.toStdString());
+    messages_.clear();
+    EXPECT_EQ(Load_original_image(path), 0);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], QStringLiteral("无法打开图像文件“%1”：不是普通文件。").arg(path));
+    EXPECT_EQ(See(), before);
+  }
+}
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Strays(const QString& folder, const QStringList& keep) {
+  QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QString& name : keep) names.removeAll(name);
+  return names;
+}
+
+// Saving replaces only a regular file: a FIFO (or a device) stays what it is.
+TEST_F(ImageStoreTest, SavingOntoAFifoIsRefused) {
+  Load(PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0}));
+  const QString fifo = PathOf("fifo.bmp");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  fw::SetFileHook([&](const fw::FileRequest&) { return fifo; });
+  EXPECT_EQ(SaveAs_imagefile_bmp(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], QStringLiteral("无法保存图像文件“%1”：不是普通文件。").arg(fifo));
+  EXPECT_TRUE(QFileInfo(fifo).isSymLink() || !QFileInfo(fifo).isFile());
+  struct stat info;
+  ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(ImageFileName(), PathOf("image.bmp"));
+  EXPECT_EQ(Strays(dir_.path(), {"image.bmp", "fifo.bmp"}), QStringList{});
+}
+
+// A 2 x 1 32-bit file with an alpha mask: red half transparent, green transparent.
+std::vector<unsigned char> AlphaFile() {
+  bmp::testing::BmpFile file;
+  file.headerSize = bmp::testing::kV5Header;
+  file.width = 2;
+  file.height = 1;
+  file.bitsPerPixel = 32;
+  file.compression = bmp::testing::kBitfields;
+  file.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+  file.pixels = bmp::testing::PackRows({0x80FF0000, 0x0000FF00}, 2, 1, 32, false);
+  return bmp::testing::Write(file);
+}
+
+// The alpha channel is not written: the user is asked first, and only a yes saves. Once saved,
+// the image has no alpha left to lose.
+TEST_F(ImageStoreTest, SavingAnImageWithAlphaAsksFirst) {
+  const QString question = QStringLiteral("该图像的透明通道不会被保存。是否继续？");
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    const std::vector<unsigned char> original = AlphaFile();
+    const QString path = WriteFile("alpha.bmp", original);
+    ASSERT_EQ(Load_original_image(path), 1);
+    answerYes_ = yes;
+    messages_.clear();
+    EXPECT_EQ(Save_imagefile_bmp(), yes ? 1 : 0);
+    EXPECT_EQ(messages_, std::vector<QString>{question});
+    const QByteArray written = Contents(path);
+    std::vector<unsigned char> bytes(written.begin(), written.end());
+    if (!yes) {
+      EXPECT_EQ(bytes, original);
+      continue;
+    }
+    bmp::Image saved;
+    std::string error;
+    ASSERT_TRUE(bmp::Decode(bytes, saved, error)) << error;
+    EXPECT_EQ(saved.bitsPerPixel, 24);
+    EXPECT_EQ(saved.rgb, (Plane{255, 0, 0, 0, 255, 0}));
+    messages_.clear();
+    EXPECT_EQ(Save_imagefile_bmp(), 1);
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
+// The reason a save failed comes from the system's error; the old file stays as it was and
+// nothing is left next to it.
+TEST_F(ImageStoreTest, SaveErrorsSayWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> arrange;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"read-only file",
+       [](const QString& path) {
+         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+       },
+       "没有写入权限。"},
+      {"full disk", [](const QString&) { SimulateWriteError(ENOSPC); }, "磁盘空间不足。"},
+      {"quota exceeded", [](const QString&) { SimulateWriteError(EDQUOT); }, "磁盘空间不足。"},
+      {"input/output error", [](const QString&) { SimulateWriteError(EIO); }, "写入文件时出错。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Load(PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0}));
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    const QByteArray before = Contents(path);
+    Disp_image(Plane{1, 2}.data());
+    c.arrange(path);
+    messages_.clear();
+    EXPECT_EQ(Save_imagefile_bmp(), 0);
+    EXPECT_EQ(messages_,
+              std::vector<QString>{QStringLiteral("无法保存图像文件“%1”：%2").arg(path, c.reason)});
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(Strays(dir_.path(), {"image.bmp"}), QStringList{});
+    SimulateWriteError(0);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+  }
+}
+
+TEST_F(ImageStoreTest, SaveWithoutMemoryKeepsTheFile) {
+  const QString path = Load(PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0}));
+  const QByteArray before = Contents(path);
+  Disp_image(Plane{1, 2}.data());
+  SimulateAllocationFailure();
+  EXPECT_EQ(Save_imagefile_bmp(), 0);
+  EXPECT_EQ(messages_, std::vector<QString>{kOutOfMemory});
+  EXPECT_EQ(Contents(path), before);
+}
+
+// Saving over a file writes a new one in its place: it keeps the old one's permissions, and a
+// symbolic link to it stays a link.
+TEST_F(ImageStoreTest, SaveKeepsPermissionsAndLinks) {
+  const QString path = Load(PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0}));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  const QString link = PathOf("link.bmp");
+  ASSERT_TRUE(QFile::link(path, link));
+  ASSERT_EQ(Load_original_image(link), 1);
+  Disp_image(Plane{1, 2}.data());
+  EXPECT_EQ(Save_imagefile_bmp(), 1);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  struct stat info;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  ASSERT_EQ(Load_original_image(path), 1);
+  EXPECT_EQ(ReadGray(), (Plane{1, 2}));
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ namespace quno::testing {
 
 MessageRecorder::MessageRecorder() {
   fw::SetMessageHook([this](const fw::MessageRequest& request) { texts_.append(request.text); });
+  fw::SetAnswerHook([this](const fw::MessageRequest&) { return yes_; });
 }
 
 MessageRecorder::~MessageRecorder() {
   fw::SetMessageHook(nullptr);
+  fw::SetAnswerHook(nullptr);
 }
 
 FileChooserScript::FileChooserScript(QStringList answers) : answers_(std::move(answers)) {

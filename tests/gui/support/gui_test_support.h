@@ -25,16 +25,19 @@ class CQUNOView;
 
 namespace quno::testing {
 
-// Records every message box shown while it lives, instead of showing it.
+// Records every message box shown while it lives, instead of showing it; questions are answered
+// No unless told otherwise.
 class MessageRecorder {
  public:
   MessageRecorder();
   ~MessageRecorder();
   const QStringList& texts() const { return texts_; }
   void clear() { texts_.clear(); }
+  void answerQuestionsWith(bool yes) { yes_ = yes; }
 
  private:
   QStringList texts_;
+  bool yes_ = false;
 };
 
 // Answers the file choosers with the given paths in turn (an empty path cancels).

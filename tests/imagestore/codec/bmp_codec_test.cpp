@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "imagestore/allocation.h"
 #include "tests/imagestore/codec/bmp_test_writer.h"
 
 namespace quno::bmp {
@@ -38,7 +39,6 @@ constexpr char kBadPlanes[] = "位平面数无效。";
 constexpr char kBadDepth[] = "不支持的位深度。";
 constexpr char kBadCompression[] = "不支持的压缩方式。";
 constexpr char kBadSize[] = "图像尺寸无效。";
-constexpr char kTooLarge[] = "图像太大。";
 constexpr char kBadOffset[] = "像素数据位置无效。";
 constexpr char kBadMasks[] = "位域掩码无效。";
 constexpr char kBadPalette[] = "调色板无效。";
@@ -312,6 +312,59 @@ INSTANTIATE_TEST_SUITE_P(
         BitfieldsCase{"OneBitChannels", testing::kInfoHeader, 16, {0x4, 0x2, 0x1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The alpha channel is not decoded; the image tells whether the file had one, so that saving
+// (always without alpha) can ask first.
+struct AlphaCase {
+  const char* name;
+  std::uint32_t headerSize;
+  std::uint32_t compression;
+  std::vector<std::uint32_t> masks;
+  bool alpha;
+};
+
+class AlphaMask : public ::testing::TestWithParam<AlphaCase> {};
+
+TEST_P(AlphaMask, IsReportedWhenTheFileHasOne) {
+  const AlphaCase& c = GetParam();
+  BmpFile file;
+  file.headerSize = c.headerSize;
+  file.width = 2;
+  file.height = 1;
+  file.bitsPerPixel = 32;
+  file.compression = c.compression;
+  file.masks = c.masks;
+  file.pixels = PackRows({0x80FF0000, 0x0000FF00}, 2, 1, 32, false);
+  const DecodeResult result = DecodeBytes(Write(file));
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.image.alpha, c.alpha);
+  EXPECT_EQ(result.image.rgb, (Bytes{255, 0, 0, 0, 255, 0}));
+}
+
+constexpr std::uint32_t kAlphaBitfields = 6;
+const std::vector<std::uint32_t> kArgb = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, AlphaMask,
+    ::testing::Values(
+        AlphaCase{"V5Bitfields", testing::kV5Header, testing::kBitfields, kArgb, true},
+        AlphaCase{"V3Bitfields", testing::kV3Header, testing::kBitfields, kArgb, true},
+        AlphaCase{"InfoAlphaBitfields", testing::kInfoHeader, kAlphaBitfields, kArgb, true},
+        AlphaCase{"V5MaskZero",
+                  testing::kV5Header,
+                  testing::kBitfields,
+                  {0xFF0000, 0xFF00, 0xFF, 0},
+                  false},
+        // A 52-byte header and BI_BITFIELDS after a 40-byte one have no place for an alpha mask.
+        AlphaCase{"V2Bitfields", testing::kV2Header, testing::kBitfields, kArgb, false},
+        AlphaCase{"InfoBitfields",
+                  testing::kInfoHeader,
+                  testing::kBitfields,
+                  {0xFF0000, 0xFF00, 0xFF},
+                  false},
+        // Without bitfields the masks in the header are not used.
+        AlphaCase{"V5Rgb", testing::kV5Header, testing::kRgb, kArgb, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BmpDecode, ExpandsFiveBitChannelsByRounding) {
   // 31 -> 255, 16 -> 131.6 -> 132, 1 -> 8.2 -> 8: a shift alone would give 248, 128 and 8.
   BmpFile file;
@@ -414,6 +467,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RleCase{"Rle4BottomUp", testing::kRle4, 7, 3, &kRle4Stream, &kRle4FileRows},
                       RleCase{"Rle4TopDown", testing::kRle4, 7, -3, &kRle4Stream, &kRle4FileRows}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 8192 x 8192 is the largest image: a few bytes of RLE may claim it (8193 x 8192 is refused).
+TEST(BmpDecode, DecodesATinyRleFileAtThePixelLimit) {
+  const DecodeResult result = DecodeBytes(Write(
+      RleFile(testing::kRle8, 8192, -8192, 2, {0x02, 0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01})));
+  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_EQ(result.image.indices.size(), std::size_t{1} << 26);
+  EXPECT_EQ(result.image.indices[0], 1);
+  EXPECT_EQ(result.image.indices[1], 1);
+  EXPECT_EQ(result.image.indices[2], 0);
+  EXPECT_EQ(result.image.indices[8192], 0);
+}
 
 TEST(BmpDecode, AcceptsAnEndOfLineAfterTheLastRow) {
   const DecodeResult result =
@@ -544,17 +609,26 @@ const BadCase kBadCases[] = {
     {"HeightIntMin", WithSize(4, INT_MIN), nullptr, kBadSize},
     {"CoreWidthZero", [](BmpFile& f) { f.headerSize = testing::kCoreHeader, f.width = 0; }, nullptr,
      kBadSize},
-    {"WidthPastSideLimit", WithSize(32768, 2), nullptr, kTooLarge},
-    {"TopDownHeightPastSideLimit", WithSize(4, -32768), nullptr, kTooLarge},
-    {"WidthIntMax", WithSize(INT_MAX, INT_MAX), nullptr, kTooLarge},
+    // Too large: the message names the size and the limit it breaks.
+    {"WidthPastSideLimit", WithSize(32768, 2), nullptr,
+     "图像太大：32768 × 2 像素，宽和高都不能超过 32767 像素。"},
+    {"TopDownHeightPastSideLimit", WithSize(4, -32768), nullptr,
+     "图像太大：4 × 32768 像素，宽和高都不能超过 32767 像素。"},
+    {"WidthIntMax", WithSize(INT_MAX, INT_MAX), nullptr,
+     "图像太大：2147483647 × 2147483647 像素，宽和高都不能超过 32767 像素。"},
     {"CoreSidesHuge",
      [](BmpFile& f) { f.headerSize = testing::kCoreHeader, f.width = f.height = 65535; }, nullptr,
-     kTooLarge},
-    {"PixelCountPastLimit", WithSize(32767, 8193), nullptr, kTooLarge},
-    {"RlePixelCountPastLimit", WithRle(testing::kRle8, 32767, 2049, {0, 1}), nullptr, kTooLarge},
-    // Within the limits, but the pixel data is not in the file: refused before allocating it.
-    {"HugeImageWithoutPixelData", WithSize(16384, 16384), nullptr, kTruncated},
-    {"HugeTopDownImageWithoutPixelData", WithSize(32767, -8192), nullptr, kTruncated},
+     "图像太大：65535 × 65535 像素，宽和高都不能超过 32767 像素。"},
+    {"PixelCountPastLimit", WithSize(8193, 8192), nullptr,
+     "图像太大：8193 × 8192 像素，超过了 67108864 像素的上限。"},
+    {"PixelCountPastLimitOneBit",
+     [](BmpFile& f) { f.width = f.height = 16384, f.bitsPerPixel = 1, f.colorsUsed = 2; }, nullptr,
+     "图像太大：16384 × 16384 像素，超过了 67108864 像素的上限。"},
+    {"RlePixelCountPastLimit", WithRle(testing::kRle8, 32767, 2049, {0, 1}), nullptr,
+     "图像太大：32767 × 2049 像素，超过了 67108864 像素的上限。"},
+    // At the limits, but the pixel data is not in the file: refused before allocating it.
+    {"HugeImageWithoutPixelData", WithSize(8192, 8192), nullptr, kTruncated},
+    {"HugeTopDownImageWithoutPixelData", WithSize(32767, -2048), nullptr, kTruncated},
     // Pixel data offset
     {"OffsetZero", nullptr, PatchU32At(10, 0), kBadOffset},
     {"OffsetInFileHeader", nullptr, PatchU32At(10, 14), kBadOffset},
@@ -624,6 +698,27 @@ const BadCase kBadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Hostile, BadFile, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// When the memory for the pixels cannot be had, the reader says so and the image stays as it was;
+// the writer gives nothing, for an image that it could otherwise write.
+TEST(BmpMemory, ShortageIsReportedNotFatal) {
+  const Bytes file = Write(SmallPaletteFile());
+  Image out;
+  out.width = 99;
+  const Image before = out;
+  std::string error;
+  SimulateAllocationFailure();
+  EXPECT_FALSE(Decode(file, out, error));
+  EXPECT_EQ(error, kOutOfMemoryText);
+  EXPECT_EQ(out, before);
+
+  ASSERT_TRUE(Decode(file, out, error)) << error;
+  SimulateAllocationFailure();
+  EXPECT_TRUE(Encode(out).empty());
+  EXPECT_TRUE(IsEncodable(out));
+  EXPECT_FALSE(AllocationFailurePending());
+  EXPECT_FALSE(Encode(out).empty());
+}
 
 // ---- Truncations and corruptions of small valid files ----
 
