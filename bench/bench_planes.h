@@ -2,6 +2,7 @@
 // binarization, a filled disc and uniform noise. Each is made once per size and kept.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace quno::bench {
@@ -10,6 +11,12 @@ using Plane = std::vector<unsigned char>;
 
 // Square sizes every kernel is measured at.
 inline constexpr int kSizes[] = {1024, 2048};
+
+// Extra statistic of repeated runs (--benchmark_repetitions): on a shared machine the fastest run
+// is the one least disturbed.
+inline double Fastest(const std::vector<double>& runs) {
+  return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
 
 // samples/camera.bmp (512 x 512) enlarged bilinearly to size x size.
 const Plane& Photo(int size);

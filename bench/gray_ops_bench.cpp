@@ -96,7 +96,8 @@ void BM_Thinning(benchmark::State& state, PlaneOf planeOf) {
   BENCHMARK_CAPTURE(name, input, quno::bench::input) \
       ->Arg(quno::bench::kSizes[0])                  \
       ->Arg(quno::bench::kSizes[1])                  \
-      ->Unit(benchmark::kMillisecond)
+      ->Unit(benchmark::kMillisecond)                \
+      ->ComputeStatistics("min", quno::bench::Fastest)
 
 QUNO_GRAY_BENCHMARK(BM_Threshold, Photo);
 QUNO_GRAY_BENCHMARK(BM_Threshold, Noise);

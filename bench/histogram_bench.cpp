@@ -58,7 +58,7 @@ void BM_CountHistogram(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_CountHistogram)->Arg(1024)->Arg(2048);
+BENCHMARK(BM_CountHistogram)->Arg(1024)->Arg(2048)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_HistogramPercent(benchmark::State& state) {
   const Histogram hist = CountOf(MakePlane(256, 256, kNoise), 256);
@@ -69,7 +69,7 @@ void BM_HistogramPercent(benchmark::State& state) {
     benchmark::DoNotOptimize(percent.data());
   }
 }
-BENCHMARK(BM_HistogramPercent);
+BENCHMARK(BM_HistogramPercent)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_SmoothHistogram(benchmark::State& state) {
   const Histogram hist = CountOf(MakePlane(256, 256, kNoise), 256);
@@ -79,7 +79,7 @@ void BM_SmoothHistogram(benchmark::State& state) {
     benchmark::DoNotOptimize(smoothed.data());
   }
 }
-BENCHMARK(BM_SmoothHistogram);
+BENCHMARK(BM_SmoothHistogram)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_ScaleBrightness(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
@@ -91,7 +91,7 @@ void BM_ScaleBrightness(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_ScaleBrightness)->Arg(1024)->Arg(2048);
+BENCHMARK(BM_ScaleBrightness)->Arg(1024)->Arg(2048)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_StretchRange(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
@@ -103,7 +103,7 @@ void BM_StretchRange(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_StretchRange)->Arg(1024)->Arg(2048);
+BENCHMARK(BM_StretchRange)->Arg(1024)->Arg(2048)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_DrawHistogramImage(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
@@ -115,7 +115,10 @@ void BM_DrawHistogramImage(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_DrawHistogramImage)->Arg(1024)->Arg(2048);
+BENCHMARK(BM_DrawHistogramImage)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->ComputeStatistics("min", quno::bench::Fastest);
 
 void EqualizeRepeatedly(benchmark::State& state, const Plane& in, int size) {
   const Histogram counted = CountOf(in, size);
@@ -132,7 +135,11 @@ void BM_EqualizePhoto(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   EqualizeRepeatedly(state, quno::bench::Photo(size), size);
 }
-BENCHMARK(BM_EqualizePhoto)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualizePhoto)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", quno::bench::Fastest);
 
 // Arguments: plane size, distinct levels, pattern.
 void BM_EqualizeHistogram(benchmark::State& state) {
@@ -143,6 +150,7 @@ void BM_EqualizeHistogram(benchmark::State& state) {
 BENCHMARK(BM_EqualizeHistogram)
     ->ArgNames({"size", "levels", "bands"})
     ->ArgsProduct({{256, 1024}, {2, 16, 256}, {kNoise, kBands}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", quno::bench::Fastest);
 
 }  // namespace
