@@ -9,16 +9,22 @@
 namespace quno {
 namespace {
 
+using detail::ByteWindow3x3;
 using detail::Window3x3;
-
-constexpr int kWhite = 255;
-constexpr int kBlack = 0;
-
 using Sample = unsigned char;
 
-// Kept in 8 bits throughout so that the column loops vectorise.
+constexpr Sample kWhite = 255;
+constexpr Sample kBlack = 0;
+
+// Values, not references, and 8 bits throughout: the column loops below then vectorise.
+Sample Min(Sample a, Sample b) {
+  return a < b ? a : b;
+}
+Sample Max(Sample a, Sample b) {
+  return a < b ? b : a;
+}
 Sample MedianOfThree(Sample a, Sample b, Sample c) {
-  return std::max(std::min(a, b), std::min(std::max(a, b), c));
+  return Max(Min(a, b), Min(Max(a, b), c));
 }
 
 // Each column of three samples of a row band, sorted, kept as three rows (low <= mid <= high).
@@ -26,36 +32,51 @@ Sample MedianOfThree(Sample a, Sample b, Sample c) {
 struct SortedColumns {
   explicit SortedColumns(std::size_t width) : low(width), mid(width), high(width) {}
 
-  void Sort(const unsigned char* above, const unsigned char* row, const unsigned char* below) {
-    for (std::size_t x = 0; x < low.size(); ++x) {
-      const Sample a = above[x];
-      const Sample b = row[x];
-      const Sample c = below[x];
-      low[x] = std::min(std::min(a, b), c);
-      mid[x] = MedianOfThree(a, b, c);
-      high[x] = std::max(std::max(a, b), c);
-    }
-  }
-
-  // The median of the block around column x is the median of the largest low, the median of the
-  // mids and the smallest high of its three columns. This is a min/max network, so being exact on
-  // every black-and-white block makes it exact on all blocks.
-  Sample MedianAround(std::size_t x) const {
-    const Sample largestLow = std::max(std::max(low[x - 1], low[x]), low[x + 1]);
-    const Sample middleMid = MedianOfThree(mid[x - 1], mid[x], mid[x + 1]);
-    const Sample smallestHigh = std::min(std::min(high[x - 1], high[x]), high[x + 1]);
-    return MedianOfThree(largestLow, middleMid, smallestHigh);
-  }
-
   std::vector<Sample> low;
   std::vector<Sample> mid;
   std::vector<Sample> high;
 };
 
-// The centre takes no part in these tests: only the eight neighbours can change a sample.
-bool AnyNeighbourEquals(const Window3x3& w, int value) {
-  return w.a == value || w.b == value || w.c == value || w.d == value || w.f == value ||
-         w.g == value || w.h == value || w.i == value;
+void SortColumns(const Sample* above, const Sample* row, const Sample* below,
+                 SortedColumns& columns) {
+  Sample* low = columns.low.data();
+  Sample* mid = columns.mid.data();
+  Sample* high = columns.high.data();
+  const std::size_t width = columns.low.size();
+  for (std::size_t x = 0; x < width; ++x) {
+    const Sample a = above[x];
+    const Sample b = row[x];
+    const Sample c = below[x];
+    low[x] = Min(Min(a, b), c);
+    mid[x] = MedianOfThree(a, b, c);
+    high[x] = Max(Max(a, b), c);
+  }
+}
+
+// The median of the block around column x is the median of the largest low, the median of the
+// mids and the smallest high of its three columns. This is a min/max network, so being exact on
+// every black-and-white block makes it exact on all blocks.
+void MedianRow(const SortedColumns& columns, Sample* target) {
+  const Sample* low = columns.low.data();
+  const Sample* mid = columns.mid.data();
+  const Sample* high = columns.high.data();
+  const std::size_t width = columns.low.size();
+  for (std::size_t x = 1; x + 1 < width; ++x) {
+    const Sample largestLow = Max(Max(low[x - 1], low[x]), low[x + 1]);
+    const Sample middleMid = MedianOfThree(mid[x - 1], mid[x], mid[x + 1]);
+    const Sample smallestHigh = Min(Min(high[x - 1], high[x]), high[x + 1]);
+    target[x] = MedianOfThree(largestLow, middleMid, smallestHigh);
+  }
+}
+
+// The centre takes no part in dilation and erosion: only the eight neighbours can change a sample.
+// Some neighbour is 255 exactly when the largest is, and some is 0 exactly when the smallest is.
+Sample LargestNeighbour(const ByteWindow3x3& w) {
+  return Max(Max(Max(w.a, w.b), Max(w.c, w.d)), Max(Max(w.f, w.g), Max(w.h, w.i)));
+}
+
+Sample SmallestNeighbour(const ByteWindow3x3& w) {
+  return Min(Min(Min(w.a, w.b), Min(w.c, w.d)), Min(Min(w.f, w.g), Min(w.h, w.i)));
 }
 
 }  // namespace
@@ -73,21 +94,20 @@ void MedianFilter(const unsigned char* in, unsigned char* out, int xsize, int ys
   SortedColumns columns(stride);
   for (int y = 1; y < ysize - 1; ++y) {
     const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
-    columns.Sort(above, above + stride, above + 2 * stride);
-    unsigned char* target = out + static_cast<std::size_t>(y) * stride;
-    for (std::size_t x = 1; x + 1 < stride; ++x) target[x] = columns.MedianAround(x);
+    SortColumns(above, above + stride, above + 2 * stride, columns);
+    MedianRow(columns, out + static_cast<std::size_t>(y) * stride);
   }
 }
 
 void Dilation(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  detail::MapInterior3x3(in, out, xsize, ysize, [](const Window3x3& w) {
-    return static_cast<unsigned char>(AnyNeighbourEquals(w, kWhite) ? kWhite : w.e);
+  detail::MapInterior3x3<ByteWindow3x3>(in, out, xsize, ysize, [](const ByteWindow3x3& w) {
+    return LargestNeighbour(w) == kWhite ? kWhite : w.e;
   });
 }
 
 void Erosion(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  detail::MapInterior3x3(in, out, xsize, ysize, [](const Window3x3& w) {
-    return static_cast<unsigned char>(AnyNeighbourEquals(w, kBlack) ? kBlack : w.e);
+  detail::MapInterior3x3<ByteWindow3x3>(in, out, xsize, ysize, [](const ByteWindow3x3& w) {
+    return SmallestNeighbour(w) == kBlack ? kBlack : w.e;
   });
 }
 
