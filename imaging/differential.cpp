@@ -11,20 +11,25 @@ namespace {
 using detail::Window3x3;
 
 // A float response becomes a sample by truncation toward zero, clipped to 0 .. 255. NaN and
-// negative responses give 0 and +infinity 255, without ever converting an out-of-range float.
+// negative responses give 0 and +infinity 255, without ever converting an out-of-range float. The
+// clip is two selects rather than branches, so the loops vectorise and take the same time on any
+// picture.
 unsigned char ClipToSample(float response) {
-  if (!(response > 0.0f)) return 0;
-  if (response >= 255.0f) return 255;
-  return static_cast<unsigned char>(static_cast<int>(response));
+  const float positive = response > 0.0f ? response : 0.0f;
+  const float clipped = positive < 255.0f ? positive : 255.0f;
+  return static_cast<unsigned char>(static_cast<int>(clipped));
 }
 
 // Roberts cross gradient. Every intermediate is a float: the truncated sample depends on these
-// single-precision roundings.
+// single-precision roundings. The square root is taken in single precision: the sum of squares is
+// an integer of at most 2 * 255^2 (exact in a float), and for every such argument the float root
+// equals the double root rounded to a float (a double holds more than twice a float's 24 bits,
+// so rounding twice is harmless; the tests check all 261,121 pairs of differences).
 unsigned char RobertsSample(const Window3x3& w, float gain) {
   const float diagonal = static_cast<float>(w.e - w.i);
   const float antiDiagonal = static_cast<float>(w.f - w.h);
   const float sumOfSquares = diagonal * diagonal + antiDiagonal * antiDiagonal;
-  const float magnitude = static_cast<float>(std::sqrt(static_cast<double>(sumOfSquares)));
+  const float magnitude = std::sqrt(sumOfSquares);
   const float scaled = magnitude * gain;
   return ClipToSample(scaled);
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "camera_photo.h"
 #include "gray_image_support.h"
 
 namespace quno {
@@ -170,6 +172,83 @@ INSTANTIATE_TEST_SUITE_P(Operators, DifferentialPlaneTest,
                          ::testing::Values(FirstOrderDifferential, SecondOrderDifferential,
                                            PrewittDifferential));
 
+// The first-order rule step by step for A = e - i and B = f - h: the sum of squares rounded to a
+// float, its square root taken in double and rounded to a float, the product with the gain rounded
+// to a float, truncated and clipped to 0 .. 255. Gains are finite and below 2^23 here.
+int LiteralRoberts(int a, int b, float gain) {
+  const float sumOfSquares = static_cast<float>(a * a + b * b);
+  const float root = static_cast<float>(std::sqrt(static_cast<double>(sumOfSquares)));
+  const float q = root * gain;
+  return std::clamp(static_cast<int>(q), 0, 255);
+}
+
+GrayImage LiteralFirstOrder(const GrayImage& input, float gain) {
+  GrayImage output = input;
+  for (int y = 1; y < input.ysize - 1; ++y) {
+    for (int x = 1; x < input.xsize - 1; ++x) {
+      output.At(x, y) = static_cast<unsigned char>(LiteralRoberts(
+          input.At(x, y) - input.At(x + 1, y + 1), input.At(x + 1, y) - input.At(x, y + 1), gain));
+    }
+  }
+  return output;
+}
+
+// The kernel takes the root in single precision. For every pair of differences the float root
+// of the sum of squares equals the double root rounded to a float.
+TEST(FirstOrderDifferentialTest, FloatRootIsExactForAllPairsOfDifferences) {
+  int pairs = 0;
+  for (int a = -255; a <= 255; ++a) {
+    for (int b = -255; b <= 255; ++b, ++pairs) {
+      const float sumOfSquares = static_cast<float>(a * a + b * b);
+      ASSERT_EQ(std::sqrt(sumOfSquares),
+                static_cast<float>(std::sqrt(static_cast<double>(sumOfSquares))))
+          << a << ", " << b;
+    }
+  }
+  EXPECT_EQ(pairs, 261121);
+}
+
+// Every pair (A, B) once per gain: one plane of three rows per A, the pair with B = j - 255 at
+// column 2j + 1 of the middle row, where e - i = A and f - h = B.
+TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleForAllPairsOfDifferences) {
+  constexpr int kPairsPerRow = 511;
+  for (const float gain : {1.0f, 0.62f, 0.7f, 0.1f, 1.7f, 3.3f}) {
+    for (int a = -255; a <= 255; ++a) {
+      GrayImage input(2 * kPairsPerRow + 2, 3);
+      for (int j = 0; j < kPairsPerRow; ++j) {
+        const int b = j - 255;
+        const int x = 2 * j + 1;
+        input.At(x, 1) = static_cast<unsigned char>(std::max(a, 0));       // e
+        input.At(x + 1, 2) = static_cast<unsigned char>(std::max(-a, 0));  // i
+        input.At(x + 1, 1) = static_cast<unsigned char>(std::max(b, 0));   // f
+        input.At(x, 2) = static_cast<unsigned char>(std::max(-b, 0));      // h
+      }
+      const GrayImage output = Apply(FirstOrderDifferential, input, gain);
+      for (int j = 0; j < kPairsPerRow; ++j) {
+        ASSERT_EQ(output.At(2 * j + 1, 1), LiteralRoberts(a, j - 255, gain))
+            << "A " << a << " B " << j - 255 << " gain " << gain;
+      }
+    }
+  }
+}
+
+TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleOnPhotoAndRandomPlanes) {
+  const GrayImage& photo = test_support::CameraPhoto();
+  for (const float gain : {1.0f, 0.37f, 4.5f}) {
+    EXPECT_EQ(Apply(FirstOrderDifferential, photo, gain), LiteralFirstOrder(photo, gain));
+  }
+  std::mt19937 rng(23);
+  std::uniform_int_distribution<int> width(3, 80);
+  std::uniform_int_distribution<int> height(3, 6);
+  std::uniform_real_distribution<float> gain(0.0f, 3.0f);
+  for (int trial = 0; trial < 200; ++trial) {
+    const GrayImage input = test_support::RandomImage(width(rng), height(rng), rng);
+    const float g = gain(rng);
+    ASSERT_EQ(Apply(FirstOrderDifferential, input, g), LiteralFirstOrder(input, g))
+        << "trial " << trial << " gain " << g;
+  }
+}
+
 // The eight compass masks exactly as tabulated, rows a b c / d e f / g h i.
 constexpr int kPrewittMasks[8][9] = {
     {1, 1, 1, 1, -2, 1, -1, -1, -1}, {1, 1, 1, 1, -2, -1, 1, -1, -1},
@@ -196,7 +275,9 @@ GrayImage LiteralPrewitt(const GrayImage& input, float gain) {
   return output;
 }
 
-TEST(PrewittDifferentialTest, MatchesTheLiteralMasksOnRandomImages) {
+TEST(PrewittDifferentialTest, MatchesTheLiteralMasksOnPhotoAndRandomImages) {
+  const GrayImage& photo = test_support::CameraPhoto();
+  EXPECT_EQ(Apply(PrewittDifferential, photo, 0.7f), LiteralPrewitt(photo, 0.7f));
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> size(3, 24);
   std::uniform_int_distribution<int> levels(1, 255);
