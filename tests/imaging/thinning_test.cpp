@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "camera_photo.h"
 #include "gray_image_support.h"
+#include "imaging/binarization.h"
 
 namespace quno {
 namespace {
@@ -187,6 +189,19 @@ TEST(ThinningTest, MatchesTheLiteralProcedureOnRandomImages) {
     ASSERT_EQ(Thin(input), LiteralThinning(input).image) << "trial " << trial;
     ASSERT_EQ(input, before) << "trial " << trial;
   }
+}
+
+// The photograph binarized with Otsu's method, and its inverse: objects of every thickness with
+// ragged borders, holes and thin bridges.
+TEST(ThinningTest, MatchesTheLiteralProcedureOnTheBinarizedPhoto) {
+  const GrayImage& photo = test_support::CameraPhoto();
+  GrayImage binary(photo.xsize, photo.ysize);
+  int threshold = 0;
+  OtsuThreshold(photo.data(), binary.data(), photo.xsize, photo.ysize, &threshold);
+  GrayImage inverse(photo.xsize, photo.ysize);
+  InvertGray(binary.data(), inverse.data(), photo.xsize, photo.ysize);
+  for (const GrayImage& input : {binary, inverse})
+    EXPECT_EQ(Thin(input), LiteralThinning(input).image);
 }
 
 TEST(ThinningTest, ThinningTwiceChangesNothing) {
