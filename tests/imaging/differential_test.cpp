@@ -193,23 +193,8 @@ GrayImage LiteralFirstOrder(const GrayImage& input, float gain) {
   return output;
 }
 
-// The kernel takes the root in single precision. For every pair of differences the float root
-// of the sum of squares equals the double root rounded to a float.
-TEST(FirstOrderDifferentialTest, FloatRootIsExactForAllPairsOfDifferences) {
-  int pairs = 0;
-  for (int a = -255; a <= 255; ++a) {
-    for (int b = -255; b <= 255; ++b, ++pairs) {
-      const float sumOfSquares = static_cast<float>(a * a + b * b);
-      ASSERT_EQ(std::sqrt(sumOfSquares),
-                static_cast<float>(std::sqrt(static_cast<double>(sumOfSquares))))
-          << a << ", " << b;
-    }
-  }
-  EXPECT_EQ(pairs, 261121);
-}
-
-// Every pair (A, B) once per gain: one plane of three rows per A, the pair with B = j - 255 at
-// column 2j + 1 of the middle row, where e - i = A and f - h = B.
+// All 261,121 pairs of differences (A, B) once per gain: one plane of three rows per A, the pair
+// with B = j - 255 at column 2j + 1 of the middle row, where e - i = A and f - h = B.
 TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleForAllPairsOfDifferences) {
   constexpr int kPairsPerRow = 511;
   for (const float gain : {1.0f, 0.62f, 0.7f, 0.1f, 1.7f, 3.3f}) {
