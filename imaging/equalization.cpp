@@ -9,11 +9,11 @@
 // - Every pixel's key is computed once, in one sweep over the plane. A key only changes when a
 //   neighbour is handed out (its working value drops to 0), and then it is lowered in place.
 // - A level's candidates are ordered once, by a counting sort on their keys, when the level first
-//   has to be split. A candidate whose key falls afterwards joins a small heap; its entry in the
-//   ordered list is skipped when it comes up.
+//   has to be split. A candidate whose key falls afterwards is queued again under its new key, and
+//   its older entries are skipped when they come up.
 // - The pixels of a level that go wholly to one output level are written in one final sweep; no
 //   later output level looks at them again.
-// The output is the same.
+// The output is the same: the tests compare it with the straightforward procedure.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -33,14 +33,13 @@ constexpr int kLastLevel = kHistogramLevels - 1;
 constexpr int kLargestKey = 8 * kLastLevel;
 
 // Keys fit in 11 bits. Flags mark the pixels of the plane's border, where NeighbourKey counts the
-// pixel itself or a neighbour more than once, the pixels next to it, those already handed out,
-// those of the level being split, and those of them whose key fell in the current step.
+// pixel itself or a neighbour more than once, those already handed out, those of the level being
+// split, and those of them whose key fell in the current step.
 using Key = std::uint16_t;
 constexpr Key kBorderFlag = 0x8000;
-constexpr Key kNextToBorderFlag = 0x1000;
 constexpr Key kAssignedFlag = 0x4000;
 constexpr Key kQueuedFlag = 0x2000;
-constexpr Key kLoweredFlag = 0x0800;
+constexpr Key kLoweredFlag = 0x1000;
 constexpr Key kKeyBits = 0x07FF;
 
 // A candidate's place in the hand-out order (detail::CandidateRank): larger ranks go first.
@@ -53,20 +52,6 @@ int PixelOf(Rank rank) {
 
 int KeyOf(Rank rank) {
   return static_cast<int>(rank >> 32);
-}
-
-// NeighbourKey with the samples read through valueAt(index).
-template <typename ValueAt>
-int SumOfNeighbours(int xsize, int ysize, int x, int y, ValueAt valueAt) {
-  const int left = x > 0 ? x - 1 : x;
-  const int right = x < xsize - 1 ? x + 1 : x;
-  const int above = y > 0 ? y - 1 : y;
-  const int below = y < ysize - 1 ? y + 1 : y;
-  const auto at = [&](int column, int row) {
-    return static_cast<int>(valueAt(static_cast<std::size_t>(row) * xsize + column));
-  };
-  return at(left, above) + at(x, above) + at(right, above) + at(left, y) + at(right, y) +
-         at(left, below) + at(x, below) + at(right, below);
 }
 
 // The keys of the input plane: the interior row by row (the sums vectorise), then the border.
@@ -84,11 +69,7 @@ void ComputeKeys(const unsigned char* in, int xsize, int ysize, Key* keys) {
   }
   const auto setBorder = [&](int x, int y) {
     keys[static_cast<std::size_t>(y) * stride + x] =
-        static_cast<Key>(kBorderFlag | kNextToBorderFlag | NeighbourKey(in, xsize, ysize, x, y));
-  };
-  const auto setNextToBorder = [&](int x, int y) {
-    Key& key = keys[static_cast<std::size_t>(y) * stride + x];
-    if ((key & kBorderFlag) == 0) key |= kNextToBorderFlag;
+        static_cast<Key>(kBorderFlag | NeighbourKey(in, xsize, ysize, x, y));
   };
   for (int x = 0; x < xsize; ++x) {
     setBorder(x, 0);
@@ -97,15 +78,6 @@ void ComputeKeys(const unsigned char* in, int xsize, int ysize, Key* keys) {
   for (int y = 1; y < ysize - 1; ++y) {
     setBorder(0, y);
     setBorder(xsize - 1, y);
-  }
-  if (xsize < 3 || ysize < 3) return;
-  for (int x = 1; x < xsize - 1; ++x) {
-    setNextToBorder(x, 1);
-    setNextToBorder(x, ysize - 2);
-  }
-  for (int y = 1; y < ysize - 1; ++y) {
-    setNextToBorder(1, y);
-    setNextToBorder(xsize - 2, y);
   }
 }
 
@@ -165,9 +137,9 @@ int CandidateCapacity(const int* hist, int pixelCount) {
   return std::clamp(largest, 0, pixelCount);
 }
 
-// The candidates of the queued level whose key fell after it was ordered, by key. A bucket is
-// put in order (latest pixel last) when it is the highest one asked for; entries whose key has
-// fallen again are dropped when they come up.
+// The candidates of the queued level whose key fell after it was ordered, in buckets by key. A
+// bucket is put in order (latest pixel last) when it is the highest one asked for; entries whose
+// key has fallen again are dropped when they come up.
 class LoweredCandidates {
  public:
   void Clear() {
@@ -221,8 +193,6 @@ class Equalizer {
         keys_(std::make_unique_for_overwrite<Key[]>(static_cast<std::size_t>(pixelCount_))),
         pixels_(in, pixelCount_) {
     ComputeKeys(in, xsize, ysize, keys_.get());
-    const std::ptrdiff_t row = xsize;
-    neighbourOffsets_ = {-row - 1, -row, -row + 1, -1, 1, row - 1, row, row + 1};
     for (int level = 0; level < kHistogramLevels; ++level) {
       unassigned_[level] = static_cast<int>(pixels_.Of(level).size());
     }
@@ -336,50 +306,50 @@ class Equalizer {
 
   // The handed-out pixel's working value `level` drops to 0 in the keys of its neighbours. (Keys
   // of levels above `level` no longer matter, but lowering them costs less than telling them
-  // apart.) Away from the border every neighbour is interior and counts the pixel once.
+  // apart.)
   void LowerKeysAround(int pixel, int level) {
     Key* const keys = keys_.get();
-    if ((keys[pixel] & kNextToBorderFlag) == 0) {
+    if ((keys[pixel] & kBorderFlag) == 0) {
       const std::ptrdiff_t row = xsize_;
-      for (const std::ptrdiff_t above : {pixel - row, static_cast<std::ptrdiff_t>(pixel) + row}) {
-        LowerInterior(keys, above - 1, level);
-        LowerInterior(keys, above, level);
-        LowerInterior(keys, above + 1, level);
+      for (const std::ptrdiff_t middle : {pixel - row, static_cast<std::ptrdiff_t>(pixel) + row}) {
+        Lower(keys, middle - 1, level);
+        Lower(keys, middle, level);
+        Lower(keys, middle + 1, level);
       }
-      LowerInterior(keys, pixel - 1, level);
-      LowerInterior(keys, pixel + 1, level);
+      Lower(keys, pixel - 1, level);
+      Lower(keys, pixel + 1, level);
       return;
     }
     const int x = pixel % xsize_;
     const int y = pixel / xsize_;
     for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, ysize_ - 1); ++ny) {
       for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, xsize_ - 1); ++nx) {
-        if (nx == x && ny == y) continue;
-        const int neighbour = ny * xsize_ + nx;
-        if ((keys[neighbour] & kBorderFlag) == 0) {
-          LowerInterior(keys, neighbour, level);
-        } else {
-          LowerOnBorder(neighbour);
-        }
+        if (nx != x || ny != y) Lower(keys, ny * xsize_ + nx, level * TimesCounted(nx, ny, x, y));
       }
     }
   }
 
-  // Written without branches but for the rare push: whether a neighbour is already handed out is
-  // hard to predict.
-  void LowerInterior(Key* keys, std::ptrdiff_t pixel, int level) {
-    const Key old = keys[pixel];
-    const bool assigned = (old & kAssignedFlag) != 0;
-    keys[pixel] = static_cast<Key>(old - (assigned ? 0 : level));
-    if ((old & (kQueuedFlag | kAssignedFlag | kLoweredFlag)) == kQueuedFlag) {
-      MarkLowered(keys, pixel);
-    }
+  // How often NeighbourKey of the pixel (x, y) counts its neighbour (nx, ny). A coordinate outside
+  // the plane is replaced by the pixel's own, so on the border a neighbour in the pixel's row
+  // (column) counts once more for each side of the pixel that lies outside. Hence a pixel off the
+  // border counts once in every key.
+  int TimesCounted(int x, int y, int nx, int ny) const {
+    const int outsideX = (x == 0 ? 1 : 0) + (x == xsize_ - 1 ? 1 : 0);
+    const int outsideY = (y == 0 ? 1 : 0) + (y == ysize_ - 1 ? 1 : 0);
+    return (nx == x ? 1 + outsideX : 1) * (ny == y ? 1 + outsideY : 1);
   }
 
-  // A candidate lowered several times in one step is queued again once, with its final key.
-  void MarkLowered(Key* keys, std::ptrdiff_t pixel) {
-    keys[pixel] |= kLoweredFlag;
-    justLowered_.push_back(static_cast<int>(pixel));
+  // Written without branches but for the rare requeueing: whether a neighbour is already handed
+  // out is hard to predict.
+  void Lower(Key* keys, std::ptrdiff_t pixel, int amount) {
+    const Key old = keys[pixel];
+    const bool assigned = (old & kAssignedFlag) != 0;
+    keys[pixel] = static_cast<Key>(old - (assigned ? 0 : amount));
+    if ((old & (kQueuedFlag | kAssignedFlag | kLoweredFlag)) == kQueuedFlag) {
+      // A candidate lowered several times in one step is queued again once, with its final key.
+      keys[pixel] |= kLoweredFlag;
+      justLowered_.push_back(static_cast<int>(pixel));
+    }
   }
 
   void RequeueLowered() {
@@ -390,22 +360,6 @@ class Equalizer {
     justLowered_.clear();
   }
 
-  // On the border a neighbour may count more than once, so the key is summed again.
-  void LowerOnBorder(int pixel) {
-    const Key old = keys_[pixel];
-    if ((old & kAssignedFlag) != 0) return;
-    const Key now = static_cast<Key>((old & ~kKeyBits) | WorkingKey(pixel));
-    keys_[pixel] = now;
-    if ((now & (kQueuedFlag | kLoweredFlag)) == kQueuedFlag) MarkLowered(keys_.get(), pixel);
-  }
-
-  // NeighbourKey on the working plane.
-  int WorkingKey(int pixel) const {
-    return SumOfNeighbours(xsize_, ysize_, pixel % xsize_, pixel / xsize_, [this](std::size_t i) {
-      return IsAssigned(static_cast<std::ptrdiff_t>(i)) ? 0 : in_[i];
-    });
-  }
-
   const unsigned char* in_;
   unsigned char* out_;
   int xsize_;
@@ -414,7 +368,6 @@ class Equalizer {
   int capacity_;
   std::unique_ptr<Key[]> keys_;
   PixelsByLevel pixels_;
-  std::array<std::ptrdiff_t, 8> neighbourOffsets_{};
   std::array<int, kHistogramLevels> unassigned_{};
   std::array<unsigned char, kHistogramLevels> restOutput_{};
   std::array<int, kLargestKey + 1> keyCounts_{};
@@ -430,7 +383,15 @@ class Equalizer {
 }  // namespace
 
 int NeighbourKey(const unsigned char* w, int xsize, int ysize, int x, int y) {
-  return SumOfNeighbours(xsize, ysize, x, y, [w](std::size_t i) { return w[i]; });
+  const int left = x > 0 ? x - 1 : x;
+  const int right = x < xsize - 1 ? x + 1 : x;
+  const int above = y > 0 ? y - 1 : y;
+  const int below = y < ysize - 1 ? y + 1 : y;
+  const auto at = [w, xsize](int column, int row) {
+    return static_cast<int>(w[static_cast<std::size_t>(row) * xsize + column]);
+  };
+  return at(left, above) + at(x, above) + at(right, above) + at(left, y) + at(right, y) +
+         at(left, below) + at(x, below) + at(right, below);
 }
 
 // Planes hold fewer than 2^31 samples.
