@@ -173,6 +173,13 @@ class LoweredCandidates {
 
   void PopBest() { buckets_[top_].pop_back(); }
 
+  template <typename Visit>
+  void ForEachPixel(Visit visit) const {
+    for (int key = 0; key <= top_; ++key) {
+      for (const int pixel : buckets_[key]) visit(pixel);
+    }
+  }
+
  private:
   std::vector<std::vector<int>> buckets_ = std::vector<std::vector<int>>(kLargestKey + 1);
   std::array<bool, kLargestKey + 1> sorted_{};
@@ -211,16 +218,14 @@ class Equalizer {
       Unqueue();  // ordered afresh when the fast path is next taken
       TakeBestOfFirstCandidates(level, need);
     }
+    unassigned_[level] -= static_cast<int>(chosen_.size());
     for (const int pixel : chosen_) {
       out_[pixel] = outLevel;
       keys_[pixel] |= kAssignedFlag;
+      // Pixels of level 0 already count as 0 in their neighbours' keys.
+      if (level > 0) LowerKeysAround(pixel, level);
     }
-    unassigned_[level] -= static_cast<int>(chosen_.size());
-    // Pixels of level 0 already count as 0 in their neighbours' keys.
-    if (level > 0) {
-      for (const int pixel : chosen_) LowerKeysAround(pixel, level);
-      RequeueLowered();
-    }
+    RequeueLowered();
   }
 
   void WriteRests() {
@@ -265,9 +270,13 @@ class Equalizer {
     queuedLevel_ = level;
   }
 
+  // The flag only matters on the pixels not handed out, and each of them has a current entry in
+  // the rest of the ordered list or among the lowered candidates.
   void Unqueue() {
     if (queuedLevel_ < 0) return;
-    for (const int pixel : pixels_.Of(queuedLevel_)) keys_[pixel] &= static_cast<Key>(~kQueuedFlag);
+    const auto unqueue = [this](int pixel) { keys_[pixel] &= static_cast<Key>(~kQueuedFlag); };
+    for (std::size_t i = next_; i < ordered_.size(); ++i) unqueue(PixelOf(ordered_[i]));
+    lowered_.ForEachPixel(unqueue);
     queuedLevel_ = -1;
   }
 
@@ -352,10 +361,12 @@ class Equalizer {
     }
   }
 
+  // A pixel handed out in this step may have been lowered before its own turn came; its key no
+  // longer matters, and as keys only fall it matches none of its earlier entries.
   void RequeueLowered() {
     for (const int pixel : justLowered_) {
       keys_[pixel] &= static_cast<Key>(~kLoweredFlag);
-      lowered_.Push(KeyAt(pixel), pixel);
+      if (!IsAssigned(pixel)) lowered_.Push(KeyAt(pixel), pixel);
     }
     justLowered_.clear();
   }
