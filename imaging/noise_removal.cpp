@@ -20,9 +20,11 @@ constexpr Sample kBlack = 0;
 Sample Min(Sample a, Sample b) {
   return a < b ? a : b;
 }
+
 Sample Max(Sample a, Sample b) {
   return a < b ? b : a;
 }
+
 Sample MedianOfThree(Sample a, Sample b, Sample c) {
   return Max(Min(a, b), Min(Max(a, b), c));
 }
