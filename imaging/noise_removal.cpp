@@ -9,7 +9,6 @@
 namespace quno {
 namespace {
 
-using detail::ByteWindow3x3;
 using detail::Window3x3;
 using Sample = unsigned char;
 
@@ -71,14 +70,41 @@ void MedianRow(const SortedColumns& columns, Sample* target) {
   }
 }
 
-// The centre takes no part in dilation and erosion: only the eight neighbours can change a sample.
-// Some neighbour is 255 exactly when the largest is, and some is 0 exactly when the smallest is.
-Sample LargestNeighbour(const ByteWindow3x3& w) {
-  return Max(Max(Max(w.a, w.b), Max(w.c, w.d)), Max(Max(w.f, w.g), Max(w.h, w.i)));
-}
-
-Sample SmallestNeighbour(const ByteWindow3x3& w) {
-  return Min(Min(Min(w.a, w.b), Min(w.c, w.d)), Min(Min(w.f, w.g), Min(w.h, w.i)));
+// Stores decide(extreme, centre) at every interior sample, where extreme is the largest (pick =
+// Max) or the smallest (pick = Min) of its eight neighbours. Rows are done in pairs: the two rows
+// share the left and right neighbours in both of them, which saves a third of the work.
+template <typename Pick, typename Decide>
+void MapNeighbourExtreme(const Sample* in, Sample* out, int xsize, int ysize, Pick pick,
+                         Decide decide) {
+  if (xsize < 3 || ysize < 3) return;
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  const auto ofThree = [pick](const Sample* row, std::size_t x) {
+    return pick(pick(row[x - 1], row[x]), row[x + 1]);
+  };
+  int y = 1;
+  for (; y + 2 < ysize; y += 2) {
+    const Sample* above = in + (static_cast<std::size_t>(y) - 1) * stride;
+    const Sample* upper = above + stride;
+    const Sample* lower = upper + stride;
+    const Sample* below = lower + stride;
+    Sample* upperTarget = out + static_cast<std::size_t>(y) * stride;
+    Sample* lowerTarget = upperTarget + stride;
+    for (std::size_t x = 1; x + 1 < stride; ++x) {
+      const Sample sides = pick(pick(upper[x - 1], upper[x + 1]), pick(lower[x - 1], lower[x + 1]));
+      upperTarget[x] = decide(pick(pick(sides, ofThree(above, x)), lower[x]), upper[x]);
+      lowerTarget[x] = decide(pick(pick(sides, ofThree(below, x)), upper[x]), lower[x]);
+    }
+  }
+  if (y + 1 < ysize) {  // an odd number of interior rows leaves one
+    const Sample* above = in + (static_cast<std::size_t>(y) - 1) * stride;
+    const Sample* row = above + stride;
+    const Sample* below = row + stride;
+    Sample* target = out + static_cast<std::size_t>(y) * stride;
+    for (std::size_t x = 1; x + 1 < stride; ++x) {
+      const Sample sides = pick(row[x - 1], row[x + 1]);
+      target[x] = decide(pick(pick(sides, ofThree(above, x)), ofThree(below, x)), row[x]);
+    }
+  }
 }
 
 }  // namespace
@@ -101,16 +127,18 @@ void MedianFilter(const unsigned char* in, unsigned char* out, int xsize, int ys
   }
 }
 
+// The centre takes no part in dilation and erosion: only the eight neighbours can change a sample.
+// Some neighbour is 255 exactly when the largest is, and some is 0 exactly when the smallest is.
 void Dilation(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  detail::MapInterior3x3<ByteWindow3x3>(in, out, xsize, ysize, [](const ByteWindow3x3& w) {
-    return LargestNeighbour(w) == kWhite ? kWhite : w.e;
-  });
+  MapNeighbourExtreme(
+      in, out, xsize, ysize, [](Sample a, Sample b) { return Max(a, b); },
+      [](Sample largest, Sample centre) { return largest == kWhite ? kWhite : centre; });
 }
 
 void Erosion(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  detail::MapInterior3x3<ByteWindow3x3>(in, out, xsize, ysize, [](const ByteWindow3x3& w) {
-    return SmallestNeighbour(w) == kBlack ? kBlack : w.e;
-  });
+  MapNeighbourExtreme(
+      in, out, xsize, ysize, [](Sample a, Sample b) { return Min(a, b); },
+      [](Sample smallest, Sample centre) { return smallest == kBlack ? kBlack : centre; });
 }
 
 }  // namespace quno

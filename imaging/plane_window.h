@@ -33,21 +33,15 @@ inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, un
 //   a b c
 //   d e f
 //   g h i
-template <typename Value>
-struct BasicWindow3x3 {
-  Value a, b, c;
-  Value d, e, f;
-  Value g, h, i;
+struct Window3x3 {
+  int a, b, c;
+  int d, e, f;
+  int g, h, i;
 };
-
-// Samples as ints for arithmetic; as bytes for compares and min / max, which then run on as many
-// samples per vector instruction as there are bytes.
-using Window3x3 = BasicWindow3x3<int>;
-using ByteWindow3x3 = BasicWindow3x3<unsigned char>;
 
 // Stores sampleAt(window) at every interior sample of out (rows and columns 1 .. size - 2). The
 // frame of out is never written, and a plane narrower or lower than 3 samples gets nothing.
-template <typename Window = Window3x3, typename SampleFn>
+template <typename SampleFn>
 void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                     SampleFn sampleAt) {
   if (xsize < 3 || ysize < 3) return;
@@ -58,8 +52,8 @@ void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int 
     const unsigned char* below = row + stride;
     unsigned char* target = out + static_cast<std::size_t>(y) * stride;
     for (int x = 1; x < xsize - 1; ++x) {
-      const Window window{above[x - 1], above[x],     above[x + 1], row[x - 1],  row[x],
-                          row[x + 1],   below[x - 1], below[x],     below[x + 1]};
+      const Window3x3 window{above[x - 1], above[x],     above[x + 1], row[x - 1],  row[x],
+                             row[x + 1],   below[x - 1], below[x],     below[x + 1]};
       target[x] = sampleAt(window);
     }
   }

@@ -193,25 +193,35 @@ GrayImage LiteralFirstOrder(const GrayImage& input, float gain) {
   return output;
 }
 
-// All 261,121 pairs of differences (A, B) once per gain: one plane of three rows per A, the pair
-// with B = j - 255 at column 2j + 1 of the middle row, where e - i = A and f - h = B.
+// All 261,121 pairs of differences (A, B) in one plane per gain: the pair (A, B) = (i - 255,
+// j - 255) at column 2j + 1 of row 2i + 1, where e - i = A and f - h = B; the even rows and
+// columns belong to one pair each.
+GrayImage AllPairsOfDifferences() {
+  constexpr int kDifferences = 511;
+  GrayImage input(2 * kDifferences + 2, 2 * kDifferences + 1);
+  for (int i = 0; i < kDifferences; ++i) {
+    for (int j = 0; j < kDifferences; ++j) {
+      const int a = i - 255;
+      const int b = j - 255;
+      const int x = 2 * j + 1;
+      const int y = 2 * i + 1;
+      input.At(x, y) = static_cast<unsigned char>(std::max(a, 0));           // e
+      input.At(x + 1, y + 1) = static_cast<unsigned char>(std::max(-a, 0));  // i
+      input.At(x + 1, y) = static_cast<unsigned char>(std::max(b, 0));       // f
+      input.At(x, y + 1) = static_cast<unsigned char>(std::max(-b, 0));      // h
+    }
+  }
+  return input;
+}
+
 TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleForAllPairsOfDifferences) {
-  constexpr int kPairsPerRow = 511;
+  const GrayImage input = AllPairsOfDifferences();
   for (const float gain : {1.0f, 0.62f, 0.7f, 0.1f, 1.7f, 3.3f}) {
+    const GrayImage output = Apply(FirstOrderDifferential, input, gain);
     for (int a = -255; a <= 255; ++a) {
-      GrayImage input(2 * kPairsPerRow + 2, 3);
-      for (int j = 0; j < kPairsPerRow; ++j) {
-        const int b = j - 255;
-        const int x = 2 * j + 1;
-        input.At(x, 1) = static_cast<unsigned char>(std::max(a, 0));       // e
-        input.At(x + 1, 2) = static_cast<unsigned char>(std::max(-a, 0));  // i
-        input.At(x + 1, 1) = static_cast<unsigned char>(std::max(b, 0));   // f
-        input.At(x, 2) = static_cast<unsigned char>(std::max(-b, 0));      // h
-      }
-      const GrayImage output = Apply(FirstOrderDifferential, input, gain);
-      for (int j = 0; j < kPairsPerRow; ++j) {
-        ASSERT_EQ(output.At(2 * j + 1, 1), LiteralRoberts(a, j - 255, gain))
-            << "A " << a << " B " << j - 255 << " gain " << gain;
+      for (int b = -255; b <= 255; ++b) {
+        ASSERT_EQ(output.At(2 * (b + 255) + 1, 2 * (a + 255) + 1), LiteralRoberts(a, b, gain))
+            << "A " << a << " B " << b << " gain " << gain;
       }
     }
   }

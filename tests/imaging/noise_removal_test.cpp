@@ -142,6 +142,39 @@ TEST(MedianFilterTest, MatchesTheLiteralMedianOnPhotoAndRandomPlanes) {
   }
 }
 
+// Dilation (erosion) as first written down: a sample becomes 255 (0) when one of its eight
+// neighbours is exactly 255 (0), and keeps its value otherwise.
+GrayImage LiteralMorphology(const GrayImage& input, unsigned char value) {
+  GrayImage output = input;
+  for (int y = 1; y < input.ysize - 1; ++y) {
+    for (int x = 1; x < input.xsize - 1; ++x) {
+      for (int k = 0; k < 9; ++k) {
+        if (k != 4 && input.At(x - 1 + k % 3, y - 1 + k / 3) == value) output.At(x, y) = value;
+      }
+    }
+  }
+  return output;
+}
+
+// Both parities of the number of rows, widths that leave every tail after whole vectors, values
+// next to 0 and 255, and the photograph.
+TEST(DilationErosionTest, FollowTheLiteralRulesOnPhotoAndRandomPlanes) {
+  std::vector<GrayImage> planes = {test_support::CameraPhoto()};
+  std::mt19937 rng(29);
+  std::uniform_int_distribution<int> width(3, 80);
+  std::uniform_int_distribution<int> height(3, 8);
+  constexpr unsigned char kValues[] = {0, 1, 77, 254, 255};
+  for (int trial = 0; trial < 100; ++trial) {
+    GrayImage plane = test_support::RandomImage(width(rng), height(rng), rng, 0, 4);
+    for (unsigned char& sample : plane.samples) sample = kValues[sample];
+    planes.push_back(std::move(plane));
+  }
+  for (const GrayImage& input : planes) {
+    ASSERT_EQ(Apply(Dilation, input), LiteralMorphology(input, 255));
+    ASSERT_EQ(Apply(Erosion, input), LiteralMorphology(input, 0));
+  }
+}
+
 class NoiseRemovalPlaneTest : public ::testing::TestWithParam<Filter> {};
 
 TEST_P(NoiseRemovalPlaneTest, WritesOnlyTheInteriorAndReadsOnlyTheInput) {

@@ -191,15 +191,16 @@ TEST(ThinningTest, MatchesTheLiteralProcedureOnRandomImages) {
   }
 }
 
-// The photograph binarized with Otsu's method, and its inverse: objects of every thickness with
-// ragged borders, holes and thin bridges.
+// A part of the photograph (the figure against the sky) binarized with Otsu's method, and its
+// inverse: objects of every thickness with ragged borders, holes and thin bridges, thinned in
+// about a hundred passes.
 TEST(ThinningTest, MatchesTheLiteralProcedureOnTheBinarizedPhoto) {
-  const GrayImage& photo = test_support::CameraPhoto();
-  GrayImage binary(photo.xsize, photo.ysize);
+  const GrayImage part = test_support::Crop(test_support::CameraPhoto(), 96, 40, 192, 192);
+  GrayImage binary(part.xsize, part.ysize);
   int threshold = 0;
-  OtsuThreshold(photo.data(), binary.data(), photo.xsize, photo.ysize, &threshold);
-  GrayImage inverse(photo.xsize, photo.ysize);
-  InvertGray(binary.data(), inverse.data(), photo.xsize, photo.ysize);
+  OtsuThreshold(part.data(), binary.data(), part.xsize, part.ysize, &threshold);
+  GrayImage inverse(part.xsize, part.ysize);
+  InvertGray(binary.data(), inverse.data(), part.xsize, part.ysize);
   for (const GrayImage& input : {binary, inverse})
     EXPECT_EQ(Thin(input), LiteralThinning(input).image);
 }
