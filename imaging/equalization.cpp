@@ -281,11 +281,12 @@ class Equalizer {
   }
 
   // The best current entries of the ordered list and of the lowered candidates, up to `need`.
+  // Keys do not change while a step takes its pixels.
   void TakeFromQueue(long long need) {
     const auto isCurrent = [this](Rank rank) { return IsCurrent(rank); };
+    Rank lowered = lowered_.Best(isCurrent);
     while (static_cast<long long>(chosen_.size()) < need) {
       while (next_ < ordered_.size() && !IsCurrent(ordered_[next_])) ++next_;
-      const Rank lowered = lowered_.Best(isCurrent);
       const bool haveListed = next_ < ordered_.size();
       const bool haveLowered = lowered != kNoRank;
       if (haveListed && (!haveLowered || ordered_[next_] > lowered)) {
@@ -293,6 +294,7 @@ class Equalizer {
       } else if (haveLowered) {
         chosen_.push_back(PixelOf(lowered));
         lowered_.PopBest();
+        lowered = lowered_.Best(isCurrent);
       } else {
         return;
       }
@@ -348,12 +350,11 @@ class Equalizer {
     return (nx == x ? 1 + outsideX : 1) * (ny == y ? 1 + outsideY : 1);
   }
 
-  // Written without branches but for the rare requeueing: whether a neighbour is already handed
-  // out is hard to predict.
+  // Keys of pixels already handed out are lowered too: they stay sums over the working plane, and
+  // as keys only fall, none of them matches an entry of the pixel again.
   void Lower(Key* keys, std::ptrdiff_t pixel, int amount) {
     const Key old = keys[pixel];
-    const bool assigned = (old & kAssignedFlag) != 0;
-    keys[pixel] = static_cast<Key>(old - (assigned ? 0 : amount));
+    keys[pixel] = static_cast<Key>(old - amount);
     if ((old & (kQueuedFlag | kAssignedFlag | kLoweredFlag)) == kQueuedFlag) {
       // A candidate lowered several times in one step is queued again once, with its final key.
       keys[pixel] |= kLoweredFlag;
