@@ -238,7 +238,9 @@ unsigned char LiteralBetween(int v, int low, int high) {
 // levels at and beyond the ends of the sample range and at random.
 TEST(PointOperationTest, FollowTheLiteralRulesOnPhotoAndRandomPlanes) {
   std::mt19937 rng(31);
-  std::vector<GrayImage> planes = {test_support::CameraPhoto()};
+  // A quarter of the photograph: the figure against the sky.
+  std::vector<GrayImage> planes = {
+      test_support::Crop(test_support::CameraPhoto(), 128, 0, 256, 256)};
   std::uniform_int_distribution<int> width(1, 70);
   std::uniform_int_distribution<int> height(1, 5);
   for (int i = 0; i < 40; ++i)

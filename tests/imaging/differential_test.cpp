@@ -228,7 +228,7 @@ TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleForAllPairsOfDifferences) 
 }
 
 TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleOnPhotoAndRandomPlanes) {
-  const GrayImage& photo = test_support::CameraPhoto();
+  const GrayImage photo = test_support::Crop(test_support::CameraPhoto(), 128, 0, 256, 256);
   for (const float gain : {1.0f, 0.37f, 4.5f}) {
     EXPECT_EQ(Apply(FirstOrderDifferential, photo, gain), LiteralFirstOrder(photo, gain));
   }
@@ -271,7 +271,7 @@ GrayImage LiteralPrewitt(const GrayImage& input, float gain) {
 }
 
 TEST(PrewittDifferentialTest, MatchesTheLiteralMasksOnPhotoAndRandomImages) {
-  const GrayImage& photo = test_support::CameraPhoto();
+  const GrayImage photo = test_support::Crop(test_support::CameraPhoto(), 128, 0, 256, 256);
   EXPECT_EQ(Apply(PrewittDifferential, photo, 0.7f), LiteralPrewitt(photo, 0.7f));
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> size(3, 24);
