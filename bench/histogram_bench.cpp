@@ -1,6 +1,7 @@
-// Histogram counts, point operations, bar pictures and exact equalization. Equalization is
-// measured on 1024 x 1024 planes with 2, 16 and 256 distinct levels, as noise (keys spread out)
-// and as bands (large flat areas, many equal keys).
+// Histogram counts, point operations, bar pictures and exact equalization on the enlarged
+// photograph at 1024 x 1024 and 2048 x 2048. Equalization is also measured on synthetic planes with
+// 2, 16 and 256 distinct levels, as noise (keys spread out) and as bands (large flat areas, many
+// equal keys).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_planes.h"
 #include "imaging/histogram.h"
 
 namespace {
@@ -48,7 +50,7 @@ void SetPixelsProcessed(benchmark::State& state, int size) {
 
 void BM_CountHistogram(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  const Plane plane = MakePlane(size, 256, kNoise);
+  const Plane& plane = quno::bench::Photo(size);
   Histogram hist;
   for (auto _ : state) {
     quno::CountHistogram(plane.data(), size, size, hist.data());
@@ -56,7 +58,7 @@ void BM_CountHistogram(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_CountHistogram)->Arg(256)->Arg(1024);
+BENCHMARK(BM_CountHistogram)->Arg(1024)->Arg(2048)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_HistogramPercent(benchmark::State& state) {
   const Histogram hist = CountOf(MakePlane(256, 256, kNoise), 256);
@@ -67,7 +69,7 @@ void BM_HistogramPercent(benchmark::State& state) {
     benchmark::DoNotOptimize(percent.data());
   }
 }
-BENCHMARK(BM_HistogramPercent);
+BENCHMARK(BM_HistogramPercent)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_SmoothHistogram(benchmark::State& state) {
   const Histogram hist = CountOf(MakePlane(256, 256, kNoise), 256);
@@ -77,11 +79,11 @@ void BM_SmoothHistogram(benchmark::State& state) {
     benchmark::DoNotOptimize(smoothed.data());
   }
 }
-BENCHMARK(BM_SmoothHistogram);
+BENCHMARK(BM_SmoothHistogram)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_ScaleBrightness(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  const Plane in = MakePlane(size, 256, kNoise);
+  const Plane& in = quno::bench::Photo(size);
   Plane out(in.size());
   for (auto _ : state) {
     quno::ScaleBrightness(in.data(), out.data(), size, size, 1.7f);
@@ -89,11 +91,11 @@ void BM_ScaleBrightness(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_ScaleBrightness)->Arg(256)->Arg(1024);
+BENCHMARK(BM_ScaleBrightness)->Arg(1024)->Arg(2048)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_StretchRange(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  const Plane in = MakePlane(size, 256, kNoise);
+  const Plane& in = quno::bench::Photo(size);
   Plane out(in.size());
   for (auto _ : state) {
     quno::StretchRange(in.data(), out.data(), size, size, 200, 40);
@@ -101,11 +103,11 @@ void BM_StretchRange(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_StretchRange)->Arg(256)->Arg(1024);
+BENCHMARK(BM_StretchRange)->Arg(1024)->Arg(2048)->ComputeStatistics("min", quno::bench::Fastest);
 
 void BM_DrawHistogramImage(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  const Histogram hist = CountOf(MakePlane(size, 256, kNoise), size);
+  const Histogram hist = CountOf(quno::bench::Photo(size), size);
   Plane plane(static_cast<std::size_t>(size) * size);
   for (auto _ : state) {
     quno::DrawHistogramImage(hist.data(), plane.data(), size, size);
@@ -113,13 +115,12 @@ void BM_DrawHistogramImage(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
-BENCHMARK(BM_DrawHistogramImage)->Arg(256)->Arg(1024);
+BENCHMARK(BM_DrawHistogramImage)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->ComputeStatistics("min", quno::bench::Fastest);
 
-// Arguments: plane size, distinct levels, pattern.
-void BM_EqualizeHistogram(benchmark::State& state) {
-  const int size = static_cast<int>(state.range(0));
-  const auto pattern = static_cast<Pattern>(state.range(2));
-  const Plane in = MakePlane(size, static_cast<int>(state.range(1)), pattern);
+void EqualizeRepeatedly(benchmark::State& state, const Plane& in, int size) {
   const Histogram counted = CountOf(in, size);
   Plane out(in.size());
   for (auto _ : state) {
@@ -129,9 +130,27 @@ void BM_EqualizeHistogram(benchmark::State& state) {
   }
   SetPixelsProcessed(state, size);
 }
+
+void BM_EqualizePhoto(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  EqualizeRepeatedly(state, quno::bench::Photo(size), size);
+}
+BENCHMARK(BM_EqualizePhoto)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", quno::bench::Fastest);
+
+// Arguments: plane size, distinct levels, pattern.
+void BM_EqualizeHistogram(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const auto pattern = static_cast<Pattern>(state.range(2));
+  EqualizeRepeatedly(state, MakePlane(size, static_cast<int>(state.range(1)), pattern), size);
+}
 BENCHMARK(BM_EqualizeHistogram)
     ->ArgNames({"size", "levels", "bands"})
     ->ArgsProduct({{256, 1024}, {2, 16, 256}, {kNoise, kBands}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", quno::bench::Fastest);
 
 }  // namespace

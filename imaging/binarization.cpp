@@ -1,6 +1,8 @@
 #include "imaging/binarization.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 
 #include "imaging/histogram.h"
@@ -13,12 +15,22 @@ constexpr int kLevels = 256;
 constexpr unsigned char kWhite = 255;
 constexpr unsigned char kBlack = 0;
 
-using detail::LevelTable;
-
-// Every rule below is a pure function of the level, so one table per call decides all samples.
-template <typename IsWhite>
-LevelTable MakeBinaryTable(IsWhite isWhite) {
-  return detail::MakeLevelTable([&](int level) { return isWhite(level) ? kWhite : kBlack; });
+// 255 where low <= sample <= high, else 0, for any pair of ints. The range is first narrowed to the
+// levels 0 .. 255 that samples can take; what remains is one unsigned byte compare per sample
+// (sample - first wraps below first), which the compiler turns into vector compares.
+void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count, int low,
+                 int high) {
+  const int first = std::max(low, 0);
+  const int last = std::min(high, kLevels - 1);
+  if (first > last) {
+    std::fill(out, out + count, kBlack);
+    return;
+  }
+  const auto base = static_cast<unsigned char>(first);
+  const auto span = static_cast<unsigned char>(last - first);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
+  }
 }
 
 // Between-class variance of the split "levels <= t | levels > t": double values, extended
@@ -41,17 +53,17 @@ double BetweenClassVariance(double total, double totalMoment, double lowerCount,
 
 void Threshold(const unsigned char* in, unsigned char* out, int xsize, int ysize, int threshold,
                int mode) {
-  const LevelTable table =
-      mode == 0 ? MakeBinaryTable([threshold](int level) { return level <= threshold; })
-                : MakeBinaryTable([threshold](int level) { return level >= threshold; });
-  detail::ApplyLevelTable(table, in, out, detail::SampleCount(xsize, ysize));
+  const std::size_t count = detail::SampleCount(xsize, ysize);
+  if (mode == 0) {
+    WhiteWithin(in, out, count, INT_MIN, threshold);
+  } else {
+    WhiteWithin(in, out, count, threshold, INT_MAX);
+  }
 }
 
 void ThresholdBetween(const unsigned char* in, unsigned char* out, int xsize, int ysize, int low,
                       int high) {
-  const LevelTable table =
-      MakeBinaryTable([low, high](int level) { return low <= level && level <= high; });
-  detail::ApplyLevelTable(table, in, out, detail::SampleCount(xsize, ysize));
+  WhiteWithin(in, out, detail::SampleCount(xsize, ysize), low, high);
 }
 
 namespace detail {
@@ -97,8 +109,8 @@ void OtsuThreshold(const unsigned char* in, unsigned char* out, int xsize, int y
 }
 
 void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  const LevelTable table = detail::MakeLevelTable([](int level) { return kWhite - level; });
-  detail::ApplyLevelTable(table, in, out, detail::SampleCount(xsize, ysize));
+  const std::size_t count = detail::SampleCount(xsize, ysize);
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
 }
 
 }  // namespace quno

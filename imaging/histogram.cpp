@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace quno {
 namespace {
@@ -85,10 +86,22 @@ void FillColumn(unsigned char* plane, int xsize, int column, int fromRow, int to
 
 }  // namespace
 
+// Four partial counts: in flat areas consecutive samples share a level, and one counter would make
+// each increment wait for the previous one.
 void CountHistogram(const unsigned char* plane, int xsize, int ysize, int* hist) {
-  std::fill(hist, hist + kHistogramLevels, 0);
+  constexpr std::size_t kPartials = 4;
+  std::array<std::array<std::uint32_t, kHistogramLevels>, kPartials> partial{};
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) ++hist[plane[i]];
+  std::size_t i = 0;
+  for (; i + kPartials <= count; i += kPartials) {
+    for (std::size_t k = 0; k < kPartials; ++k) ++partial[k][plane[i + k]];
+  }
+  for (; i < count; ++i) ++partial[0][plane[i]];
+  for (int level = 0; level < kHistogramLevels; ++level) {
+    std::uint32_t total = 0;
+    for (const auto& counts : partial) total += counts[level];
+    hist[level] = static_cast<int>(total);
+  }
 }
 
 // The total is accumulated in level order in a 32-bit float, so counts beyond 2^24 lose their low

@@ -10,15 +10,22 @@ namespace quno {
 namespace {
 
 using detail::Window3x3;
-
-constexpr int kWhite = 255;
-constexpr int kBlack = 0;
-
 using Sample = unsigned char;
 
-// Kept in 8 bits throughout so that the column loops vectorise.
+constexpr Sample kWhite = 255;
+constexpr Sample kBlack = 0;
+
+// Values, not references, and 8 bits throughout: the column loops below then vectorise.
+Sample Min(Sample a, Sample b) {
+  return a < b ? a : b;
+}
+
+Sample Max(Sample a, Sample b) {
+  return a < b ? b : a;
+}
+
 Sample MedianOfThree(Sample a, Sample b, Sample c) {
-  return std::max(std::min(a, b), std::min(std::max(a, b), c));
+  return Max(Min(a, b), Min(Max(a, b), c));
 }
 
 // Each column of three samples of a row band, sorted, kept as three rows (low <= mid <= high).
@@ -26,36 +33,78 @@ Sample MedianOfThree(Sample a, Sample b, Sample c) {
 struct SortedColumns {
   explicit SortedColumns(std::size_t width) : low(width), mid(width), high(width) {}
 
-  void Sort(const unsigned char* above, const unsigned char* row, const unsigned char* below) {
-    for (std::size_t x = 0; x < low.size(); ++x) {
-      const Sample a = above[x];
-      const Sample b = row[x];
-      const Sample c = below[x];
-      low[x] = std::min(std::min(a, b), c);
-      mid[x] = MedianOfThree(a, b, c);
-      high[x] = std::max(std::max(a, b), c);
-    }
-  }
-
-  // The median of the block around column x is the median of the largest low, the median of the
-  // mids and the smallest high of its three columns. This is a min/max network, so being exact on
-  // every black-and-white block makes it exact on all blocks.
-  Sample MedianAround(std::size_t x) const {
-    const Sample largestLow = std::max(std::max(low[x - 1], low[x]), low[x + 1]);
-    const Sample middleMid = MedianOfThree(mid[x - 1], mid[x], mid[x + 1]);
-    const Sample smallestHigh = std::min(std::min(high[x - 1], high[x]), high[x + 1]);
-    return MedianOfThree(largestLow, middleMid, smallestHigh);
-  }
-
   std::vector<Sample> low;
   std::vector<Sample> mid;
   std::vector<Sample> high;
 };
 
-// The centre takes no part in these tests: only the eight neighbours can change a sample.
-bool AnyNeighbourEquals(const Window3x3& w, int value) {
-  return w.a == value || w.b == value || w.c == value || w.d == value || w.f == value ||
-         w.g == value || w.h == value || w.i == value;
+void SortColumns(const Sample* above, const Sample* row, const Sample* below,
+                 SortedColumns& columns) {
+  Sample* low = columns.low.data();
+  Sample* mid = columns.mid.data();
+  Sample* high = columns.high.data();
+  const std::size_t width = columns.low.size();
+  for (std::size_t x = 0; x < width; ++x) {
+    const Sample a = above[x];
+    const Sample b = row[x];
+    const Sample c = below[x];
+    low[x] = Min(Min(a, b), c);
+    mid[x] = MedianOfThree(a, b, c);
+    high[x] = Max(Max(a, b), c);
+  }
+}
+
+// The median of the block around column x is the median of the largest low, the median of the
+// mids and the smallest high of its three columns. This is a min/max network, so being exact on
+// every black-and-white block makes it exact on all blocks.
+void MedianRow(const SortedColumns& columns, Sample* target) {
+  const Sample* low = columns.low.data();
+  const Sample* mid = columns.mid.data();
+  const Sample* high = columns.high.data();
+  const std::size_t width = columns.low.size();
+  for (std::size_t x = 1; x + 1 < width; ++x) {
+    const Sample largestLow = Max(Max(low[x - 1], low[x]), low[x + 1]);
+    const Sample middleMid = MedianOfThree(mid[x - 1], mid[x], mid[x + 1]);
+    const Sample smallestHigh = Min(Min(high[x - 1], high[x]), high[x + 1]);
+    target[x] = MedianOfThree(largestLow, middleMid, smallestHigh);
+  }
+}
+
+// Stores decide(extreme, centre) at every interior sample, where extreme is the largest (pick =
+// Max) or the smallest (pick = Min) of its eight neighbours. Rows are done in pairs: the two rows
+// share the left and right neighbours in both of them, which saves a third of the work.
+template <typename Pick, typename Decide>
+void MapNeighbourExtreme(const Sample* in, Sample* out, int xsize, int ysize, Pick pick,
+                         Decide decide) {
+  if (xsize < 3 || ysize < 3) return;
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  const auto ofThree = [pick](const Sample* row, std::size_t x) {
+    return pick(pick(row[x - 1], row[x]), row[x + 1]);
+  };
+  int y = 1;
+  for (; y + 2 < ysize; y += 2) {
+    const Sample* above = in + (static_cast<std::size_t>(y) - 1) * stride;
+    const Sample* upper = above + stride;
+    const Sample* lower = upper + stride;
+    const Sample* below = lower + stride;
+    Sample* upperTarget = out + static_cast<std::size_t>(y) * stride;
+    Sample* lowerTarget = upperTarget + stride;
+    for (std::size_t x = 1; x + 1 < stride; ++x) {
+      const Sample sides = pick(pick(upper[x - 1], upper[x + 1]), pick(lower[x - 1], lower[x + 1]));
+      upperTarget[x] = decide(pick(pick(sides, ofThree(above, x)), lower[x]), upper[x]);
+      lowerTarget[x] = decide(pick(pick(sides, ofThree(below, x)), upper[x]), lower[x]);
+    }
+  }
+  if (y + 1 < ysize) {  // an odd number of interior rows leaves one
+    const Sample* above = in + (static_cast<std::size_t>(y) - 1) * stride;
+    const Sample* row = above + stride;
+    const Sample* below = row + stride;
+    Sample* target = out + static_cast<std::size_t>(y) * stride;
+    for (std::size_t x = 1; x + 1 < stride; ++x) {
+      const Sample sides = pick(row[x - 1], row[x + 1]);
+      target[x] = decide(pick(pick(sides, ofThree(above, x)), ofThree(below, x)), row[x]);
+    }
+  }
 }
 
 }  // namespace
@@ -73,22 +122,23 @@ void MedianFilter(const unsigned char* in, unsigned char* out, int xsize, int ys
   SortedColumns columns(stride);
   for (int y = 1; y < ysize - 1; ++y) {
     const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
-    columns.Sort(above, above + stride, above + 2 * stride);
-    unsigned char* target = out + static_cast<std::size_t>(y) * stride;
-    for (std::size_t x = 1; x + 1 < stride; ++x) target[x] = columns.MedianAround(x);
+    SortColumns(above, above + stride, above + 2 * stride, columns);
+    MedianRow(columns, out + static_cast<std::size_t>(y) * stride);
   }
 }
 
+// The centre takes no part in dilation and erosion: only the eight neighbours can change a sample.
+// Some neighbour is 255 exactly when the largest is, and some is 0 exactly when the smallest is.
 void Dilation(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  detail::MapInterior3x3(in, out, xsize, ysize, [](const Window3x3& w) {
-    return static_cast<unsigned char>(AnyNeighbourEquals(w, kWhite) ? kWhite : w.e);
-  });
+  MapNeighbourExtreme(
+      in, out, xsize, ysize, [](Sample a, Sample b) { return Max(a, b); },
+      [](Sample largest, Sample centre) { return largest == kWhite ? kWhite : centre; });
 }
 
 void Erosion(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  detail::MapInterior3x3(in, out, xsize, ysize, [](const Window3x3& w) {
-    return static_cast<unsigned char>(AnyNeighbourEquals(w, kBlack) ? kBlack : w.e);
-  });
+  MapNeighbourExtreme(
+      in, out, xsize, ysize, [](Sample a, Sample b) { return Min(a, b); },
+      [](Sample smallest, Sample centre) { return smallest == kBlack ? kBlack : centre; });
 }
 
 }  // namespace quno

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "imaging/plane_window.h"
@@ -21,36 +24,130 @@ void ClearNonObjectSamples(unsigned char* plane, std::size_t count) {
   }
 }
 
-// Hilditch's sequential thinning. A pass scans the interior in raster order and deletes a sample
-// by writing the pass marker into it: within the pass such a sample still counts as object for
-// the neighbourhood tests (T), but not for the test that p keeps a neighbour (U). Markers of
-// earlier passes differ from the current one and so count as background.
+// Hilditch's deletion rule for a sample p of value 255, on two flags per neighbour k = 0 .. 7
+// (counter-clockwise from the right): T[k], the neighbour is object or was deleted earlier in this
+// pass (its value is the pass marker), and U[k], it is object. Bit k of `present` is T[k], bit k of
+// `object` is U[k]; a neighbour holds the pass marker exactly when T[k] is set and U[k] is not.
+class DeletionRule {
+ public:
+  static bool Deletes(unsigned present, unsigned object) {
+    const auto t = [present](int k) { return ((present >> (k % 8)) & 1u) != 0; };
+    if (t(0) && t(2) && t(4) && t(6)) return false;          // inside the object
+    if (std::bitset<8>(present).count() <= 1) return false;  // end point or isolated
+    if (object == 0) return false;                           // would be left isolated by this pass
+    if (ConnectivityNumber(present) != 1) return false;
+    // A two-sample-wide line must not lose both sides in one pass.
+    if (HoldsMarker(present, object, 2) && ConnectivityNumber(present & ~(1u << 2)) != 1)
+      return false;
+    if (HoldsMarker(present, object, 4) && ConnectivityNumber(present & ~(1u << 4)) != 1)
+      return false;
+    return true;
+  }
+
+ private:
+  static bool HoldsMarker(unsigned present, unsigned object, int k) {
+    return ((present & ~object) >> k & 1u) != 0;
+  }
+
+  // Number of 8-connected object runs around the sample.
+  static int ConnectivityNumber(unsigned present) {
+    const auto t = [present](int k) { return ((present >> (k % 8)) & 1u) != 0; };
+    int count = 0;
+    for (int k = 0; k < 8; k += 2) {
+      if (!t(k) && (t(k + 1) || t(k + 2))) ++count;
+    }
+    return count;
+  }
+};
+
+// The rule for every pair of flag bytes, looked up by present << 8 | object.
+class DeletionTable {
+ public:
+  DeletionTable() {
+    for (unsigned present = 0; present < 256; ++present) {
+      for (unsigned object = 0; object < 256; ++object) {
+        // Every object neighbour is also present; other pairs never occur.
+        if ((object & ~present) == 0)
+          deletes_[present << 8 | object] = DeletionRule::Deletes(present, object);
+      }
+    }
+  }
+
+  bool Deletes(unsigned present, unsigned object) const { return deletes_[present << 8 | object]; }
+
+ private:
+  std::bitset<1 << 16> deletes_;
+};
+
+const DeletionTable& Rule() {
+  static const DeletionTable table;
+  return table;
+}
+
+// Hilditch's sequential thinning. A pass scans the interior in raster order and deletes a sample by
+// writing the pass marker into it: within the pass such a sample still counts as object for the
+// neighbourhood tests (T), but not for the test that p keeps a neighbour (U). Markers of earlier
+// passes differ from the current one and so count as background.
+//
+// Each pass only tests the samples whose decision may differ from their last one; any other sample
+// would be kept again, so the result is that of the full scan.
+// - Between passes, the samples deleted in the last pass turn from present to background, and this
+//   can make a neighbour deletable: the object neighbours of the last pass's deletions are tested.
+// - Within a pass a deletion before p only turns a neighbour of p from object to marker, which
+//   leaves T unchanged and can only add reasons to keep p: nothing to retest in the same pass.
+// - A sample that is neither 0 nor 255 but holds a possible marker value v counts as deleted in the
+//   pass whose marker is v and as background in the passes before and after: the object samples
+//   next to it are tested in those two passes.
+// - In the first pass, a sample whose four 4-neighbours are object is kept (they stay present for
+//   the whole pass), so only the other object samples are tested.
 class HilditchThinning {
  public:
   HilditchThinning(unsigned char* plane, int xsize, int ysize)
-      : plane_(plane), xsize_(xsize), ysize_(ysize) {
+      : plane_(plane), xsize_(xsize), ysize_(ysize), queued_(detail::SampleCount(xsize, ysize), 0) {
     // Neighbours 0 .. 7 counter-clockwise from the right; row y - 1 has the lower index.
     const std::ptrdiff_t row = xsize;
     offset_ = {1, 1 - row, -row, -1 - row, -1, -1 + row, row, 1 + row};
+    MarkFrameAsQueued();
+    FindMarkerLookalikes();
   }
 
   void Run() {
-    std::vector<std::size_t> candidates = BorderSamples();
+    std::vector<std::size_t> toTest = BorderSamples();
+    AddLookalikeNeighbours(kFirstMarker, toTest);
     std::vector<std::size_t> deleted;
     unsigned char marker = kFirstMarker;
     while (true) {
       deleted.clear();
-      RunPass(candidates, marker, deleted);
+      RunPass(toTest, marker, deleted);
       if (deleted.empty()) return;
-      AddNewBorderSamples(deleted, candidates);
+      CollectNeighboursOf(deleted, toTest);
+      // Lookalikes of this pass's marker turn back to background, those of the next one count as
+      // deleted in it; the first restart of the markers clears them all.
+      if (!markersRestarted_) AddLookalikeNeighbours(marker, toTest);
       marker = NextMarker(marker);
+      if (!markersRestarted_) AddLookalikeNeighbours(marker, toTest);
     }
   }
 
  private:
-  // Only a sample with a 4-neighbour that is not object at the start of a pass can be deleted in
-  // it: otherwise its neighbours 0, 2, 4 and 6 stay object or current marker for the whole pass.
-  // Visiting just these samples, in raster order, gives the result of the full scan.
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(xsize_) +
+           static_cast<std::size_t>(x);
+  }
+
+  bool IsInterior(int x, int y) const {
+    return x >= 1 && x <= xsize_ - 2 && y >= 1 && y <= ysize_ - 2;
+  }
+
+  // The frame is never tested, so it is never queued.
+  void MarkFrameAsQueued() {
+    for (int y = 0; y < ysize_; ++y) {
+      for (int x = 0; x < xsize_; ++x) {
+        if (!IsInterior(x, y)) queued_[Index(x, y)] = 1;
+      }
+    }
+  }
+
   std::vector<std::size_t> BorderSamples() const {
     std::vector<std::size_t> border;
     for (int y = 1; y < ysize_ - 1; ++y) {
@@ -68,79 +165,91 @@ class HilditchThinning {
            centre[offset_[4]] == kObject && centre[offset_[6]] == kObject;
   }
 
-  // Keeps the surviving candidates (still on the border) in `candidates`.
-  void RunPass(std::vector<std::size_t>& candidates, unsigned char marker,
+  // Tests the samples in raster order; those still object may be deleted.
+  void RunPass(const std::vector<std::size_t>& toTest, unsigned char marker,
                std::vector<std::size_t>& deleted) {
-    std::size_t kept = 0;
-    for (const std::size_t p : candidates) {
-      if (IsDeletable(p, marker)) {
-        plane_[p] = marker;
+    const DeletionTable& rule = Rule();
+    for (const std::size_t p : toTest) {
+      unsigned char* centre = plane_ + p;
+      if (*centre != kObject) continue;
+      unsigned present = 0;
+      unsigned object = 0;
+      for (int k = 0; k < 8; ++k) {
+        const unsigned char value = centre[offset_[k]];
+        present |= static_cast<unsigned>(value == kObject || value == marker) << k;
+        object |= static_cast<unsigned>(value == kObject) << k;
+      }
+      if (rule.Deletes(present, object)) {
+        *centre = marker;
         deleted.push_back(p);
-      } else {
-        candidates[kept++] = p;
       }
     }
-    candidates.resize(kept);
   }
 
-  // Interior object 4-neighbours of the deleted samples join the border; the list is kept in
-  // raster order without duplicates.
-  void AddNewBorderSamples(const std::vector<std::size_t>& deleted,
-                           std::vector<std::size_t>& candidates) const {
-    const std::size_t row = static_cast<std::size_t>(xsize_);
+  // The object neighbours of the deleted samples, in raster order without duplicates. Taken in the
+  // order of the deletions, the neighbours above, beside and below each come in ascending order
+  // once those already queued are skipped; the three runs are then merged.
+  void CollectNeighboursOf(const std::vector<std::size_t>& deleted,
+                           std::vector<std::size_t>& toTest) {
+    above_.clear();
+    beside_.clear();
+    below_.clear();
     for (const std::size_t p : deleted) {
-      const int x = static_cast<int>(p % row);
-      const int y = static_cast<int>(p / row);
-      AddIfInteriorObject(x + 1, y, candidates);
-      AddIfInteriorObject(x, y - 1, candidates);
-      AddIfInteriorObject(x - 1, y, candidates);
-      AddIfInteriorObject(x, y + 1, candidates);
+      Queue(p + offset_[3], above_);
+      Queue(p + offset_[2], above_);
+      Queue(p + offset_[1], above_);
+      Queue(p + offset_[4], beside_);
+      Queue(p + offset_[0], beside_);
+      Queue(p + offset_[5], below_);
+      Queue(p + offset_[6], below_);
+      Queue(p + offset_[7], below_);
     }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    merged_.clear();
+    std::merge(above_.begin(), above_.end(), beside_.begin(), beside_.end(),
+               std::back_inserter(merged_));
+    toTest.clear();
+    std::merge(merged_.begin(), merged_.end(), below_.begin(), below_.end(),
+               std::back_inserter(toTest));
+    for (const std::size_t p : toTest) queued_[p] = 0;
   }
 
-  void AddIfInteriorObject(int x, int y, std::vector<std::size_t>& candidates) const {
-    if (x < 1 || x > xsize_ - 2 || y < 1 || y > ysize_ - 2) return;
-    const std::size_t p = Index(x, y);
-    if (plane_[p] == kObject) candidates.push_back(p);
+  void Queue(std::size_t p, std::vector<std::size_t>& run) {
+    if (queued_[p] != 0 || plane_[p] != kObject) return;
+    queued_[p] = 1;
+    run.push_back(p);
   }
 
-  bool IsDeletable(std::size_t p, unsigned char marker) const {
-    const unsigned char* centre = plane_ + p;
-    std::array<bool, 9> present{};  // T: object or deleted in this pass; [8] repeats [0]
-    int presentCount = 0;
-    bool keepsObjectNeighbour = false;  // U: some neighbour is still object
-    for (int k = 0; k < 8; ++k) {
-      const unsigned char value = centre[offset_[k]];
-      present[k] = value == kObject || value == marker;
-      presentCount += present[k];
-      keepsObjectNeighbour = keepsObjectNeighbour || value == kObject;
+  // Object samples next to a sample whose value could be taken for a pass marker, by that value.
+  // Only planes that are not purely black and white have any.
+  void FindMarkerLookalikes() {
+    const std::size_t count = detail::SampleCount(xsize_, ysize_);
+    const bool any = std::any_of(plane_, plane_ + count, [](unsigned char v) {
+      return v >= kFirstMarker && v <= kLastMarker;
+    });
+    if (!any) return;
+    for (int y = 1; y < ysize_ - 1; ++y) {
+      for (int x = 1; x < xsize_ - 1; ++x) {
+        const std::size_t p = Index(x, y);
+        if (plane_[p] != kObject) continue;
+        for (const std::ptrdiff_t offset : offset_) {
+          const unsigned char value = plane_[p + offset];
+          if (value < kFirstMarker || value > kLastMarker) continue;
+          std::vector<std::size_t>& next = lookalikeNeighbours_[value];
+          if (next.empty() || next.back() != p) next.push_back(p);
+        }
+      }
     }
-    present[8] = present[0];
-
-    if (present[0] && present[2] && present[4] && present[6]) return false;  // inside the object
-    if (presentCount <= 1) return false;                                     // end point
-    if (!keepsObjectNeighbour) return false;  // would be left isolated by this pass
-    if (ConnectivityNumber(present) != 1) return false;
-    // A two-sample-wide line must not lose both sides in one pass.
-    if (centre[offset_[2]] == marker && !StaysSimpleWithout(present, 2)) return false;
-    if (centre[offset_[4]] == marker && !StaysSimpleWithout(present, 4)) return false;
-    return true;
   }
 
-  static bool StaysSimpleWithout(std::array<bool, 9> present, int neighbour) {
-    present[neighbour] = false;
-    return ConnectivityNumber(present) == 1;
-  }
-
-  // Number of 8-connected object runs around the sample.
-  static int ConnectivityNumber(const std::array<bool, 9>& present) {
-    int count = 0;
-    for (int k = 0; k < 8; k += 2) {
-      if (!present[k] && (present[k + 1] || present[k + 2])) ++count;
-    }
-    return count;
+  // Adds the object samples next to a lookalike of `marker` to the sorted list to test.
+  void AddLookalikeNeighbours(unsigned char marker, std::vector<std::size_t>& toTest) {
+    const std::vector<std::size_t>& extra = lookalikeNeighbours_[marker];
+    if (extra.empty()) return;
+    merged_.clear();
+    std::merge(toTest.begin(), toTest.end(), extra.begin(), extra.end(),
+               std::back_inserter(merged_));
+    merged_.erase(std::unique(merged_.begin(), merged_.end()), merged_.end());
+    toTest.swap(merged_);
   }
 
   // The 8-bit markers run from 100 to 254, enough for 155 passes. Later passes behave as if they
@@ -150,18 +259,21 @@ class HilditchThinning {
   unsigned char NextMarker(unsigned char marker) {
     if (marker < kLastMarker) return static_cast<unsigned char>(marker + 1);
     ClearNonObjectSamples(plane_, detail::SampleCount(xsize_, ysize_));
+    markersRestarted_ = true;
     return kRestartMarker;
-  }
-
-  std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(xsize_) +
-           static_cast<std::size_t>(x);
   }
 
   unsigned char* plane_;
   int xsize_;
   int ysize_;
   std::array<std::ptrdiff_t, 8> offset_{};
+  std::vector<unsigned char> queued_;  // 1 while in a run being collected, and for the frame
+  std::vector<std::size_t> above_;
+  std::vector<std::size_t> beside_;
+  std::vector<std::size_t> below_;
+  std::vector<std::size_t> merged_;
+  std::array<std::vector<std::size_t>, 256> lookalikeNeighbours_;
+  bool markersRestarted_ = false;
 };
 
 }  // namespace

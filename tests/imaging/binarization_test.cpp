@@ -6,6 +6,7 @@
 #include <climits>
 #include <random>
 
+#include "camera_photo.h"
 #include "gray_image_support.h"
 
 namespace quno {
@@ -223,6 +224,70 @@ INSTANTIATE_TEST_SUITE_P(Operations, BinarizationPlaneTest,
                                int threshold = 0;
                                OtsuThreshold(in.data(), out.data(), in.xsize, in.ysize, &threshold);
                              }));
+
+// The rules sample by sample, the oracle of the vectorised compares.
+unsigned char LiteralThreshold(int v, int threshold, int mode) {
+  return (mode == 0 ? v <= threshold : v >= threshold) ? 255 : 0;
+}
+
+unsigned char LiteralBetween(int v, int low, int high) {
+  return low <= v && v <= high ? 255 : 0;
+}
+
+// The photograph, and random planes whose sizes leave every possible tail after whole vectors;
+// levels at and beyond the ends of the sample range and at random.
+TEST(PointOperationTest, FollowTheLiteralRulesOnPhotoAndRandomPlanes) {
+  std::mt19937 rng(31);
+  // A quarter of the photograph: the figure against the sky.
+  std::vector<GrayImage> planes = {
+      test_support::Crop(test_support::CameraPhoto(), 128, 0, 256, 256)};
+  std::uniform_int_distribution<int> width(1, 70);
+  std::uniform_int_distribution<int> height(1, 5);
+  for (int i = 0; i < 40; ++i)
+    planes.push_back(test_support::RandomImage(width(rng), height(rng), rng));
+  std::vector<int> levels = {INT_MIN, -256, -1, 0, 1, 127, 128, 254, 255, 256, INT_MAX};
+  std::uniform_int_distribution<int> anyLevel(-300, 300);
+  for (int i = 0; i < 6; ++i) levels.push_back(anyLevel(rng));
+
+  for (const GrayImage& input : planes) {
+    GrayImage output(input.xsize, input.ysize);
+    GrayImage expected(input.xsize, input.ysize);
+    const auto check = [&](const char* what, int first, int second) {
+      ASSERT_EQ(output, expected) << what << " " << first << " " << second << " on " << input.xsize
+                                  << " x " << input.ysize;
+    };
+    for (const int low : levels) {
+      for (const int mode : {0, 1}) {
+        Threshold(input.data(), output.data(), input.xsize, input.ysize, low, mode);
+        for (std::size_t i = 0; i < input.samples.size(); ++i)
+          expected.samples[i] = LiteralThreshold(input.samples[i], low, mode);
+        check("Threshold", low, mode);
+      }
+      const int high =
+          levels[std::uniform_int_distribution<std::size_t>(0, levels.size() - 1)(rng)];
+      ThresholdBetween(input.data(), output.data(), input.xsize, input.ysize, low, high);
+      for (std::size_t i = 0; i < input.samples.size(); ++i)
+        expected.samples[i] = LiteralBetween(input.samples[i], low, high);
+      check("ThresholdBetween", low, high);
+    }
+    InvertGray(input.data(), output.data(), input.xsize, input.ysize);
+    for (std::size_t i = 0; i < input.samples.size(); ++i)
+      expected.samples[i] = 255 - input.samples[i];
+    check("InvertGray", 0, 0);
+  }
+}
+
+TEST(OtsuThresholdTest, PhotoFollowsTheLiteralProcedure) {
+  const GrayImage& photo = test_support::CameraPhoto();
+  std::array<int, 256> histogram{};
+  for (const unsigned char sample : photo.samples) ++histogram[sample];
+  const int literal = LiteralOtsuLevel(histogram);
+  GrayImage output(photo.xsize, photo.ysize);
+  int threshold = -1;
+  OtsuThreshold(photo.data(), output.data(), photo.xsize, photo.ysize, &threshold);
+  EXPECT_EQ(threshold, literal);
+  EXPECT_EQ(output, WhiteBetween(photo, literal, 255));
+}
 
 TEST(InvertGrayTest, MirrorsEveryLevelAndTwiceIsTheIdentity) {
   const GrayImage input = AllLevels();

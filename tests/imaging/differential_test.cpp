@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "camera_photo.h"
 #include "gray_image_support.h"
 
 namespace quno {
@@ -170,6 +172,78 @@ INSTANTIATE_TEST_SUITE_P(Operators, DifferentialPlaneTest,
                          ::testing::Values(FirstOrderDifferential, SecondOrderDifferential,
                                            PrewittDifferential));
 
+// The first-order rule step by step for A = e - i and B = f - h: the sum of squares rounded to a
+// float, its square root taken in double and rounded to a float, the product with the gain rounded
+// to a float, truncated and clipped to 0 .. 255. Gains are finite and below 2^23 here.
+int LiteralRoberts(int a, int b, float gain) {
+  const float sumOfSquares = static_cast<float>(a * a + b * b);
+  const float root = static_cast<float>(std::sqrt(static_cast<double>(sumOfSquares)));
+  const float q = root * gain;
+  return std::clamp(static_cast<int>(q), 0, 255);
+}
+
+GrayImage LiteralFirstOrder(const GrayImage& input, float gain) {
+  GrayImage output = input;
+  for (int y = 1; y < input.ysize - 1; ++y) {
+    for (int x = 1; x < input.xsize - 1; ++x) {
+      output.At(x, y) = static_cast<unsigned char>(LiteralRoberts(
+          input.At(x, y) - input.At(x + 1, y + 1), input.At(x + 1, y) - input.At(x, y + 1), gain));
+    }
+  }
+  return output;
+}
+
+// All 261,121 pairs of differences (A, B) in one plane per gain: the pair (A, B) = (i - 255,
+// j - 255) at column 2j + 1 of row 2i + 1, where e - i = A and f - h = B; the even rows and
+// columns belong to one pair each.
+GrayImage AllPairsOfDifferences() {
+  constexpr int kDifferences = 511;
+  GrayImage input(2 * kDifferences + 2, 2 * kDifferences + 1);
+  for (int i = 0; i < kDifferences; ++i) {
+    for (int j = 0; j < kDifferences; ++j) {
+      const int a = i - 255;
+      const int b = j - 255;
+      const int x = 2 * j + 1;
+      const int y = 2 * i + 1;
+      input.At(x, y) = static_cast<unsigned char>(std::max(a, 0));           // e
+      input.At(x + 1, y + 1) = static_cast<unsigned char>(std::max(-a, 0));  // i
+      input.At(x + 1, y) = static_cast<unsigned char>(std::max(b, 0));       // f
+      input.At(x, y + 1) = static_cast<unsigned char>(std::max(-b, 0));      // h
+    }
+  }
+  return input;
+}
+
+TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleForAllPairsOfDifferences) {
+  const GrayImage input = AllPairsOfDifferences();
+  for (const float gain : {1.0f, 0.62f, 0.7f, 0.1f, 1.7f, 3.3f}) {
+    const GrayImage output = Apply(FirstOrderDifferential, input, gain);
+    for (int a = -255; a <= 255; ++a) {
+      for (int b = -255; b <= 255; ++b) {
+        ASSERT_EQ(output.At(2 * (b + 255) + 1, 2 * (a + 255) + 1), LiteralRoberts(a, b, gain))
+            << "A " << a << " B " << b << " gain " << gain;
+      }
+    }
+  }
+}
+
+TEST(FirstOrderDifferentialTest, MatchesTheLiteralRuleOnPhotoAndRandomPlanes) {
+  const GrayImage photo = test_support::Crop(test_support::CameraPhoto(), 128, 0, 256, 256);
+  for (const float gain : {1.0f, 0.37f, 4.5f}) {
+    EXPECT_EQ(Apply(FirstOrderDifferential, photo, gain), LiteralFirstOrder(photo, gain));
+  }
+  std::mt19937 rng(23);
+  std::uniform_int_distribution<int> width(3, 80);
+  std::uniform_int_distribution<int> height(3, 6);
+  std::uniform_real_distribution<float> gain(0.0f, 3.0f);
+  for (int trial = 0; trial < 200; ++trial) {
+    const GrayImage input = test_support::RandomImage(width(rng), height(rng), rng);
+    const float g = gain(rng);
+    ASSERT_EQ(Apply(FirstOrderDifferential, input, g), LiteralFirstOrder(input, g))
+        << "trial " << trial << " gain " << g;
+  }
+}
+
 // The eight compass masks exactly as tabulated, rows a b c / d e f / g h i.
 constexpr int kPrewittMasks[8][9] = {
     {1, 1, 1, 1, -2, 1, -1, -1, -1}, {1, 1, 1, 1, -2, -1, 1, -1, -1},
@@ -196,7 +270,9 @@ GrayImage LiteralPrewitt(const GrayImage& input, float gain) {
   return output;
 }
 
-TEST(PrewittDifferentialTest, MatchesTheLiteralMasksOnRandomImages) {
+TEST(PrewittDifferentialTest, MatchesTheLiteralMasksOnPhotoAndRandomImages) {
+  const GrayImage photo = test_support::Crop(test_support::CameraPhoto(), 128, 0, 256, 256);
+  EXPECT_EQ(Apply(PrewittDifferential, photo, 0.7f), LiteralPrewitt(photo, 0.7f));
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> size(3, 24);
   std::uniform_int_distribution<int> levels(1, 255);

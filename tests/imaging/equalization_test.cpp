@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_photo.h"
 #include "imaging/histogram.h"
 
 namespace quno {
@@ -260,6 +261,27 @@ INSTANTIATE_TEST_SUITE_P(
       return ContentName(std::get<0>(info.param)) + "_" + std::to_string(shape.xsize) + "x" +
              std::to_string(shape.ysize);
     });
+
+// Crops of the photograph: sky, the figure and the ground, and one enlarged by repeating every
+// sample, where runs of equal keys are long.
+TEST(EqualizeHistogram, PhotoCropsFollowLiteral) {
+  const test_support::GrayImage& photo = test_support::CameraPhoto();
+  const auto planeOf = [](const test_support::GrayImage& image) {
+    return Plane(image.samples.begin(), image.samples.end());
+  };
+  for (const auto& [x0, y0] : {std::pair{400, 20}, {180, 90}, {250, 420}}) {
+    const Plane crop = planeOf(test_support::Crop(photo, x0, y0, 64, 48));
+    SCOPED_TRACE("crop at " + std::to_string(x0) + ", " + std::to_string(y0));
+    ExpectSameAsLiteral(crop, 64, 48, Count(crop, 64, 48));
+  }
+  const test_support::GrayImage part = test_support::Crop(photo, 150, 150, 40, 30);
+  test_support::GrayImage enlarged(80, 60);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 80; ++x) enlarged.At(x, y) = part.At(x / 2, y / 2);
+  }
+  const Plane plane = planeOf(enlarged);
+  ExpectSameAsLiteral(plane, 80, 60, Count(plane, 80, 60));
+}
 
 // A histogram that does not belong to the plane must not lead outside the histogram or the
 // planes, and the fast procedure follows the guarded literal one there as well.

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "camera_photo.h"
 #include "gray_image_support.h"
 
 namespace quno {
@@ -110,6 +111,67 @@ TEST(MedianFilterTest, PicksTheFifthSmallestOfEveryWindow) {
     std::copy(window.samples.begin(), window.samples.end(), sorted.begin());
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(Apply(MedianFilter, window).At(1, 1), sorted[4]) << "trial " << trial;
+  }
+}
+
+// The median as first written down: the nine samples of each block sorted, the fifth taken.
+GrayImage LiteralMedian(const GrayImage& input) {
+  GrayImage output = input;
+  for (int y = 1; y < input.ysize - 1; ++y) {
+    for (int x = 1; x < input.xsize - 1; ++x) {
+      std::array<unsigned char, 9> block;
+      for (int k = 0; k < 9; ++k) block[k] = input.At(x - 1 + k % 3, y - 1 + k / 3);
+      std::sort(block.begin(), block.end());
+      output.At(x, y) = block[4];
+    }
+  }
+  return output;
+}
+
+// Whole rows, with widths that leave every tail after whole vectors, and the photograph.
+TEST(MedianFilterTest, MatchesTheLiteralMedianOnPhotoAndRandomPlanes) {
+  const GrayImage& photo = test_support::CameraPhoto();
+  EXPECT_EQ(Apply(MedianFilter, photo), LiteralMedian(photo));
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> width(3, 80);
+  std::uniform_int_distribution<int> height(3, 6);
+  for (int trial = 0; trial < 200; ++trial) {
+    const GrayImage input =
+        test_support::RandomImage(width(rng), height(rng), rng, 0, trial % 2 ? 255 : 4);
+    ASSERT_EQ(Apply(MedianFilter, input), LiteralMedian(input)) << "trial " << trial;
+  }
+}
+
+// Dilation (erosion) as first written down: a sample becomes 255 (0) when one of its eight
+// neighbours is exactly 255 (0), and keeps its value otherwise.
+GrayImage LiteralMorphology(const GrayImage& input, unsigned char value) {
+  GrayImage output = input;
+  for (int y = 1; y < input.ysize - 1; ++y) {
+    for (int x = 1; x < input.xsize - 1; ++x) {
+      for (int k = 0; k < 9; ++k) {
+        if (k != 4 && input.At(x - 1 + k % 3, y - 1 + k / 3) == value) output.At(x, y) = value;
+      }
+    }
+  }
+  return output;
+}
+
+// Both parities of the number of rows, widths that leave every tail after whole vectors, values
+// next to 0 and 255, and the photograph.
+TEST(DilationErosionTest, FollowTheLiteralRulesOnPhotoAndRandomPlanes) {
+  std::vector<GrayImage> planes = {test_support::CameraPhoto()};
+  std::mt19937 rng(29);
+  std::uniform_int_distribution<int> width(3, 80);
+  std::uniform_int_distribution<int> height(3, 8);
+  constexpr unsigned char kValues[] = {0, 1, 77, 254, 255};
+  for (int trial = 0; trial < 100; ++trial) {
+    GrayImage plane = test_support::RandomImage(width(rng), height(rng), rng, 0, 4);
+    for (unsigned char& sample : plane.samples) sample = kValues[sample];
+    planes.push_back(std::move(plane));
+  }
+  for (const GrayImage& input : planes) {
+    ASSERT_EQ(Apply(Dilation, input), LiteralMorphology(input, 255));
+    ASSERT_EQ(Apply(Erosion, input), LiteralMorphology(input, 0));
   }
 }
 

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "camera_photo.h"
 #include "gray_image_support.h"
+#include "imaging/binarization.h"
 
 namespace quno {
 namespace {
@@ -187,6 +189,20 @@ TEST(ThinningTest, MatchesTheLiteralProcedureOnRandomImages) {
     ASSERT_EQ(Thin(input), LiteralThinning(input).image) << "trial " << trial;
     ASSERT_EQ(input, before) << "trial " << trial;
   }
+}
+
+// A part of the photograph (the figure against the sky) binarized with Otsu's method, and its
+// inverse: objects of every thickness with ragged borders, holes and thin bridges, thinned in
+// about a hundred passes.
+TEST(ThinningTest, MatchesTheLiteralProcedureOnTheBinarizedPhoto) {
+  const GrayImage part = test_support::Crop(test_support::CameraPhoto(), 96, 40, 192, 192);
+  GrayImage binary(part.xsize, part.ysize);
+  int threshold = 0;
+  OtsuThreshold(part.data(), binary.data(), part.xsize, part.ysize, &threshold);
+  GrayImage inverse(part.xsize, part.ysize);
+  InvertGray(binary.data(), inverse.data(), part.xsize, part.ysize);
+  for (const GrayImage& input : {binary, inverse})
+    EXPECT_EQ(Thin(input), LiteralThinning(input).image);
 }
 
 TEST(ThinningTest, ThinningTwiceChangesNothing) {
