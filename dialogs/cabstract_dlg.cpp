@@ -16,7 +16,7 @@ using namespace res;
 CCAbstractDlg::CCAbstractDlg(QWidget* view)
     : fw::Dialog(CAbstractDlgTemplate(), view), m_pView(view) {
   commands().on(IDC_ABSTRACT_MEASURE, [this] { OnMeasure(); });
-  commands().on(IDC_ABSTRACT_SHOW_TABLE, [this] { OnShowTable(); });
+  commands().on(IDC_ABSTRACT_TABLE, [this] { OnShowTable(); });
   commands().on(IDC_ABSTRACT_BY_AREA, [this] { OnExtractByArea(); });
   commands().on(IDC_ABSTRACT_BY_CIRCLE, [this] { OnExtractByCircularity(); });
   commands().on(IDC_ABSTRACT_BINARY, [this] { OnBinary(); });
@@ -51,7 +51,7 @@ bool CCAbstractDlg::EnsureCurrent() {
     case MeasuredRegions::Follow::Stop:
       return false;
     case MeasuredRegions::Follow::StartedOver:
-      EnableDlgItem(IDC_ABSTRACT_SHOW_TABLE, false);
+      EnableDlgItem(IDC_ABSTRACT_TABLE, false);
       EnableDlgItem(IDC_ABSTRACT_ORIGINAL, false);
       break;
     case MeasuredRegions::Follow::Same:
@@ -74,7 +74,7 @@ void CCAbstractDlg::OnMeasure() {
   m_maxCircularity = circularity.largest;
   m_minCircularity = circularity.smallest;
   UpdateData(false);
-  EnableDlgItem(IDC_ABSTRACT_SHOW_TABLE, true);
+  EnableDlgItem(IDC_ABSTRACT_TABLE, true);
 }
 
 void CCAbstractDlg::OnShowTable() {

@@ -63,8 +63,8 @@ int MeasuredRegions::Measure(QWidget* window, QWidget* view) {
 }
 
 RegionFeatureArrays MeasuredRegions::features() const {
-  return {count_,          area_.data(),      perimeter_.data(),
-          circularity_.data(), centroidX_.data(), centroidY_.data()};
+  return {count_,           area_.data(), perimeter_.data(), circularity_.data(), centroidX_.data(),
+          centroidY_.data()};
 }
 
 void MeasuredRegions::Release() {

@@ -15,14 +15,14 @@ using namespace res;
 CPatternRecogDlg::CPatternRecogDlg(QWidget* view)
     : fw::Dialog(PatternRecogDlgTemplate(), view), m_pView(view) {
   commands().on(IDC_PATTERN_MEASURE, [this] { OnMeasure(); });
-  commands().on(IDC_PATTERN_SHOW_LIST, [this] { OnShowList(); });
+  commands().on(IDC_PATTERN_LIST, [this] { OnShowList(); });
   commands().on(IDC_PATTERN_CLASSIFY, [this] { OnClassify(); });
 }
 
 // The feature first: a class count that is not an integer still leaves the chosen feature current
 // for the list and the classification.
 void CPatternRecogDlg::DoDataExchange(fw::DataExchange& dx) {
-  dx.radio(IDC_PATTERN_BY_CIRCLE, m_featureChoice);
+  dx.radio(IDC_PATTERN_CIRCLE, m_featureChoice);
   dx.text(IDC_PATTERN_CLASS_COUNT, m_classCount);
 }
 
@@ -38,7 +38,7 @@ void CPatternRecogDlg::OnDestroy() {
 
 void CPatternRecogDlg::EnableClassification(bool enabled) {
   EnableDlgItem(IDC_PATTERN_CLASSIFY, enabled);
-  EnableDlgItem(IDC_PATTERN_SHOW_LIST, enabled);
+  EnableDlgItem(IDC_PATTERN_LIST, enabled);
 }
 
 // Another image in the store is worked on as by a window opened on it: nothing measured.
@@ -79,8 +79,7 @@ void CPatternRecogDlg::OnClassify() {
   UpdateData(true);
   if (!EnsureCurrent() || m_sampleCount < 1) return;
   if (m_classCount < 0 || m_classCount > m_sampleCount) {
-    fw::MessageBox(GetSafeHwnd(),
-                   QString::fromUtf8(kClassCountOutOfRange).arg(m_sampleCount));
+    fw::MessageBox(GetSafeHwnd(), QString::fromUtf8(kClassCountOutOfRange).arg(m_sampleCount));
     return;
   }
   const RegionFeatureArrays features = m_regions.features();

@@ -84,10 +84,10 @@ class CAbstractDlgTest : public QObject {
     for (const auto& [id, text] : texts) {
       QCOMPARE(d.text(id), QString(text));
       // The range edits only show what measuring found.
-      QCOMPARE(d.enabled(id), std::find(kBoundEdits.begin(), kBoundEdits.end(), id) !=
-                                  kBoundEdits.end());
+      QCOMPARE(d.enabled(id),
+               std::find(kBoundEdits.begin(), kBoundEdits.end(), id) != kBoundEdits.end());
     }
-    QVERIFY(!d.enabled(IDC_ABSTRACT_SHOW_TABLE));
+    QVERIFY(!d.enabled(IDC_ABSTRACT_TABLE));
     QVERIFY(!d.enabled(IDC_ABSTRACT_ORIGINAL));
     QVERIFY(qobject_cast<QPushButton*>(d.dlg.GetDlgItem(IDC_ABSTRACT_ORIGINAL))->isDefault());
     for (const int id : {IDC_ABSTRACT_MEASURE, IDC_ABSTRACT_BY_AREA, IDC_ABSTRACT_BY_CIRCLE,
@@ -113,11 +113,11 @@ class CAbstractDlgTest : public QObject {
     QCOMPARE(d.text(IDC_ABSTRACT_AREA_MIN), QString("1"));
     QCOMPARE(d.text(IDC_ABSTRACT_CIRCLE_MAX), QString("0.687236"));
     QCOMPARE(d.text(IDC_ABSTRACT_CIRCLE_MIN), QString("0.392699"));
-    QVERIFY(d.enabled(IDC_ABSTRACT_SHOW_TABLE));
+    QVERIFY(d.enabled(IDC_ABSTRACT_TABLE));
     QVERIFY(!d.enabled(IDC_ABSTRACT_ORIGINAL));
     QVERIFY(messages.texts().isEmpty());
 
-    Click(d.dlg, IDC_ABSTRACT_SHOW_TABLE);
+    Click(d.dlg, IDC_ABSTRACT_TABLE);
     QCOMPARE(messages.texts(), QStringList{kShapesTable});
   }
 
@@ -247,7 +247,7 @@ class CAbstractDlgTest : public QObject {
     Click(d.dlg, IDC_ABSTRACT_BY_AREA);  // nothing measured in this image yet
     QCOMPARE(StoreGray(), resized);
     QVERIFY(!d.enabled(IDC_ABSTRACT_ORIGINAL));
-    QVERIFY(!d.enabled(IDC_ABSTRACT_SHOW_TABLE));
+    QVERIFY(!d.enabled(IDC_ABSTRACT_TABLE));
     Click(d.dlg, IDC_ABSTRACT_MEASURE);
     QCOMPARE(StoreGray(), MeasureByKernels(resized, 12, 9).measured);
     QVERIFY(messages.texts().isEmpty());
@@ -312,14 +312,14 @@ class CAbstractDlgTest : public QObject {
     if (dots == 156) {
       QCOMPARE(messages.texts(), QStringList{"Error! too many labels."});
       QCOMPARE(StoreGray(), image);
-      QVERIFY(!d.enabled(IDC_ABSTRACT_SHOW_TABLE));
+      QVERIFY(!d.enabled(IDC_ABSTRACT_TABLE));
       Click(d.dlg, IDC_ABSTRACT_BY_AREA);
       QCOMPARE(StoreGray(), image);
       return;
     }
     QVERIFY(messages.texts().isEmpty());
     QCOMPARE(StoreGray(), MeasureByKernels(image, 44, 22).measured);
-    Click(d.dlg, IDC_ABSTRACT_SHOW_TABLE);
+    Click(d.dlg, IDC_ABSTRACT_TABLE);
     QCOMPARE(messages.texts().size(), 1);
     QCOMPARE(messages.texts()[0].count('\n'), 1 + 155);
     QVERIFY(messages.texts()[0].endsWith("154         1    5.6569    0.3927  (30, 16)\n"));
@@ -354,8 +354,8 @@ class CAbstractDlgTest : public QObject {
     OpenAbstractDlg d;
     Click(d.dlg, IDC_ABSTRACT_MEASURE);
     QCOMPARE(StoreGray(), regions ? expected.measured : image);
-    QCOMPARE(d.enabled(IDC_ABSTRACT_SHOW_TABLE), regions > 0);
-    Click(d.dlg, IDC_ABSTRACT_SHOW_TABLE);
+    QCOMPARE(d.enabled(IDC_ABSTRACT_TABLE), regions > 0);
+    Click(d.dlg, IDC_ABSTRACT_TABLE);
     Click(d.dlg, IDC_ABSTRACT_BY_CIRCLE);
     Click(d.dlg, IDC_ABSTRACT_BY_AREA);
     Click(d.dlg, IDC_ABSTRACT_ORIGINAL);
@@ -377,7 +377,7 @@ class CAbstractDlgTest : public QObject {
     LoadGrayImage(12, 10, other);
     Click(d.dlg, IDC_ABSTRACT_BY_AREA);
     QCOMPARE(StoreGray(), other);
-    QVERIFY(!d.enabled(IDC_ABSTRACT_SHOW_TABLE));
+    QVERIFY(!d.enabled(IDC_ABSTRACT_TABLE));
     QVERIFY(!d.enabled(IDC_ABSTRACT_ORIGINAL));
     Click(d.dlg, IDC_ABSTRACT_MEASURE);
     QCOMPARE(StoreGray(), MeasureByKernels(other, 12, 10).measured);

@@ -34,7 +34,7 @@ Plane Painted(const KernelRegions& regions, const Grays& grays) {
 }
 
 int RadioOf(int choice) {
-  return IDC_PATTERN_BY_CIRCLE + choice;
+  return IDC_PATTERN_CIRCLE + choice;
 }
 
 }  // namespace
@@ -50,13 +50,13 @@ class PatternRecogDlgTest : public QObject {
     QCOMPARE(ControlOutside(PatternRecogDlgTemplate()), nullptr);
     OpenPatternDlg d;
     QCOMPARE(d.dlg.GetSafeHwnd()->windowTitle(), QString("模式识别"));
-    QCOMPARE(d.dlg.RadioGroup(IDC_PATTERN_BY_CIRCLE),
-             (std::vector<int>{IDC_PATTERN_BY_CIRCLE, IDC_PATTERN_BY_AREA,
-                               IDC_PATTERN_BY_PERIMETER, IDC_PATTERN_BY_CENTROID}));
-    QVERIFY(d.dlg.IsDlgButtonChecked(IDC_PATTERN_BY_CIRCLE));
+    QCOMPARE(d.dlg.RadioGroup(IDC_PATTERN_CIRCLE),
+             (std::vector<int>{IDC_PATTERN_CIRCLE, IDC_PATTERN_AREA, IDC_PATTERN_PERIMETER,
+                               IDC_PATTERN_CENTROID}));
+    QVERIFY(d.dlg.IsDlgButtonChecked(IDC_PATTERN_CIRCLE));
     QCOMPARE(d.text(IDC_PATTERN_CLASS_COUNT), QString("2"));
     QVERIFY(!d.enabled(IDC_PATTERN_CLASSIFY));
-    QVERIFY(!d.enabled(IDC_PATTERN_SHOW_LIST));
+    QVERIFY(!d.enabled(IDC_PATTERN_LIST));
     QVERIFY(d.enabled(IDC_PATTERN_MEASURE));
   }
 
@@ -69,7 +69,7 @@ class PatternRecogDlgTest : public QObject {
     QCOMPARE(StoreGray(), ShapesByKernels().measured);
     QTRY_VERIFY(d.view.paints > paints);
     QVERIFY(d.enabled(IDC_PATTERN_CLASSIFY));
-    QVERIFY(d.enabled(IDC_PATTERN_SHOW_LIST));
+    QVERIFY(d.enabled(IDC_PATTERN_LIST));
     QVERIFY(messages.texts().isEmpty());
   }
 
@@ -97,7 +97,7 @@ class PatternRecogDlgTest : public QObject {
     Click(d.dlg, IDC_PATTERN_MEASURE);
     Click(d.dlg, RadioOf(choice));
     MessageRecorder messages;
-    Click(d.dlg, IDC_PATTERN_SHOW_LIST);
+    Click(d.dlg, IDC_PATTERN_LIST);
     QCOMPARE(messages.texts(), QStringList{list});
     QCOMPARE(StoreGray(), ShapesByKernels().measured);
   }
@@ -107,10 +107,10 @@ class PatternRecogDlgTest : public QObject {
     QTest::addColumn<QString>("classes");
     QTest::addColumn<QString>("report");
     QTest::addColumn<Grays>("grays");
-    QTest::newRow("圆形度, 2 classes")
-        << 0 << "2"
-        << "分类0\n  0    0.6064\n  3    0.6640\n  4    0.6872\n分类1\n  1    0.3927\n  2    0.4043\n"
-        << Grays{205, 155, 155, 205, 205};
+    QTest::newRow("圆形度, 2 classes") << 0 << "2"
+                                       << "分类0\n  0    0.6064\n  3    0.6640\n  4    "
+                                          "0.6872\n分类1\n  1    0.3927\n  2    0.4043\n"
+                                       << Grays{205, 155, 155, 205, 205};
     // Areas with four decimals here, unlike the list.
     QTest::newRow("面积, 2 classes")
         << 1 << "2"
@@ -158,7 +158,7 @@ class PatternRecogDlgTest : public QObject {
     Click(d.dlg, IDC_PATTERN_MEASURE);
     MessageRecorder messages;
     Click(d.dlg, IDC_PATTERN_CLASSIFY);
-    Click(d.dlg, IDC_PATTERN_BY_PERIMETER);
+    Click(d.dlg, IDC_PATTERN_PERIMETER);
     TypeText(d.dlg, IDC_PATTERN_CLASS_COUNT, "3");
     Click(d.dlg, IDC_PATTERN_CLASSIFY);
     QCOMPARE(messages.texts().size(), 2);
@@ -192,7 +192,7 @@ class PatternRecogDlgTest : public QObject {
     QFETCH(bool, painted);
     OpenPatternDlg d;
     Click(d.dlg, IDC_PATTERN_MEASURE);
-    Click(d.dlg, IDC_PATTERN_BY_AREA);
+    Click(d.dlg, IDC_PATTERN_AREA);
     TypeText(d.dlg, IDC_PATTERN_CLASS_COUNT, classes);
     MessageRecorder recorder;
     Click(d.dlg, IDC_PATTERN_CLASSIFY);
@@ -210,7 +210,7 @@ class PatternRecogDlgTest : public QObject {
     QCOMPARE(messages.texts(), QStringList{"Error! too many labels."});
     QCOMPARE(StoreGray(), image);
     QVERIFY(!d.enabled(IDC_PATTERN_CLASSIFY));
-    QVERIFY(!d.enabled(IDC_PATTERN_SHOW_LIST));
+    QVERIFY(!d.enabled(IDC_PATTERN_LIST));
   }
 
   // Images whose cleared frame leaves nothing, and uniform ones: measuring an image without
@@ -243,7 +243,7 @@ class PatternRecogDlgTest : public QObject {
     Click(d.dlg, IDC_PATTERN_MEASURE);
     QCOMPARE(StoreGray(), expected.count ? expected.measured : image);
     QCOMPARE(d.enabled(IDC_PATTERN_CLASSIFY), expected.count > 0);
-    Click(d.dlg, IDC_PATTERN_SHOW_LIST);
+    Click(d.dlg, IDC_PATTERN_LIST);
     Click(d.dlg, IDC_PATTERN_CLASSIFY);
     TypeText(d.dlg, IDC_PATTERN_CLASS_COUNT, "1");
     Click(d.dlg, IDC_PATTERN_CLASSIFY);
@@ -262,7 +262,7 @@ class PatternRecogDlgTest : public QObject {
     QVERIFY(messages.texts().isEmpty());
     QCOMPARE(StoreGray(), other);
     QVERIFY(!d.enabled(IDC_PATTERN_CLASSIFY));
-    QVERIFY(!d.enabled(IDC_PATTERN_SHOW_LIST));
+    QVERIFY(!d.enabled(IDC_PATTERN_LIST));
     Click(d.dlg, IDC_PATTERN_MEASURE);
     QCOMPARE(StoreGray(), MeasureByKernels(other, 12, 10).measured);
   }

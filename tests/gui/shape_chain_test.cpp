@@ -48,6 +48,15 @@ std::vector<TableRow> ParseTable(const QString& table) {
   return rows;
 }
 
+// "二值化(&B)" by "大津法", the result left shown.
+bool BinarizeByOtsu(Workspace& w) {
+  return WorkModal<CBinaryDlg>([&] { w.route(ID_BINARIZE); },
+                               [](CBinaryDlg& dlg) {
+                                 Click(dlg, IDC_BINARY_OTSU);
+                                 Click(dlg, IDC_BINARY_RUN);
+                               });
+}
+
 }  // namespace
 
 class ShapeChainTest : public QObject {
@@ -65,10 +74,7 @@ class ShapeChainTest : public QObject {
     const int xsize = GetXSize();
     const int ysize = GetYSize();
 
-    QVERIFY(WorkModal<CBinaryDlg>([&] { w.route(ID_BINARIZE); }, [](CBinaryDlg& dlg) {
-      Click(dlg, IDC_BINARY_OTSU);
-      Click(dlg, IDC_BINARY_RUN);
-    }));
+    QVERIFY(BinarizeByOtsu(w));
     Plane binary = StoreGray();
     ClearTwoPixelFrame(binary.data(), xsize, ysize);
     const std::vector<int> pieces = PieceSizes(binary, xsize, ysize);
@@ -79,7 +85,7 @@ class ShapeChainTest : public QObject {
     QVERIFY(WorkModal<CCAbstractDlg>([&] { w.route(ID_FEATURE_EXTRACTION); },
                                      [&](CCAbstractDlg& dlg) {
                                        Click(dlg, IDC_ABSTRACT_MEASURE);
-                                       Click(dlg, IDC_ABSTRACT_SHOW_TABLE);
+                                       Click(dlg, IDC_ABSTRACT_TABLE);
                                        QCOMPARE(messages.texts().size(), 1);
                                        table = ParseTable(messages.texts()[0]);
                                        TypeText(dlg, IDC_ABSTRACT_CIRCLE_UPPER, "1.0");
@@ -119,10 +125,7 @@ class ShapeChainTest : public QObject {
     QVERIFY(w.open(SamplePath("coins.bmp")));
     const int xsize = GetXSize();
     const int ysize = GetYSize();
-    QVERIFY(WorkModal<CBinaryDlg>([&] { w.route(ID_BINARIZE); }, [](CBinaryDlg& dlg) {
-      Click(dlg, IDC_BINARY_OTSU);
-      Click(dlg, IDC_BINARY_RUN);
-    }));
+    QVERIFY(BinarizeByOtsu(w));
     QVERIFY(WorkModal<CCAbstractDlg>([&] { w.route(ID_FEATURE_EXTRACTION); },
                                      [](CCAbstractDlg& dlg) {
                                        Click(dlg, IDC_ABSTRACT_MEASURE);
@@ -135,7 +138,7 @@ class ShapeChainTest : public QObject {
     QVERIFY(WorkModal<CPatternRecogDlg>([&] { w.route(ID_PATTERN_RECOGNITION); },
                                         [&](CPatternRecogDlg& dlg) {
                                           Click(dlg, IDC_PATTERN_MEASURE);
-                                          Click(dlg, IDC_PATTERN_SHOW_LIST);
+                                          Click(dlg, IDC_PATTERN_LIST);
                                           TypeText(dlg, IDC_PATTERN_CLASS_COUNT,
                                                    QString::number(regions + 1));
                                           Click(dlg, IDC_PATTERN_CLASSIFY);

@@ -75,7 +75,8 @@ KernelRegions MeasureByKernels(const Plane& binary, int xsize, int ysize) {
 Plane KeptRegions(const Plane& label, const std::set<int>& kept) {
   Plane plane(label.size(), 0);
   for (std::size_t i = 0; i < label.size(); ++i)
-    if (label[i] >= kFirstRegionLabel && kept.count(label[i] - kFirstRegionLabel)) plane[i] = label[i];
+    if (label[i] >= kFirstRegionLabel && kept.count(label[i] - kFirstRegionLabel))
+      plane[i] = label[i];
   return plane;
 }
 
