@@ -108,8 +108,8 @@ class PatternRecogDlgTest : public QObject {
     QTest::addColumn<QString>("report");
     QTest::addColumn<Grays>("grays");
     QTest::newRow("圆形度, 2 classes") << 0 << "2"
-                                       << "分类0\n  0    0.6064\n  3    0.6640\n  4    "
-                                          "0.6872\n分类1\n  1    0.3927\n  2    0.4043\n"
+                                       << "分类0\n  0    0.6064\n  3    0.6640\n  4    0.6872\n"
+                                          "分类1\n  1    0.3927\n  2    0.4043\n"
                                        << Grays{205, 155, 155, 205, 205};
     // Areas with four decimals here, unlike the list.
     QTest::newRow("面积, 2 classes")
