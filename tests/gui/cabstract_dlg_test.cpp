@@ -253,6 +253,23 @@ class CAbstractDlgTest : public QObject {
     QVERIFY(messages.texts().isEmpty());
   }
 
+  // A file that can no longer be read: the store says why, and the extraction stays shown.
+  void originalOfAFileThatIsGone() {
+    const QString path = ShowShapes();
+    OpenAbstractDlg d;
+    Click(d.dlg, IDC_ABSTRACT_MEASURE);
+    Click(d.dlg, IDC_ABSTRACT_BY_AREA);
+    const StoreState before = CaptureStore();
+    QVERIFY(QFile::remove(path));
+    MessageRecorder messages;
+    Click(d.dlg, IDC_ABSTRACT_ORIGINAL);
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.texts()[0].contains(QFileInfo(path).fileName()));
+    QCOMPARE(CaptureStore(), before);
+    Click(d.dlg, IDC_ABSTRACT_BY_CIRCLE);
+    QCOMPARE(StoreGray(), KeptRegions(ShapesByKernels().label, {0, 1, 2, 3, 4}));
+  }
+
   void originalShortOfMemoryChangesNothing() {
     OpenAbstractDlg d;
     Click(d.dlg, IDC_ABSTRACT_MEASURE);
