@@ -264,6 +264,7 @@ void Dialog::createControl(const ControlTemplate& control, const DialogUnits& un
   }
   widget->setGeometry(units.toPixels(control.rect));
   widget->setEnabled(!(control.style & kDisabled));
+  if (control.style & kHidden) widget->hide();
   if (control.id != IDC_STATIC) {
     widget->setObjectName(QString::number(control.id));
     controls_[control.id] = widget;

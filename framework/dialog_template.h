@@ -32,6 +32,7 @@ enum ControlStyle : unsigned {
   kAutoHScroll = 1u << 2,
   kReadOnly = 1u << 3,
   kTabStop = 1u << 4,
+  kHidden = 1u << 5,  // created but not shown
 };
 
 struct DialogRect {

@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "dialogs/binary_dlg.h"
+#include "dialogs/cabstract_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/pattern_recog_dlg.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
@@ -153,11 +155,13 @@ void CQUNOView::OnDifferential() {
 }
 
 // ---- The other commands ---------------------------------------------------------------------
-// Each has run its checks (above). Feature extraction, the colour dialogs, the geometric
-// transform, Hough and pattern recognition do nothing more; Fourier shows its note; wavelet
-// checks that the image is square; compositing makes the view draw the store's image.
+// Each has run its checks (above). Feature extraction and pattern recognition open their dialogs;
+// the colour dialogs, the geometric transform and Hough do nothing more; Fourier shows its note;
+// wavelet checks that the image is square; compositing makes the view draw the store's image.
 
-void CQUNOView::OnFeatureExtraction() {}
+void CQUNOView::OnFeatureExtraction() {
+  RunModal<CCAbstractDlg>(this);
+}
 void CQUNOView::OnColorTransform() {}
 void CQUNOView::OnColorSegmentation() {}
 
@@ -180,6 +184,8 @@ void CQUNOView::OnWaveletTransform() {
   }
 }
 
-void CQUNOView::OnPatternRecognition() {}
+void CQUNOView::OnPatternRecognition() {
+  RunModal<CPatternRecogDlg>(this);
+}
 
 }  // namespace quno

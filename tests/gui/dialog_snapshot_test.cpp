@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "dialogs/binary_dlg.h"
+#include "dialogs/cabstract_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/pattern_recog_dlg.h"
 #include "dialogs/store_snapshot.h"
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "res/binary_dlg_template.h"
+#include "res/cabstract_dlg_template.h"
 #include "res/differen_dlg_template.h"
 #include "res/hist_dlg_template.h"
+#include "res/pattern_recog_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -54,6 +58,11 @@ const std::vector<DialogCase>& Dialogs() {
        {IDC_HIST_ORIGINAL, IDC_HIST_BRIGHTNESS, IDC_HIST_STRETCH, IDC_HIST_EQUALIZE,
         IDC_HIST_IMAGE},
        "该命令只能处理灰度图像。"},
+      {"特征提取",
+       Make<CCAbstractDlg>,
+       {IDC_ABSTRACT_MEASURE, IDC_ABSTRACT_BY_AREA, IDC_ABSTRACT_BY_CIRCLE, IDC_ABSTRACT_BINARY},
+       "该命令只能处理灰度图像。"},
+      {"模式识别", Make<CPatternRecogDlg>, {IDC_PATTERN_MEASURE}, "该命令只能处理灰度图像。"},
   };
   return dialogs;
 }

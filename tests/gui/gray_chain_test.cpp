@@ -19,35 +19,8 @@ namespace {
 
 using Plane = std::vector<unsigned char>;
 
-// Number of 8-connected pieces of 255 samples.
 int CountPieces(const Plane& plane, int xsize, int ysize) {
-  std::vector<bool> seen(plane.size(), false);
-  std::vector<int> stack;
-  int pieces = 0;
-  for (int start = 0; start < static_cast<int>(plane.size()); ++start) {
-    if (plane[start] != 255 || seen[start]) continue;
-    ++pieces;
-    seen[start] = true;
-    stack.push_back(start);
-    while (!stack.empty()) {
-      const int at = stack.back();
-      stack.pop_back();
-      const int x = at % xsize;
-      const int y = at / xsize;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx;
-          const int ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= xsize || ny >= ysize) continue;
-          const int next = ny * xsize + nx;
-          if (plane[next] != 255 || seen[next]) continue;
-          seen[next] = true;
-          stack.push_back(next);
-        }
-      }
-    }
-  }
-  return pieces;
+  return static_cast<int>(PieceSizes(plane, xsize, ysize).size());
 }
 
 long WhiteCount(const Plane& plane) {

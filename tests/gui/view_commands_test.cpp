@@ -46,7 +46,7 @@ const ImageCommand kCommands[] = {
     {res::ID_MEDIAN, "median", Kind::G2, Action::Direct},
     {res::ID_DILATION, "dilation", Kind::G2, Action::Direct},
     {res::ID_EROSION, "erosion", Kind::G2, Action::Direct},
-    {res::ID_FEATURE_EXTRACTION, "feature extraction", Kind::G2, Action::Nothing},
+    {res::ID_FEATURE_EXTRACTION, "feature extraction", Kind::G2, Action::Modal, 315},
     {res::ID_COLOR_TRANSFORM, "colour transform", Kind::C1, Action::Nothing},
     {res::ID_COLOR_SEGMENTATION, "colour segmentation", Kind::C1, Action::Nothing},
     {res::ID_IMAGE_SYNTHESIS, "image compositing", Kind::None, Action::SetsLoaded},
@@ -54,7 +54,7 @@ const ImageCommand kCommands[] = {
     {res::ID_HOUGH, "Hough", Kind::G1, Action::Nothing},
     {res::ID_FOURIER, "Fourier", Kind::G3, Action::Message, 0, kFourierNote},
     {res::ID_WAVELET, "wavelet", Kind::G3, Action::Nothing},
-    {res::ID_PATTERN_RECOGNITION, "pattern recognition", Kind::G2, Action::Nothing},
+    {res::ID_PATTERN_RECOGNITION, "pattern recognition", Kind::G2, Action::Modal, 324},
 };
 
 // The refusals of each kind: with no image, and with an image of the wrong type.

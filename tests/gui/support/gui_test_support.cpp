@@ -69,6 +69,38 @@ std::vector<unsigned char> StoreGray() {
   return plane;
 }
 
+std::vector<int> PieceSizes(const std::vector<unsigned char>& plane, int xsize, int ysize) {
+  std::vector<bool> seen(plane.size(), false);
+  std::vector<int> stack;
+  std::vector<int> sizes;
+  for (int start = 0; start < static_cast<int>(plane.size()); ++start) {
+    if (plane[start] != 255 || seen[start]) continue;
+    int size = 0;
+    seen[start] = true;
+    stack.push_back(start);
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      ++size;
+      const int x = at % xsize;
+      const int y = at / xsize;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          const int ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= xsize || ny >= ysize) continue;
+          const int next = ny * xsize + nx;
+          if (plane[next] != 255 || seen[next]) continue;
+          seen[next] = true;
+          stack.push_back(next);
+        }
+      }
+    }
+    sizes.push_back(size);
+  }
+  return sizes;
+}
+
 const char* ControlOutside(const fw::DialogTemplate& dialog) {
   for (const fw::ControlTemplate& c : dialog.controls) {
     const fw::DialogRect& r = c.rect;

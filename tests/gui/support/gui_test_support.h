@@ -104,6 +104,10 @@ void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samp
 // The store's current image as a gray plane.
 std::vector<unsigned char> StoreGray();
 
+// The sizes of the 8-connected pieces of 255 samples of a plane, in the raster order of their
+// first samples: an oracle for region counts that shares nothing with the labeling kernel.
+std::vector<int> PieceSizes(const std::vector<unsigned char>& plane, int xsize, int ysize);
+
 // The text of the first control of a template that does not lie inside the dialog, or null.
 const char* ControlOutside(const fw::DialogTemplate& dialog);
 

@@ -1,0 +1,74 @@
+// What the two shape dialogs work on: the binary image read from the store when the window opened
+// (the input), its regions labeled and measured, and the display plane that shows the measurement
+// image and then what the dialog makes of it. The store's image is followed as every dialog
+// follows it: when another image has taken its place, the input is that image and nothing is
+// measured, as in a window opened on it.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/store_snapshot.h"
+#include "imaging/regions.h"
+
+class QWidget;
+
+namespace quno {
+
+class MeasuredRegions {
+ public:
+  MeasuredRegions();
+
+  // The window opened: the input is the store's image and no region is measured.
+  void Take(QWidget* window);
+
+  enum class Follow {
+    Stop,        // the store's image cannot be worked on; the user has been told
+    Same,        // the input and the regions are still those of the store's image
+    StartedOver  // another image was taken as the input; nothing is measured
+  };
+  Follow EnsureCurrent(QWidget* window);
+
+  // Clears the input's two-pixel frame, labels the input and, when it holds regions, measures
+  // them into the display plane and shows that. Returns the number of regions measured: 0 when
+  // there is none, or when there are more than the labels can number (after telling the user).
+  int Measure(QWidget* window, QWidget* view);
+
+  // After the dialog had the store read the image file again, so that the input stays the one
+  // the regions belong to. False when the file's image no longer has the input's size.
+  bool AdoptReload() { return snapshot_.Adopt(); }
+
+  bool Show(const Plane& plane, QWidget* view) const { return snapshot_.ShowGray(plane, view); }
+  void Release();
+
+  int count() const { return count_; }
+  RegionFeatureArrays features() const;
+  const Plane& input() const { return input_; }
+  const Plane& label() const { return label_; }
+  Plane& display() { return display_; }
+  int xsize() const { return snapshot_.xsize(); }
+  int ysize() const { return snapshot_.ysize(); }
+
+ private:
+  void StartFromSnapshot();
+  void Forget();
+
+  Plane input_;
+  Plane display_;
+  Plane label_;
+  StoreSnapshot snapshot_;
+  int count_ = 0;
+  std::vector<float> area_;
+  std::vector<float> perimeter_;
+  std::vector<float> circularity_;
+  std::vector<int> centroidX_;
+  std::vector<int> centroidY_;
+};
+
+// A report formatted by the C library with the C locale's decimal point, whatever locale the
+// application runs in, as a message box shows it.
+QString ReportText(const std::function<std::string()>& format);
+
+}  // namespace quno
