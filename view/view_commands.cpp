@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "dialogs/binary_dlg.h"
+#include "dialogs/col_abstract_dlg.h"
+#include "dialogs/color_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "framework/message_box.h"
@@ -121,6 +123,14 @@ void CQUNOView::OnHistogram() {
   RunModal<CHistDlg>(this);
 }
 
+void CQUNOView::OnColorTransform() {
+  RunModal<CColorDlg>(this);
+}
+
+void CQUNOView::OnColorSegmentation() {
+  RunModal<CColAbstractDlg>(this);
+}
+
 void CQUNOView::OnDifferential() {
   if (m_pDifferenDlg->IsWindow()) {
     m_pDifferenDlg->GetSafeHwnd()->activateWindow();
@@ -132,13 +142,11 @@ void CQUNOView::OnDifferential() {
 }
 
 // ---- The other commands ---------------------------------------------------------------------
-// Each has run its checks (above). Feature extraction, the colour dialogs, the geometric
-// transform, Hough and pattern recognition do nothing more; Fourier shows its note; wavelet
-// checks that the image is square; compositing makes the view draw the store's image.
+// Each has run its checks (above). Feature extraction, the geometric transform, Hough and pattern
+// recognition do nothing more; Fourier shows its note; wavelet checks that the image is square;
+// compositing makes the view draw the store's image.
 
 void CQUNOView::OnFeatureExtraction() {}
-void CQUNOView::OnColorTransform() {}
-void CQUNOView::OnColorSegmentation() {}
 
 void CQUNOView::OnImageSynthesis() {
   m_bLoaded = true;
