@@ -39,6 +39,12 @@ constexpr ClippedPicture kClippedPictures[] = {
     {IDC_COLOR_BLUE_DIFF, &ColourModelPlanes::by},
 };
 
+// A plane that has the size already is left as it is: nothing is allocated, no page is touched.
+template <class Sample>
+bool SizePlane(std::vector<Sample>& plane, std::size_t samples) {
+  return plane.size() == samples || TryResize(plane, samples);
+}
+
 void FreePlane(Plane& plane) {
   Plane().swap(plane);
 }
@@ -47,7 +53,7 @@ void FreePlane(Plane& plane) {
 
 bool ColourModelPlanes::Resize(std::size_t samples) {
   for (std::vector<int>* plane : {&y, &ry, &by, &sat, &hue})
-    if (!TryResize(*plane, samples)) return false;
+    if (!SizePlane(*plane, samples)) return false;
   return true;
 }
 
@@ -183,12 +189,12 @@ bool CColorDlg::ComputeModel() {
   return true;
 }
 
-// Planes that have the snapshot's size already stay as they are: after the first click, a click
-// allocates nothing and touches no fresh pages.
+// Sized on the first click of a snapshot and kept: later clicks allocate nothing and touch no
+// fresh pages.
 bool CColorDlg::SizeTransformPlanes() {
   const std::size_t samples = m_snapshot.samples();
-  if (m_changed.Resize(samples) && TryResize(m_pOutR, samples) && TryResize(m_pOutG, samples) &&
-      TryResize(m_pOutB, samples))
+  if (m_changed.Resize(samples) && SizePlane(m_pOutR, samples) && SizePlane(m_pOutG, samples) &&
+      SizePlane(m_pOutB, samples))
     return true;
   m_changed.Free();
   for (Plane* plane : {&m_pOutR, &m_pOutG, &m_pOutB}) FreePlane(*plane);

@@ -18,7 +18,8 @@ namespace quno {
 struct ColourModelPlanes {
   std::vector<int> y, ry, by, sat, hue;
 
-  // Sizes all five through the allocation checks; false when the memory cannot be had.
+  // Sizes all five through the allocation checks (planes of the size already are left alone);
+  // false when the memory cannot be had.
   bool Resize(std::size_t samples);
   void Free();
 };

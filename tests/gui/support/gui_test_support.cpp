@@ -61,6 +61,16 @@ void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samp
   if (!Load_original_image(path)) qFatal("cannot load %s", qPrintable(path));
 }
 
+void LoadColourImage(int width, int height, const std::vector<unsigned char>& red,
+                     const std::vector<unsigned char>& green, const std::vector<unsigned char>& blue) {
+  static int serial = 0;
+  std::vector<unsigned char> rgb;
+  for (std::size_t i = 0; i < red.size(); ++i) rgb.insert(rgb.end(), {red[i], green[i], blue[i]});
+  const QString path =
+      WriteBmp(QStringLiteral("colour%1.bmp").arg(++serial), ColourBmp(width, height, rgb));
+  if (!Load_original_image(path)) qFatal("cannot load %s", qPrintable(path));
+}
+
 std::vector<unsigned char> StoreGray() {
   std::vector<unsigned char> plane(static_cast<std::size_t>(GetXSize()) * GetYSize());
   ReadImageData(plane.data());

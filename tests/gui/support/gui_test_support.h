@@ -98,6 +98,10 @@ QString TempDir();
 
 // Loads a plane into the store as the current gray image (via a temporary 8-bit BMP file).
 void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samples);
+// Loads red, green and blue planes into the store as the current colour image (via a temporary
+// 24-bit BMP file).
+void LoadColourImage(int width, int height, const std::vector<unsigned char>& red,
+                     const std::vector<unsigned char>& green, const std::vector<unsigned char>& blue);
 // The store's current image as a gray plane.
 std::vector<unsigned char> StoreGray();
 
