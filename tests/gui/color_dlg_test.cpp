@@ -28,23 +28,6 @@ namespace {
 using Plane = std::vector<unsigned char>;
 using IntPlane = std::vector<int>;
 
-// What the store shows: a gray picture, or red, green and blue planes.
-struct Picture {
-  Plane gray;
-  Plane red, green, blue;
-  bool operator==(const Picture&) const = default;
-};
-
-Picture GrayPicture(Plane gray) {
-  return {std::move(gray), {}, {}, {}};
-}
-
-Picture ShownPicture() {
-  const StoreState store = CaptureStore();
-  if (store.type == kGrayImageType) return GrayPicture(store.gray);
-  return {{}, store.red, store.green, store.blue};
-}
-
 // The parameters of "色相图像" and "变换图像"; the reference as the bytes it counts as.
 struct Parameters {
   unsigned char refR = 255;
@@ -97,7 +80,7 @@ struct ColourImage {
   Picture transformed(const Parameters& p) const {
     const std::size_t n = r.size();
     IntPlane y2(n), sat2(n), hue2(n), ry2(n), by2(n);
-    Picture out{{}, Plane(n), Plane(n), Plane(n)};
+    Picture out = ColourPicture(Plane(n), Plane(n), Plane(n));
     ModifyLumSatHue(y.data(), sat.data(), hue.data(), y2.data(), sat2.data(), hue2.data(), xsize,
                     ysize, p.lumGain, p.satGain, p.hueShift);
     HueToColorDifference(sat2.data(), hue2.data(), ry2.data(), by2.data(), xsize, ysize);
@@ -116,7 +99,7 @@ struct ColourImage {
       case IDC_COLOR_BLUE:
         return GrayPicture(b);
       case IDC_COLOR_RGB:
-        return {{}, r, g, b};
+        return ColourPicture(r, g, b);
       case IDC_COLOR_LUMINANCE:
         return GrayPicture(clipped(y));
       case IDC_COLOR_RED_DIFF:

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "app/main_frame.h"
 #include "app/quno_app.h"
@@ -192,6 +193,21 @@ ViewState CaptureView(const CQUNOView& v) {
   const QWidget* frame = v.parentWidget() ? v.parentWidget() : &v;
   return {v.m_bLoaded, v.m_xsize,  v.m_ysize, v.m_strFileName, v.m_pImage,
           v.m_pRed,    v.m_pGreen, v.m_pBlue, frame->size(),   frame->windowTitle()};
+}
+
+Picture GrayPicture(std::vector<unsigned char> gray) {
+  return {std::move(gray), {}, {}, {}};
+}
+
+Picture ColourPicture(std::vector<unsigned char> red, std::vector<unsigned char> green,
+                      std::vector<unsigned char> blue) {
+  return {{}, std::move(red), std::move(green), std::move(blue)};
+}
+
+Picture ShownPicture() {
+  StoreState store = CaptureStore();
+  if (store.type == kGrayImageType) return GrayPicture(std::move(store.gray));
+  return ColourPicture(std::move(store.red), std::move(store.green), std::move(store.blue));
 }
 
 Histogram HistogramOf(const std::vector<unsigned char>& plane, int xsize, int ysize) {

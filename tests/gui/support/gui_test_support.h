@@ -155,6 +155,18 @@ struct ViewState {
 };
 ViewState CaptureView(const CQUNOView& view);
 
+// What the store shows, as a dialog's picture is compared: a gray picture (the colour planes
+// empty) or a colour image (the gray plane empty).
+struct Picture {
+  std::vector<unsigned char> gray;
+  std::vector<unsigned char> red, green, blue;
+  bool operator==(const Picture&) const = default;
+};
+Picture GrayPicture(std::vector<unsigned char> gray);
+Picture ColourPicture(std::vector<unsigned char> red, std::vector<unsigned char> green,
+                      std::vector<unsigned char> blue);
+Picture ShownPicture();
+
 // Histograms as the dialogs count and smooth them, and the percentage plot as a static shows it.
 using Histogram = std::array<int, 256>;
 Histogram HistogramOf(const std::vector<unsigned char>& plane, int xsize, int ysize);
