@@ -126,8 +126,8 @@ bool CColAbstractDlg::EnsureSnapshot() {
 }
 
 void CColAbstractDlg::CountChannel(int channel) {
-  CountHistogram(PlaneOfChannel(m_snapshot, channel).data(), m_snapshot.xsize(),
-                 m_snapshot.ysize(), m_hist.data());
+  CountHistogram(PlaneOfChannel(m_snapshot, channel).data(), m_snapshot.xsize(), m_snapshot.ysize(),
+                 m_hist.data());
 }
 
 void CColAbstractDlg::Plot() {

@@ -152,12 +152,12 @@ void CColorDlg::OnTransform() {
   const int xsize = m_snapshot.xsize();
   const int ysize = m_snapshot.ysize();
   ModifyLumSatHue(m_model.y.data(), m_model.sat.data(), m_model.hue.data(), m_changed.y.data(),
-                  m_changed.sat.data(), m_changed.hue.data(), xsize, ysize, m_fLumGain,
-                  m_fSatGain, m_fHueShift);
+                  m_changed.sat.data(), m_changed.hue.data(), xsize, ysize, m_fLumGain, m_fSatGain,
+                  m_fHueShift);
   HueToColorDifference(m_changed.sat.data(), m_changed.hue.data(), m_changed.ry.data(),
                        m_changed.by.data(), xsize, ysize);
-  ColorDifferenceToRGB(m_changed.y.data(), m_changed.ry.data(), m_changed.by.data(),
-                       m_pOutR.data(), m_pOutG.data(), m_pOutB.data(), xsize, ysize);
+  ColorDifferenceToRGB(m_changed.y.data(), m_changed.ry.data(), m_changed.by.data(), m_pOutR.data(),
+                       m_pOutG.data(), m_pOutB.data(), xsize, ysize);
   m_snapshot.ShowColour(m_pOutR, m_pOutG, m_pOutB, m_pView);
 }
 

@@ -23,7 +23,7 @@ const DialogTemplate& ColAbstractDlgTemplate() {
               {IDC_COLSEG_BLUE, AutoRadioButton, "蓝", {88, 17, 30, 10}},
               {IDC_COLSEG_PLOT, StaticFrame, "", {15, 31, 206, 94}},
               {IDC_STATIC, Text, "二维", {16, 134, 18, 8}},
-              {IDC_COLSEG_RED_GREEN, PushButton, "横轴R-纵轴G", {38, 131, 70, 14}, kGroup | kTabStop},
+              {IDC_COLSEG_RED_GREEN, PushButton, "横轴R-纵轴G", {38, 131, 70, 14}, kTabStop},
               {IDC_COLSEG_RED_BLUE, PushButton, "横轴R-纵轴B", {114, 131, 70, 14}, kTabStop},
               {IDC_STATIC, GroupBox, "阀值设定", {235, 5, 100, 82}},
               {IDC_STATIC, Text, "最小", {256, 17, 30, 8}},

@@ -32,7 +32,7 @@ constexpr int kRangeEdits[] = {IDC_COLSEG_RED_MIN,   IDC_COLSEG_RED_MAX,  IDC_CO
                                IDC_COLSEG_GREEN_MAX, IDC_COLSEG_BLUE_MIN, IDC_COLSEG_BLUE_MAX};
 
 const QColor kBarColours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
-const int kChannelButtons[] = {IDC_COLSEG_RED, IDC_COLSEG_GREEN, IDC_COLSEG_BLUE};
+const QList<int> kChannelButtons = {IDC_COLSEG_RED, IDC_COLSEG_GREEN, IDC_COLSEG_BLUE};
 
 // The image the dialog opened on, with what each button shows computed by the kernels directly.
 struct ColourImage {
@@ -75,8 +75,8 @@ struct ColourImage {
   }
 };
 
-const int kPictureButtons[] = {IDC_COLSEG_RED_GREEN, IDC_COLSEG_RED_BLUE, IDC_COLSEG_EXTRACT,
-                               IDC_COLSEG_ORIGINAL};
+const QList<int> kPictureButtons = {IDC_COLSEG_RED_GREEN, IDC_COLSEG_RED_BLUE, IDC_COLSEG_EXTRACT,
+                                    IDC_COLSEG_ORIGINAL};
 
 // Channels with histograms unlike each other: red flat, green on 100 .. 163, blue on two levels.
 void LoadTestImage(int width = 16, int height = 16) {
@@ -129,8 +129,7 @@ class ColAbstractDlgTest : public QObject {
     QCOMPARE(t.fontPoints, 11);
     QCOMPARE(t.find(IDC_COLSEG_PLOT)->rect.cx, 206);
     QCOMPARE(t.find(IDC_COLSEG_PLOT)->rect.cy, 94);
-    QStringList texts;
-    for (const fw::ControlTemplate& control : t.controls) texts << QString::fromUtf8(control.text);
+    const QStringList texts = TemplateTexts(t);
     for (const char* label : {"直方图", "阀值设定", "二维", "最小", "最大", "R", "G", "B"})
       QVERIFY2(texts.contains(QString::fromUtf8(label)), label);
 
@@ -238,8 +237,8 @@ class ColAbstractDlgTest : public QObject {
     QTest::newRow("one value of each") << Ranges{100, 100, 142, 142, 30, 30};
     QTest::newRow("narrow") << Ranges{20, 200, 110, 150, 0, 100};
     QTest::newRow("a minimum above its maximum: black") << Ranges{0, 255, 160, 120, 0, 255};
-    QTest::newRow("everything") << Ranges{-2147483647, 2147483647, -2147483647 - 1, 2147483647,
-                                          -2147483647, 2147483647};
+    QTest::newRow("everything") << Ranges{-2147483647, 2147483647,  -2147483647 - 1,
+                                          2147483647,  -2147483647, 2147483647};
     QTest::newRow("nothing") << Ranges{2147483647, 2147483647, 0, 255, 0, 255};
   }
 
@@ -267,8 +266,8 @@ class ColAbstractDlgTest : public QObject {
         << IDC_COLSEG_GREEN_MIN << "" << Ranges{100, 255, 100, 150, 20, 210};
     QTest::newRow("red minimum refused: all else")
         << IDC_COLSEG_RED_MIN << "1e3" << Ranges{100, 240, 105, 150, 20, 210};
-    QTest::newRow("beyond 32 bits") << IDC_COLSEG_RED_MAX << "2147483648"
-                                    << Ranges{100, 255, 105, 150, 20, 210};
+    QTest::newRow("beyond 32 bits")
+        << IDC_COLSEG_RED_MAX << "2147483648" << Ranges{100, 255, 105, 150, 20, 210};
   }
 
   void aRefusedRangeStopsTheExchange() {
@@ -348,26 +347,15 @@ class ColAbstractDlgTest : public QObject {
   void theViewsCommandLeavesTheViewsPlanesAlone() {
     Workspace w;
     QVERIFY(w.open(SamplePath("chelsea.bmp")));
+    QVERIFY(!w.view->m_pRed.empty());
     const ColourImage image = ColourImage::FromStore();
-    const ViewState view = CaptureView(*w.view);
-    QVERIFY(!view.red.empty());
-
-    QWidget* viewOfDialog = nullptr;
-    bool closed = false;
-    const bool opened =
-        WorkModal<CColAbstractDlg>([&] { QVERIFY(w.route(ID_COLOR_SEGMENTATION)); },
-                                   [&](CColAbstractDlg& dlg) {
-                                     viewOfDialog = dlg.m_pView;
-                                     for (const int id : kChannelButtons) Click(dlg, id);
-                                     for (const int id : kPictureButtons) Click(dlg, id);
-                                     Click(dlg, IDC_COLSEG_EXTRACT);
-                                     Click(dlg, fw::IDCANCEL);
-                                     closed = !dlg.GetSafeHwnd()->isVisible();
-                                   });
-    QVERIFY(opened);
-    QVERIFY(closed);
-    QCOMPARE(viewOfDialog, static_cast<QWidget*>(w.view));
-    QCOMPARE(CaptureView(*w.view), view);
+    // The extraction last, so that what stays shown is no copy of the image.
+    const QList<int> buttons = kChannelButtons + kPictureButtons + QList<int>{IDC_COLSEG_EXTRACT};
+    const ModalRun run = ClickThroughModal(w, ID_COLOR_SEGMENTATION, buttons);
+    QCOMPARE(run.templateId, IDD_COL_ABSTRACT);
+    QCOMPARE(run.parent, static_cast<QWidget*>(w.view));
+    QVERIFY(run.closed);
+    QVERIFY(run.viewUnchanged);
     QCOMPARE(ShownPicture(), image.extracted(kDefaultRanges));
   }
 };

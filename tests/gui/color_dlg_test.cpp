@@ -48,12 +48,12 @@ struct ColourImage {
   static ColourImage FromStore() {
     const StoreState store = CaptureStore();
     const std::size_t n = store.red.size();
-    ColourImage image{store.width, store.height, store.red, store.green, store.blue,
-                      IntPlane(n), IntPlane(n), IntPlane(n), IntPlane(n), IntPlane(n)};
-    ColorDifference(image.r.data(), image.g.data(), image.b.data(), image.y.data(),
-                    image.ry.data(), image.by.data(), image.xsize, image.ysize);
-    SaturationHue(image.ry.data(), image.by.data(), image.sat.data(), image.hue.data(),
-                  image.xsize, image.ysize);
+    ColourImage image{store.width, store.height, store.red,   store.green, store.blue,
+                      IntPlane(n), IntPlane(n),  IntPlane(n), IntPlane(n), IntPlane(n)};
+    ColorDifference(image.r.data(), image.g.data(), image.b.data(), image.y.data(), image.ry.data(),
+                    image.by.data(), image.xsize, image.ysize);
+    SaturationHue(image.ry.data(), image.by.data(), image.sat.data(), image.hue.data(), image.xsize,
+                  image.ysize);
     return image;
   }
 
@@ -116,10 +116,10 @@ struct ColourImage {
   }
 };
 
-const int kButtons[] = {IDC_COLOR_RED,        IDC_COLOR_GREEN,     IDC_COLOR_BLUE,
-                        IDC_COLOR_RGB,        IDC_COLOR_LUMINANCE, IDC_COLOR_RED_DIFF,
-                        IDC_COLOR_BLUE_DIFF,  IDC_COLOR_SATURATION, IDC_COLOR_HUE,
-                        IDC_COLOR_TRANSFORM};
+const QList<int> kButtons = {IDC_COLOR_RED,       IDC_COLOR_GREEN,      IDC_COLOR_BLUE,
+                             IDC_COLOR_RGB,       IDC_COLOR_LUMINANCE,  IDC_COLOR_RED_DIFF,
+                             IDC_COLOR_BLUE_DIFF, IDC_COLOR_SATURATION, IDC_COLOR_HUE,
+                             IDC_COLOR_TRANSFORM};
 
 // Planes of a colour image whose pixels are the given colours, then colours of a formula.
 void LoadColours(int width, int height, const std::vector<std::array<int, 3>>& first = {}) {
@@ -127,10 +127,10 @@ void LoadColours(int width, int height, const std::vector<std::array<int, 3>>& f
   Plane r(n), g(n), b(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::array<int, 3> c =
-        i < first.size() ? first[i]
-                         : std::array<int, 3>{static_cast<int>(i * 67 % 256),
-                                              static_cast<int>(i * 151 % 256),
-                                              static_cast<int>(i * 29 % 256)};
+        i < first.size()
+            ? first[i]
+            : std::array<int, 3>{static_cast<int>(i * 67 % 256), static_cast<int>(i * 151 % 256),
+                                 static_cast<int>(i * 29 % 256)};
     r[i] = static_cast<unsigned char>(c[0]);
     g[i] = static_cast<unsigned char>(c[1]);
     b[i] = static_cast<unsigned char>(c[2]);
@@ -142,8 +142,13 @@ void LoadColours(int width, int height, const std::vector<std::array<int, 3>>& f
 // the transform have something to show.
 void LoadTestImage() {
   LoadColours(6, 4,
-              {{255, 0, 0}, {0, 255, 255}, {0, 0, 255}, {128, 128, 128}, {255, 255, 255},
-               {0, 0, 0}, {255, 255, 0}});
+              {{255, 0, 0},
+               {0, 255, 255},
+               {0, 0, 255},
+               {128, 128, 128},
+               {255, 255, 255},
+               {0, 0, 0},
+               {255, 255, 0}});
 }
 
 using OpenColorDlg = OpenDialog<CColorDlg>;
@@ -166,10 +171,9 @@ class ColorDlgTest : public QObject {
     QCOMPARE(t.id, 316);
     QCOMPARE(QString::fromUtf8(t.fontFace), QString("宋体"));
     QCOMPARE(t.fontPoints, 11);
-    QStringList texts;
-    for (const fw::ControlTemplate& control : t.controls) texts << QString::fromUtf8(control.text);
-    for (const char* label : {"原色表示", "各种变换表示", "基准色", "改变参数", "亮度 乘",
-                              "色相 加", "度", "彩度 乘"})
+    const QStringList texts = TemplateTexts(t);
+    for (const char* label :
+         {"原色表示", "各种变换表示", "基准色", "改变参数", "亮度 乘", "色相 加", "度", "彩度 乘"})
       QVERIFY2(texts.contains(QString::fromUtf8(label)), label);
 
     const StoreState store = CaptureStore();
@@ -241,9 +245,8 @@ class ColorDlgTest : public QObject {
     QTest::newRow("largest and smallest integers")
         << QStringList{"2147483647", "-2147483647", "-2147483648", "1", "45", "1"}
         << Parameters{255, 1, 0};
-    QTest::newRow("gains and a shift of -400")
-        << QStringList{"0", "255", "64", "0.5", "-400", "2"}
-        << Parameters{0, 255, 64, 0.5f, 2.0f, -400.0f};
+    QTest::newRow("gains and a shift of -400") << QStringList{"0", "255", "64", "0.5", "-400", "2"}
+                                               << Parameters{0, 255, 64, 0.5f, 2.0f, -400.0f};
     QTest::newRow("saturation gain 0") << QStringList{"255", "0", "0", "1.25", "10", "0"}
                                        << Parameters{255, 0, 0, 1.25f, 0.0f, 10.0f};
     QTest::newRow("floats of integer size")
@@ -257,7 +260,7 @@ class ColorDlgTest : public QObject {
     const ColourImage image = ColourImage::FromStore();
     MessageRecorder messages;
     OpenColorDlg d;
-    const int edits[] = {IDC_COLOR_REF_RED, IDC_COLOR_REF_GREEN, IDC_COLOR_REF_BLUE,
+    const int edits[] = {IDC_COLOR_REF_RED,  IDC_COLOR_REF_GREEN, IDC_COLOR_REF_BLUE,
                          IDC_COLOR_LUM_GAIN, IDC_COLOR_HUE_SHIFT, IDC_COLOR_SAT_GAIN};
     for (int i = 0; i < 6; ++i) TypeText(d.dlg, edits[i], typed[i]);
     Click(d.dlg, IDC_COLOR_HUE);
@@ -295,8 +298,8 @@ class ColorDlgTest : public QObject {
     MessageRecorder messages;
     OpenColorDlg d;
     const std::pair<int, const char*> typed[] = {
-        {IDC_COLOR_REF_RED, "30"},   {IDC_COLOR_REF_GREEN, "20"}, {IDC_COLOR_REF_BLUE, "10"},
-        {IDC_COLOR_LUM_GAIN, "2"},   {IDC_COLOR_HUE_SHIFT, "90"}, {IDC_COLOR_SAT_GAIN, "0.5"},
+        {IDC_COLOR_REF_RED, "30"}, {IDC_COLOR_REF_GREEN, "20"}, {IDC_COLOR_REF_BLUE, "10"},
+        {IDC_COLOR_LUM_GAIN, "2"}, {IDC_COLOR_HUE_SHIFT, "90"}, {IDC_COLOR_SAT_GAIN, "0.5"},
     };
     for (const auto& [id, value] : typed) TypeText(d.dlg, id, id == refused ? text : value);
     Click(d.dlg, IDC_COLOR_HUE);
@@ -411,24 +414,13 @@ class ColorDlgTest : public QObject {
   void theViewsCommandLeavesTheViewsPlanesAlone() {
     Workspace w;
     QVERIFY(w.open(SamplePath("astronaut.bmp")));
+    QVERIFY(!w.view->m_pRed.empty());
     const ColourImage image = ColourImage::FromStore();
-    const ViewState view = CaptureView(*w.view);
-    QVERIFY(!view.red.empty());
-
-    QWidget* viewOfDialog = nullptr;
-    bool closed = false;
-    const bool opened = WorkModal<CColorDlg>([&] { QVERIFY(w.route(ID_COLOR_TRANSFORM)); },
-                                             [&](CColorDlg& dlg) {
-                                               viewOfDialog = dlg.m_pView;
-                                               for (const int button : kButtons)
-                                                 Click(dlg, button);
-                                               Click(dlg, fw::IDCANCEL);
-                                               closed = !dlg.GetSafeHwnd()->isVisible();
-                                             });
-    QVERIFY(opened);
-    QVERIFY(closed);
-    QCOMPARE(viewOfDialog, static_cast<QWidget*>(w.view));
-    QCOMPARE(CaptureView(*w.view), view);
+    const ModalRun run = ClickThroughModal(w, ID_COLOR_TRANSFORM, kButtons);
+    QCOMPARE(run.templateId, IDD_COLOR);
+    QCOMPARE(run.parent, static_cast<QWidget*>(w.view));
+    QVERIFY(run.closed);
+    QVERIFY(run.viewUnchanged);
     QCOMPARE(ShownPicture(), image.transformed({}));
   }
 };

@@ -63,7 +63,8 @@ void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samp
 }
 
 void LoadColourImage(int width, int height, const std::vector<unsigned char>& red,
-                     const std::vector<unsigned char>& green, const std::vector<unsigned char>& blue) {
+                     const std::vector<unsigned char>& green,
+                     const std::vector<unsigned char>& blue) {
   static int serial = 0;
   std::vector<unsigned char> rgb;
   for (std::size_t i = 0; i < red.size(); ++i) rgb.insert(rgb.end(), {red[i], green[i], blue[i]});
@@ -84,6 +85,12 @@ const char* ControlOutside(const fw::DialogTemplate& dialog) {
     if (r.x < 0 || r.y < 0 || r.x + r.cx > dialog.cx || r.y + r.cy > dialog.cy) return c.text;
   }
   return nullptr;
+}
+
+QStringList TemplateTexts(const fw::DialogTemplate& dialog) {
+  QStringList texts;
+  for (const fw::ControlTemplate& c : dialog.controls) texts << QString::fromUtf8(c.text);
+  return texts;
 }
 
 void Click(fw::Dialog& dialog, int id) {
@@ -307,6 +314,23 @@ bool Workspace::open(const QString& path) {
   // Scroll bars are shown or hidden by queued events, as after any command.
   QCoreApplication::processEvents();
   return asked;
+}
+
+ModalRun ClickThroughModal(Workspace& workspace, int command, const QList<int>& buttons) {
+  const ViewState before = CaptureView(*workspace.view);
+  ModalRun run;
+  WorkModalDialog([&] { workspace.route(command); },
+                  [&](fw::Dialog& dialog) {
+                    run.templateId = dialog.Template().id;
+                    run.parent = dialog.GetParent();
+                    for (const int id : buttons) Click(dialog, id);
+                    Click(dialog, fw::IDCANCEL);
+                    // Ended: hidden at once, destroyed when its event loop returns.
+                    run.closed = !dialog.GetSafeHwnd()->isVisible();
+                    return true;
+                  });
+  run.viewUnchanged = CaptureView(*workspace.view) == before;
+  return run;
 }
 
 }  // namespace quno::testing

@@ -101,12 +101,15 @@ void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samp
 // Loads red, green and blue planes into the store as the current colour image (via a temporary
 // 24-bit BMP file).
 void LoadColourImage(int width, int height, const std::vector<unsigned char>& red,
-                     const std::vector<unsigned char>& green, const std::vector<unsigned char>& blue);
+                     const std::vector<unsigned char>& green,
+                     const std::vector<unsigned char>& blue);
 // The store's current image as a gray plane.
 std::vector<unsigned char> StoreGray();
 
 // The text of the first control of a template that does not lie inside the dialog, or null.
 const char* ControlOutside(const fw::DialogTemplate& dialog);
+// The texts of a template's controls, labels and group boxes included, in template order.
+QStringList TemplateTexts(const fw::DialogTemplate& dialog);
 
 // Clicks a control of a dialog's window with the mouse, by id.
 void Click(fw::Dialog& dialog, int id);
@@ -194,5 +197,16 @@ struct Workspace {
   // Chooses "打开" with a file chooser that answers path; false if the chooser was not asked.
   bool open(const QString& path);
 };
+
+// What ClickThroughModal saw of the modal dialog a command opened.
+struct ModalRun {
+  int templateId = 0;          // 0: no modal dialog ran
+  QWidget* parent = nullptr;   // the window it was opened on
+  bool closed = false;         // "关闭" (IDCANCEL) ended it
+  bool viewUnchanged = false;  // the view's own planes, size and file were as before
+};
+// Chooses command in the workspace's view, clicks the buttons by id in the modal dialog it
+// opens, then "关闭".
+ModalRun ClickThroughModal(Workspace& workspace, int command, const QList<int>& buttons);
 
 }  // namespace quno::testing
