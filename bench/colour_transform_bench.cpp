@@ -1,5 +1,7 @@
 // The colour transforms on 2048 x 2048 images, photograph-like and noise: the model computed when
-// the dialog opens (Y, R-Y, B-Y, saturation, hue), each picture, and "变换图像".
+// the dialog opens (Y, R-Y, B-Y, saturation, hue), each picture, and "变换图像". The dialog keeps
+// the transform's working planes from one click to the next; the click on fresh planes shows what
+// that saves.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -112,9 +114,31 @@ void BM_HueDistanceImage(benchmark::State& state) {
   });
 }
 
-// "变换图像": all three kernels.
+// Opening the dialog as it does it: the model into five planes allocated for it.
+void BM_ColourModelFreshPlanes(benchmark::State& state) {
+  Measure(state, [](Scene& s) {
+    s.model = Model(s.image.r.size());
+    s.ComputeModel();
+  });
+}
+
+// "变换图像" as the dialog clicks it: all three kernels on its kept working planes.
 void BM_Transform(benchmark::State& state) {
   Measure(state, [](Scene& s) {
+    s.ModifyLumSatHue();
+    s.HueToColorDifference();
+    s.ColorDifferenceToRGB();
+  });
+}
+
+// "变换图像" with five integer and three byte planes allocated for every click.
+void BM_TransformFreshPlanes(benchmark::State& state) {
+  Measure(state, [](Scene& s) {
+    const std::size_t count = s.image.r.size();
+    s.changed = Model(count);
+    s.r = BytePlane(count);
+    s.g = BytePlane(count);
+    s.b = BytePlane(count);
     s.ModifyLumSatHue();
     s.HueToColorDifference();
     s.ColorDifferenceToRGB();
@@ -134,12 +158,14 @@ void BM_ColorDifferenceToRGB(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ColourModel)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_ColourModelFreshPlanes)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_ColorDifference)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_SaturationHue)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_ClipToByte)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_SaturationImage)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_HueDistanceImage)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_Transform)->Apply(quno::bench::ColourArguments);
+BENCHMARK(BM_TransformFreshPlanes)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_ModifyLumSatHue)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_HueToColorDifference)->Apply(quno::bench::ColourArguments);
 BENCHMARK(BM_ColorDifferenceToRGB)->Apply(quno::bench::ColourArguments);

@@ -62,12 +62,15 @@ bool StoreSnapshot::IsCurrent() const {
   return taken_ && generation_ == GetImageGeneration();
 }
 
+// The kind is asked of another image only: a colour dialog's gray picture in the store is still
+// the image its snapshot came from.
 bool StoreSnapshot::EnsureCurrent(QWidget* messageParent) {
+  if (IsCurrent()) return true;
   if (GetImageType() != ImageTypeOf(kind_)) {
     fw::MessageBox(messageParent, QString::fromUtf8(wrongKindMessage_));
     return false;
   }
-  return IsCurrent() || Take(messageParent);
+  return Take(messageParent);
 }
 
 bool StoreSnapshot::Adopt() {

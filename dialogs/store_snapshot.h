@@ -38,7 +38,8 @@ class StoreSnapshot {
   // Whether the store still holds the image the snapshot was taken from.
   bool IsCurrent() const;
   // True when the snapshot is of the store's image, taken afresh if need be; false, after telling
-  // the user, when the store's image is of another kind or the memory for it cannot be had.
+  // the user, when another image of another kind has taken its place or the memory for it cannot
+  // be had. A gray picture that a colour dialog showed of its snapshot is still its image.
   bool EnsureCurrent(QWidget* messageParent);
 
   // After the dialog itself had the store read a file again (to show the file's own samples), the

@@ -4,6 +4,8 @@
 
 #include "dialogs/binary_dlg.h"
 #include "dialogs/cabstract_dlg.h"
+#include "dialogs/col_abstract_dlg.h"
+#include "dialogs/color_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
@@ -144,6 +146,14 @@ void CQUNOView::OnHistogram() {
   RunModal<CHistDlg>(this);
 }
 
+void CQUNOView::OnColorTransform() {
+  RunModal<CColorDlg>(this);
+}
+
+void CQUNOView::OnColorSegmentation() {
+  RunModal<CColAbstractDlg>(this);
+}
+
 void CQUNOView::OnDifferential() {
   if (m_pDifferenDlg->IsWindow()) {
     m_pDifferenDlg->GetSafeHwnd()->activateWindow();
@@ -155,15 +165,13 @@ void CQUNOView::OnDifferential() {
 }
 
 // ---- The other commands ---------------------------------------------------------------------
-// Each has run its checks (above). Feature extraction and pattern recognition open their dialogs;
-// the colour dialogs, the geometric transform and Hough do nothing more; Fourier shows its note;
+// Each has run its checks (above). Feature extraction, pattern recognition and the colour dialogs
+// open their dialogs; the geometric transform and Hough do nothing more; Fourier shows its note;
 // wavelet checks that the image is square; compositing makes the view draw the store's image.
 
 void CQUNOView::OnFeatureExtraction() {
   RunModal<CCAbstractDlg>(this);
 }
-void CQUNOView::OnColorTransform() {}
-void CQUNOView::OnColorSegmentation() {}
 
 void CQUNOView::OnImageSynthesis() {
   m_bLoaded = true;

@@ -3,7 +3,7 @@
 // opened on it would, or, for an image of the wrong kind, says what the dialog's menu command
 // would say and changes nothing. And the loss of data the rule prevents: a modeless dialog's old
 // snapshot put into another image and saved into that image's file. The colour kind of the
-// snapshot, which the colour dialogs use, is tested on the object itself.
+// snapshot is also tested on the object itself.
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -11,6 +11,8 @@
 
 #include "dialogs/binary_dlg.h"
 #include "dialogs/cabstract_dlg.h"
+#include "dialogs/col_abstract_dlg.h"
+#include "dialogs/color_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
@@ -20,6 +22,8 @@
 #include "imagestore/imagestore.h"
 #include "res/binary_dlg_template.h"
 #include "res/cabstract_dlg_template.h"
+#include "res/col_abstract_dlg_template.h"
+#include "res/color_dlg_template.h"
 #include "res/differen_dlg_template.h"
 #include "res/hist_dlg_template.h"
 #include "res/pattern_recog_dlg_template.h"
@@ -33,12 +37,13 @@ using namespace quno::testing;
 namespace {
 
 // A dialog of the table: how it is made on a view, the buttons that read or show the store's
-// image, and what it says of an image that is not gray.
+// image, what it says of an image of another kind, and the kind it works on.
 struct DialogCase {
   const char* name;
   std::function<std::unique_ptr<fw::Dialog>(QWidget*)> make;
   std::vector<int> buttons;
   const char* wrongKind;
+  ImageKind kind = ImageKind::Gray;
 };
 
 template <class DialogClass>
@@ -63,6 +68,19 @@ const std::vector<DialogCase>& Dialogs() {
        {IDC_ABSTRACT_MEASURE, IDC_ABSTRACT_BY_AREA, IDC_ABSTRACT_BY_CIRCLE, IDC_ABSTRACT_BINARY},
        "该命令只能处理灰度图像。"},
       {"模式识别", Make<CPatternRecogDlg>, {IDC_PATTERN_MEASURE}, "该命令只能处理灰度图像。"},
+      {"颜色变换",
+       Make<CColorDlg>,
+       {IDC_COLOR_RED, IDC_COLOR_GREEN, IDC_COLOR_BLUE, IDC_COLOR_RGB, IDC_COLOR_LUMINANCE,
+        IDC_COLOR_RED_DIFF, IDC_COLOR_BLUE_DIFF, IDC_COLOR_SATURATION, IDC_COLOR_HUE,
+        IDC_COLOR_TRANSFORM},
+       "请读入一幅彩色图象。",
+       ImageKind::Colour},
+      {"彩色分割",
+       Make<CColAbstractDlg>,
+       {IDC_COLSEG_RED, IDC_COLSEG_GREEN, IDC_COLSEG_BLUE, IDC_COLSEG_RED_GREEN,
+        IDC_COLSEG_RED_BLUE, IDC_COLSEG_EXTRACT, IDC_COLSEG_ORIGINAL},
+       "请读入一幅彩色图象。",
+       ImageKind::Colour},
   };
   return dialogs;
 }
@@ -90,7 +108,14 @@ std::vector<unsigned char> Pattern(int width, int height, int seed) {
 
 // The images that take the place of the 80 x 60 image a dialog opened on. Each makes itself the
 // store's image; called again, it does so again.
-enum class Replacement { SameSizeGray, OtherSizeGray, ColourToGray, Colour, FourBit };
+enum class Replacement {
+  SameSizeGray,
+  OtherSizeGray,
+  ColourToGray,
+  Colour,
+  OtherSizeColour,
+  FourBit
+};
 
 void Load(const QString& name, const bmp::Image& image) {
   QVERIFY(Load_original_image(WriteBmp(name, image)));
@@ -107,13 +132,32 @@ void Replace(Replacement replacement) {
       return Color_to_mono();
     case Replacement::Colour:
       return Load("colour.bmp", ColourBmp(80, 60, Pattern(240, 60, 4)));
+    case Replacement::OtherSizeColour:
+      return Load("other colour.bmp", ColourBmp(50, 70, Pattern(150, 70, 5)));
     case Replacement::FourBit:
       return Load("four.bmp", FourBitBmp(80, 60));
   }
 }
 
-bool IsGray(Replacement replacement) {
-  return replacement != Replacement::Colour && replacement != Replacement::FourBit;
+// Whether a dialog that works on images of the kind takes the replacement as its new image.
+bool Accepts(ImageKind kind, Replacement replacement) {
+  switch (replacement) {
+    case Replacement::Colour:
+    case Replacement::OtherSizeColour:
+      return kind == ImageKind::Colour;
+    case Replacement::FourBit:
+      return false;
+    default:
+      return kind == ImageKind::Gray;
+  }
+}
+
+// The image a dialog opens on, of the kind it works on.
+void LoadOpened(ImageKind kind) {
+  if (kind == ImageKind::Gray)
+    Load("opened.bmp", GrayBmp(80, 60, Pattern(80, 60, 1)));
+  else
+    Load("opened.bmp", ColourBmp(80, 60, Pattern(240, 60, 1)));
 }
 
 }  // namespace
@@ -135,6 +179,7 @@ class DialogSnapshotTest : public QObject {
         {Replacement::OtherSizeGray, "gray of another size"},
         {Replacement::ColourToGray, "colour converted to gray"},
         {Replacement::Colour, "colour"},
+        {Replacement::OtherSizeColour, "colour of another size"},
         {Replacement::FourBit, "4-bit"},
     };
     for (std::size_t d = 0; d < Dialogs().size(); ++d)
@@ -149,14 +194,14 @@ class DialogSnapshotTest : public QObject {
     QFETCH(int, button);
     QFETCH(Replacement, replacement);
     const DialogCase& c = Dialogs()[dialog];
-    Load("opened.bmp", GrayBmp(80, 60, Pattern(80, 60, 1)));
+    LoadOpened(c.kind);
     Opened stale(c);
     Replace(replacement);
     const StoreState replaced = CaptureStore();
     MessageRecorder messages;
     Click(*stale.dlg, button);
 
-    if (!IsGray(replacement)) {
+    if (!Accepts(c.kind, replacement)) {
       QCOMPARE(messages.texts(), QStringList{QString::fromUtf8(c.wrongKind)});
       QCOMPARE(CaptureStore(), replaced);
       return;
@@ -169,7 +214,7 @@ class DialogSnapshotTest : public QObject {
     QCOMPARE(followed, CaptureStore());
   }
 
-  // The colour kind, which no dialog above uses: three planes taken and shown, under the same rule.
+  // The colour kind: three planes taken and shown, under the same rule.
   void aColourSnapshotFollowsTheRuleToo() {
     Load("colour A.bmp", ColourBmp(10, 10, Pattern(30, 10, 6)));
     const StoreState a = CaptureStore();
@@ -181,11 +226,20 @@ class DialogSnapshotTest : public QObject {
     QCOMPARE(snapshot.blue(), a.blue);
     QCOMPARE(result, Plane(100, 0));
 
-    // A result put into the store keeps the snapshot current.
+    // A result put into the store keeps the snapshot current, a gray one too: the store's image
+    // is then gray, but it is still the image the snapshot came from.
     PaintCountingView view;
     QVERIFY(snapshot.ShowColour(snapshot.blue(), snapshot.red(), snapshot.green(), &view));
     QCOMPARE(CaptureStore().red, a.blue);
     QVERIFY(snapshot.IsCurrent());
+    QVERIFY(snapshot.ShowGray(snapshot.green(), &view));
+    QCOMPARE(GetImageType(), kGrayImageType);
+    {
+      MessageRecorder none;
+      QVERIFY(snapshot.EnsureCurrent(nullptr));
+      QVERIFY(none.texts().isEmpty());
+    }
+    QCOMPARE(snapshot.red(), a.red);
 
     // Another colour image is taken afresh, at its size.
     Load("colour B.bmp", ColourBmp(4, 3, Pattern(12, 3, 7)));

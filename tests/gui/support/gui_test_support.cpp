@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "app/main_frame.h"
 #include "app/quno_app.h"
@@ -63,6 +64,17 @@ void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samp
   if (!Load_original_image(path)) qFatal("cannot load %s", qPrintable(path));
 }
 
+void LoadColourImage(int width, int height, const std::vector<unsigned char>& red,
+                     const std::vector<unsigned char>& green,
+                     const std::vector<unsigned char>& blue) {
+  static int serial = 0;
+  std::vector<unsigned char> rgb;
+  for (std::size_t i = 0; i < red.size(); ++i) rgb.insert(rgb.end(), {red[i], green[i], blue[i]});
+  const QString path =
+      WriteBmp(QStringLiteral("colour%1.bmp").arg(++serial), ColourBmp(width, height, rgb));
+  if (!Load_original_image(path)) qFatal("cannot load %s", qPrintable(path));
+}
+
 std::vector<unsigned char> StoreGray() {
   std::vector<unsigned char> plane(static_cast<std::size_t>(GetXSize()) * GetYSize());
   ReadImageData(plane.data());
@@ -107,6 +119,12 @@ const char* ControlOutside(const fw::DialogTemplate& dialog) {
     if (r.x < 0 || r.y < 0 || r.x + r.cx > dialog.cx || r.y + r.cy > dialog.cy) return c.text;
   }
   return nullptr;
+}
+
+QStringList TemplateTexts(const fw::DialogTemplate& dialog) {
+  QStringList texts;
+  for (const fw::ControlTemplate& c : dialog.controls) texts << QString::fromUtf8(c.text);
+  return texts;
 }
 
 void Click(fw::Dialog& dialog, int id) {
@@ -218,6 +236,21 @@ ViewState CaptureView(const CQUNOView& v) {
           v.m_pRed,    v.m_pGreen, v.m_pBlue, frame->size(),   frame->windowTitle()};
 }
 
+Picture GrayPicture(std::vector<unsigned char> gray) {
+  return {std::move(gray), {}, {}, {}};
+}
+
+Picture ColourPicture(std::vector<unsigned char> red, std::vector<unsigned char> green,
+                      std::vector<unsigned char> blue) {
+  return {{}, std::move(red), std::move(green), std::move(blue)};
+}
+
+Picture ShownPicture() {
+  StoreState store = CaptureStore();
+  if (store.type == kGrayImageType) return GrayPicture(std::move(store.gray));
+  return ColourPicture(std::move(store.red), std::move(store.green), std::move(store.blue));
+}
+
 Histogram HistogramOf(const std::vector<unsigned char>& plane, int xsize, int ysize) {
   Histogram hist{};
   CountHistogram(plane.data(), xsize, ysize, hist.data());
@@ -315,6 +348,23 @@ bool Workspace::open(const QString& path) {
   // Scroll bars are shown or hidden by queued events, as after any command.
   QCoreApplication::processEvents();
   return asked;
+}
+
+ModalRun ClickThroughModal(Workspace& workspace, int command, const QList<int>& buttons) {
+  const ViewState before = CaptureView(*workspace.view);
+  ModalRun run;
+  WorkModalDialog([&] { workspace.route(command); },
+                  [&](fw::Dialog& dialog) {
+                    run.templateId = dialog.Template().id;
+                    run.parent = dialog.GetParent();
+                    for (const int id : buttons) Click(dialog, id);
+                    Click(dialog, fw::IDCANCEL);
+                    // Ended: hidden at once, destroyed when its event loop returns.
+                    run.closed = !dialog.GetSafeHwnd()->isVisible();
+                    return true;
+                  });
+  run.viewUnchanged = CaptureView(*workspace.view) == before;
+  return run;
 }
 
 }  // namespace quno::testing

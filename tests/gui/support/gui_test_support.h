@@ -101,6 +101,11 @@ QString TempDir();
 
 // Loads a plane into the store as the current gray image (via a temporary 8-bit BMP file).
 void LoadGrayImage(int width, int height, const std::vector<unsigned char>& samples);
+// Loads red, green and blue planes into the store as the current colour image (via a temporary
+// 24-bit BMP file).
+void LoadColourImage(int width, int height, const std::vector<unsigned char>& red,
+                     const std::vector<unsigned char>& green,
+                     const std::vector<unsigned char>& blue);
 // The store's current image as a gray plane.
 std::vector<unsigned char> StoreGray();
 
@@ -110,6 +115,8 @@ std::vector<int> PieceSizes(const std::vector<unsigned char>& plane, int xsize, 
 
 // The text of the first control of a template that does not lie inside the dialog, or null.
 const char* ControlOutside(const fw::DialogTemplate& dialog);
+// The texts of a template's controls, labels and group boxes included, in template order.
+QStringList TemplateTexts(const fw::DialogTemplate& dialog);
 
 // Clicks a control of a dialog's window with the mouse, by id.
 void Click(fw::Dialog& dialog, int id);
@@ -158,6 +165,18 @@ struct ViewState {
 };
 ViewState CaptureView(const CQUNOView& view);
 
+// What the store shows, as a dialog's picture is compared: a gray picture (the colour planes
+// empty) or a colour image (the gray plane empty).
+struct Picture {
+  std::vector<unsigned char> gray;
+  std::vector<unsigned char> red, green, blue;
+  bool operator==(const Picture&) const = default;
+};
+Picture GrayPicture(std::vector<unsigned char> gray);
+Picture ColourPicture(std::vector<unsigned char> red, std::vector<unsigned char> green,
+                      std::vector<unsigned char> blue);
+Picture ShownPicture();
+
 // Histograms as the dialogs count and smooth them, and the percentage plot as a static shows it.
 using Histogram = std::array<int, 256>;
 Histogram HistogramOf(const std::vector<unsigned char>& plane, int xsize, int ysize);
@@ -185,5 +204,16 @@ struct Workspace {
   // Chooses "打开" with a file chooser that answers path; false if the chooser was not asked.
   bool open(const QString& path);
 };
+
+// What ClickThroughModal saw of the modal dialog a command opened.
+struct ModalRun {
+  int templateId = 0;          // 0: no modal dialog ran
+  QWidget* parent = nullptr;   // the window it was opened on
+  bool closed = false;         // "关闭" (IDCANCEL) ended it
+  bool viewUnchanged = false;  // the view's own planes, size and file were as before
+};
+// Chooses command in the workspace's view, clicks the buttons by id in the modal dialog it
+// opens, then "关闭".
+ModalRun ClickThroughModal(Workspace& workspace, int command, const QList<int>& buttons);
 
 }  // namespace quno::testing

@@ -1,0 +1,55 @@
+// The colour segmentation dialog: keeps the pixels whose red, green and blue lie within typed
+// ranges and blackens the rest; to help choose the ranges it plots one channel's histogram inside
+// itself and shows two-dimensional histograms of red against green and against blue.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "dialogs/store_snapshot.h"
+#include "framework/dialog.h"
+
+class QPainter;
+
+namespace quno {
+
+class CColAbstractDlg : public fw::Dialog {
+ public:
+  explicit CColAbstractDlg(QWidget* view);
+
+  int m_nChannel = 0;  // 0 red, 1 green, 2 blue
+  int m_nRMin = 100;
+  int m_nRMax = 255;
+  int m_nGMin = 100;
+  int m_nGMax = 255;
+  int m_nBMin = 100;
+  int m_nBMax = 255;
+  QWidget* m_pView;
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnDestroy() override;
+
+ private:
+  void OnChannel(int channel);
+  void OnHistogram2D(int id);
+  void OnExtract();
+  void OnOriginal();
+
+  bool EnsureSnapshot();
+  void CountChannel(int channel);
+  void Plot();
+  void PaintPlot(QPainter& painter, const QRect& client);
+
+  StoreSnapshot m_snapshot;
+  Plane m_pHist2D;
+  Plane m_pOutR;
+  Plane m_pOutG;
+  Plane m_pOutB;
+  std::array<int, 256> m_hist{};
+  std::array<float, 256> m_percent{};
+  float m_maxPercent = 0.0f;
+};
+
+}  // namespace quno
