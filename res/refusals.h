@@ -11,4 +11,8 @@ inline constexpr char kNotAGrayImage[] = "请读入一幅灰度图象。";
 inline constexpr char kNoColourImageYet[] = "请预先读入彩色图像。";
 inline constexpr char kNotAColourImage[] = "请读入一幅彩色图象。";
 
+// The compositing dialog, of an image it loaded itself and of a pair it cannot lay over each other.
+inline constexpr char kLoadAColourImage[] = "请读入彩色图像。";
+inline constexpr char kLoadTwoImagesOfOneSize[] = "请读入两副大小相同的图像。";
+
 }  // namespace quno::res

@@ -5,6 +5,7 @@
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/synth_dlg.h"
 #include "framework/message_box.h"
 #include "imagestore/imagestore.h"
 #include "imaging/imaging.h"
@@ -143,6 +144,8 @@ void CQUNOView::OnColorSegmentation() {}
 void CQUNOView::OnImageSynthesis() {
   m_bLoaded = true;
   Invalidate();
+  CSynthDlg dialog(this, [this](int xsize, int ysize) { FitToImage(xsize, ysize); });
+  dialog.DoModal();
 }
 
 void CQUNOView::OnGeometricTransform() {}
