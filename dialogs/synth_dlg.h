@@ -62,9 +62,7 @@ class CSynthDlg : public fw::Dialog {
 
   SourceImage& Image(Role role) { return role == Role::Foreground ? m_fore : m_back; }
   // The hard key is allocated with the foreground, the soft key with the background.
-  KeyPlane& KeyAllocatedWith(Role role) {
-    return role == Role::Foreground ? m_hardKey : m_softKey;
-  }
+  KeyPlane& KeyAllocatedWith(Role role) { return role == Role::Foreground ? m_hardKey : m_softKey; }
   KeyPlane& Key(KeyKind kind) { return kind == KeyKind::Hard ? m_hardKey : m_softKey; }
 
   FitToImage m_fitToImage;

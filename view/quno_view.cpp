@@ -65,9 +65,9 @@ void CQUNOView::OnDraw(QPainter& painter) {
   if (GetXSize() <= 0 || GetYSize() <= 0) {
     // Compositing before its dialog has loaded an image: the workspace's ground says that nothing
     // is shown yet, where a white page would pass for a white image.
-    painter.fillRect(viewport()->rect().translated(horizontalScrollBar()->value(),
-                                                   verticalScrollBar()->value()),
-                     palette().brush(QPalette::Dark));
+    painter.fillRect(
+        viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+        palette().brush(QPalette::Dark));
     return;
   }
   if (CDib* dib = GetDib()) {

@@ -176,6 +176,38 @@ void VerifyEqualWhere(const Picture& shown, const Picture& expected,
   QVERIFY(looked > 1000);
 }
 
+// Texts typed into 1094, 1097 and 319 before a key button, and the thresholds the key is then
+// computed with: the exchange stops at a refused text, the members after it keep their values.
+struct TypedCase {
+  const char* name;
+  int button;
+  const char* hard;
+  const char* low;
+  const char* high;
+  bool refused;
+  int threshold;
+  int lower;
+  int upper;
+};
+
+constexpr int kBig = 2147483647;
+const TypedCase kTypedCases[] = {
+    {"hard letters", IDC_SYNTH_HARD_KEY, "abc", "0", "0", true, -100, -10, 100},
+    {"hard empty", IDC_SYNTH_HARD_KEY, "", "0", "0", true, -100, -10, 100},
+    {"hard +max", IDC_SYNTH_HARD_KEY, "2147483647", "0", "0", false, kBig, 0, 0},
+    {"hard -max", IDC_SYNTH_HARD_KEY, "-2147483647", "0", "0", false, -kBig, 0, 0},
+    {"soft max refused", IDC_SYNTH_SOFT_KEY, "5", "-20", "x", true, 5, -20, 100},
+    {"soft min empty", IDC_SYNTH_SOFT_KEY, "5", "", "50", true, 5, -10, 100},
+    {"soft max beyond 32 bits", IDC_SYNTH_SOFT_KEY, "5", "-20", "2147483648", true, 5, -20, 100},
+    {"soft -max .. +max", IDC_SYNTH_SOFT_KEY, "0", "-2147483647", "2147483647", false, 0, -kBig,
+     kBig},
+    {"soft +max .. -max", IDC_SYNTH_SOFT_KEY, "0", "2147483647", "-2147483647", false, 0, kBig,
+     -kBig},
+    {"soft -2^31 .. +max", IDC_SYNTH_SOFT_KEY, "0", "-2147483648", "2147483647", false, 0,
+     -kBig - 1, kBig},
+    {"soft equal: a step", IDC_SYNTH_SOFT_KEY, "0", "20", "20", false, 0, 20, 20},
+};
+
 }  // namespace
 
 class SynthDlgTest : public QObject {
@@ -190,20 +222,26 @@ class SynthDlgTest : public QObject {
     const fw::DialogTemplate& t = SynthDlgTemplate();
     QCOMPARE(ControlOutside(t), nullptr);
     Synth s;
-    QCOMPARE(s.dlg.RadioGroup(IDC_SYNTH_SHOW_FORE),
-             (std::vector<int>{IDC_SYNTH_SHOW_FORE, IDC_SYNTH_SHOW_BACK, IDC_SYNTH_SOFT_KEY,
-                               IDC_SYNTH_SOFT_COMPOSITE, IDC_SYNTH_SOFT_NO_BORDER,
-                               IDC_SYNTH_HARD_KEY}));
+    QCOMPARE(
+        s.dlg.RadioGroup(IDC_SYNTH_SHOW_FORE),
+        (std::vector<int>{IDC_SYNTH_SHOW_FORE, IDC_SYNTH_SHOW_BACK, IDC_SYNTH_SOFT_KEY,
+                          IDC_SYNTH_SOFT_COMPOSITE, IDC_SYNTH_SOFT_NO_BORDER, IDC_SYNTH_HARD_KEY}));
     QCOMPARE(s.dlg.RadioGroup(IDC_SYNTH_HARD_COMPOSITE),
              std::vector<int>{IDC_SYNTH_HARD_COMPOSITE});
     QCOMPARE(s.dlg.GetSafeHwnd()->windowTitle(), QString("图像合成"));
     const std::pair<int, const char*> texts[] = {
-        {IDC_SYNTH_LOAD_FORE, "前景图像"},      {IDC_SYNTH_LOAD_BACK, "背景图像"},
-        {IDC_SYNTH_SHOW_FORE, "前景图像"},      {IDC_SYNTH_SHOW_BACK, "背景图像"},
-        {IDC_SYNTH_HARD_KEY, "合成键"},         {IDC_SYNTH_HARD_COMPOSITE, "合成图像"},
-        {IDC_SYNTH_SOFT_KEY, "合成键"},         {IDC_SYNTH_SOFT_COMPOSITE, "合成图像"},
-        {IDC_SYNTH_SOFT_NO_BORDER, "合成图像(去除边界)"}, {fw::IDCANCEL, "关闭"},
-        {IDC_SYNTH_HARD_THRESHOLD, "-100"},     {IDC_SYNTH_SOFT_MIN, "-10"},
+        {IDC_SYNTH_LOAD_FORE, "前景图像"},
+        {IDC_SYNTH_LOAD_BACK, "背景图像"},
+        {IDC_SYNTH_SHOW_FORE, "前景图像"},
+        {IDC_SYNTH_SHOW_BACK, "背景图像"},
+        {IDC_SYNTH_HARD_KEY, "合成键"},
+        {IDC_SYNTH_HARD_COMPOSITE, "合成图像"},
+        {IDC_SYNTH_SOFT_KEY, "合成键"},
+        {IDC_SYNTH_SOFT_COMPOSITE, "合成图像"},
+        {IDC_SYNTH_SOFT_NO_BORDER, "合成图像(去除边界)"},
+        {fw::IDCANCEL, "关闭"},
+        {IDC_SYNTH_HARD_THRESHOLD, "-100"},
+        {IDC_SYNTH_SOFT_MIN, "-10"},
         {IDC_SYNTH_SOFT_MAX, "100"},
     };
     for (const auto& [id, text] : texts) QCOMPARE(s.d.text(id), QString::fromUtf8(text));
@@ -410,8 +448,8 @@ class SynthDlgTest : public QObject {
     s.loadBoth(pair.forePath, pair.backPath);
     Click(s.dlg, IDC_SYNTH_HARD_KEY);
     Click(s.dlg, IDC_SYNTH_SOFT_KEY);
-    s.load(IDC_SYNTH_LOAD_BACK, WritePicture("other.bmp", MakePicture(backSize.width(),
-                                                                      backSize.height(), 3)));
+    s.load(IDC_SYNTH_LOAD_BACK,
+           WritePicture("other.bmp", MakePicture(backSize.width(), backSize.height(), 3)));
     const StoreState other = CaptureStore();
     MessageRecorder messages;
     Click(s.dlg, button);
@@ -483,67 +521,33 @@ class SynthDlgTest : public QObject {
   // The radio group is read first, then 1094, 1097, 319; a refused text stops the exchange there
   // and the key is computed with the members as they are. Any integer gives a defined key.
   void typedThresholdsReachTheKeys_data() {
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QString>("hard");
-    QTest::addColumn<QString>("low");
-    QTest::addColumn<QString>("high");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<int>("threshold");
-    QTest::addColumn<int>("lower");
-    QTest::addColumn<int>("upper");
-    const int big = 2147483647;
-    QTest::newRow("hard letters") << IDC_SYNTH_HARD_KEY << "abc" << "0" << "0" << true << -100
-                                  << -10 << 100;
-    QTest::newRow("hard empty") << IDC_SYNTH_HARD_KEY << "" << "0" << "0" << true << -100 << -10
-                                << 100;
-    QTest::newRow("hard +max") << IDC_SYNTH_HARD_KEY << "2147483647" << "0" << "0" << false << big
-                               << 0 << 0;
-    QTest::newRow("hard -max") << IDC_SYNTH_HARD_KEY << "-2147483647" << "0" << "0" << false
-                               << -big << 0 << 0;
-    QTest::newRow("soft max refused") << IDC_SYNTH_SOFT_KEY << "5" << "-20" << "x" << true << 5
-                                      << -20 << 100;
-    QTest::newRow("soft min empty") << IDC_SYNTH_SOFT_KEY << "5" << "" << "50" << true << 5 << -10
-                                    << 100;
-    QTest::newRow("soft beyond 32 bits") << IDC_SYNTH_SOFT_KEY << "5" << "-20" << "2147483648"
-                                         << true << 5 << -20 << 100;
-    QTest::newRow("soft -max .. +max") << IDC_SYNTH_SOFT_KEY << "0" << "-2147483647"
-                                       << "2147483647" << false << 0 << -big << big;
-    QTest::newRow("soft +max .. -max") << IDC_SYNTH_SOFT_KEY << "0" << "2147483647"
-                                       << "-2147483647" << false << 0 << big << -big;
-    QTest::newRow("soft equal: a step") << IDC_SYNTH_SOFT_KEY << "0" << "20" << "20" << false << 0
-                                        << 20 << 20;
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < std::size(kTypedCases); ++i)
+      QTest::newRow(kTypedCases[i].name) << static_cast<int>(i);
   }
 
   void typedThresholdsReachTheKeys() {
-    QFETCH(int, button);
-    QFETCH(QString, hard);
-    QFETCH(QString, low);
-    QFETCH(QString, high);
-    QFETCH(bool, refused);
-    QFETCH(int, threshold);
-    QFETCH(int, lower);
-    QFETCH(int, upper);
+    QFETCH(int, row);
+    const TypedCase& c = kTypedCases[row];
     Pair pair;
     Synth s;
     s.loadBoth(pair.forePath, pair.backPath);
-    TypeText(s.dlg, IDC_SYNTH_HARD_THRESHOLD, hard);
-    TypeText(s.dlg, IDC_SYNTH_SOFT_MIN, low);
-    TypeText(s.dlg, IDC_SYNTH_SOFT_MAX, high);
+    TypeText(s.dlg, IDC_SYNTH_HARD_THRESHOLD, c.hard);
+    TypeText(s.dlg, IDC_SYNTH_SOFT_MIN, c.low);
+    TypeText(s.dlg, IDC_SYNTH_SOFT_MAX, c.high);
     MessageRecorder messages;
-    Click(s.dlg, button);
-    QCOMPARE(messages.texts(), refused ? QStringList{kNotAnInteger} : QStringList{});
-    QCOMPARE(s.dlg.m_nShow, button == IDC_SYNTH_HARD_KEY ? 5 : 2);
-    QCOMPARE(s.dlg.m_nKeyThreshold, threshold);
-    QCOMPARE(s.dlg.m_nSoftMin, lower);
-    QCOMPARE(s.dlg.m_nSoftMax, upper);
-    const Plane key = button == IDC_SYNTH_HARD_KEY ? Hard(pair.fore, threshold)
-                                                   : Soft(pair.fore, lower, upper);
+    Click(s.dlg, c.button);
+    QCOMPARE(messages.texts(), c.refused ? QStringList{kNotAnInteger} : QStringList{});
+    QCOMPARE(s.dlg.m_nShow, c.button == IDC_SYNTH_HARD_KEY ? 5 : 2);
+    QCOMPARE(s.dlg.m_nKeyThreshold, c.threshold);
+    QCOMPARE(s.dlg.m_nSoftMin, c.lower);
+    QCOMPARE(s.dlg.m_nSoftMax, c.upper);
+    const bool hard = c.button == IDC_SYNTH_HARD_KEY;
+    const Plane key = hard ? Hard(pair.fore, c.threshold) : Soft(pair.fore, c.lower, c.upper);
     VerifyStoreShowsKey(key, 5, 4);
     // The composite reads no edit.
-    const int composite =
-        button == IDC_SYNTH_HARD_KEY ? IDC_SYNTH_HARD_COMPOSITE : IDC_SYNTH_SOFT_COMPOSITE;
     TypeText(s.dlg, IDC_SYNTH_SOFT_MIN, "oops");
-    Click(s.dlg, composite);
+    Click(s.dlg, hard ? IDC_SYNTH_HARD_COMPOSITE : IDC_SYNTH_SOFT_COMPOSITE);
     QCOMPARE(StorePicture(), Composed(KeyComposite, pair.fore, pair.back, key));
   }
 
@@ -635,28 +639,30 @@ class SynthDlgTest : public QObject {
     QVERIFY(w.open(WriteBmp("opened.bmp", GrayBmp(4, 3, Plane(12, 50)))));
     const ViewState before = CaptureView(*w.view);
     MessageRecorder messages;
-    const bool seen = WorkModal<CSynthDlg>([&] { w.route(ID_IMAGE_SYNTHESIS); }, [&](CSynthDlg& d) {
-      FileChooserScript chooser({forePath, backPath});
-      Click(d, IDC_SYNTH_LOAD_FORE);
-      Click(d, IDC_SYNTH_LOAD_BACK);
-      QCOMPARE(w.view->viewport()->size(), QSize(fore.width, fore.height));
-      Click(d, IDC_SYNTH_HARD_KEY);
-      VerifyStoreShowsKey(hard, fore.width, fore.height);
-      Click(d, IDC_SYNTH_HARD_COMPOSITE);
-      const Picture hardComposite = StorePicture();
-      QCOMPARE(hardComposite, Composed(KeyComposite, fore, back, hard));
-      VerifyEqualWhere(hardComposite, back, backdrop);
-      VerifyEqualWhere(hardComposite, fore, insideHorse);
+    const bool seen = WorkModal<CSynthDlg>(
+        [&] { w.route(ID_IMAGE_SYNTHESIS); },
+        [&](CSynthDlg& d) {
+          FileChooserScript chooser({forePath, backPath});
+          Click(d, IDC_SYNTH_LOAD_FORE);
+          Click(d, IDC_SYNTH_LOAD_BACK);
+          QCOMPARE(w.view->viewport()->size(), QSize(fore.width, fore.height));
+          Click(d, IDC_SYNTH_HARD_KEY);
+          VerifyStoreShowsKey(hard, fore.width, fore.height);
+          Click(d, IDC_SYNTH_HARD_COMPOSITE);
+          const Picture hardComposite = StorePicture();
+          QCOMPARE(hardComposite, Composed(KeyComposite, fore, back, hard));
+          VerifyEqualWhere(hardComposite, back, backdrop);
+          VerifyEqualWhere(hardComposite, fore, insideHorse);
 
-      Click(d, IDC_SYNTH_SOFT_KEY);
-      VerifyStoreShowsKey(soft, fore.width, fore.height);
-      Click(d, IDC_SYNTH_SOFT_COMPOSITE);
-      QCOMPARE(StorePicture(), Composed(KeyComposite, fore, back, soft));
-      VerifyEqualWhere(StorePicture(), back, backdrop);
-      Click(d, IDC_SYNTH_SOFT_NO_BORDER);
-      QCOMPARE(StorePicture(), Composed(KeyCompositeNoBorder, fore, back, soft));
-      VerifyEqualWhere(StorePicture(), back, backdrop);
-    });
+          Click(d, IDC_SYNTH_SOFT_KEY);
+          VerifyStoreShowsKey(soft, fore.width, fore.height);
+          Click(d, IDC_SYNTH_SOFT_COMPOSITE);
+          QCOMPARE(StorePicture(), Composed(KeyComposite, fore, back, soft));
+          VerifyEqualWhere(StorePicture(), back, backdrop);
+          Click(d, IDC_SYNTH_SOFT_NO_BORDER);
+          QCOMPARE(StorePicture(), Composed(KeyCompositeNoBorder, fore, back, soft));
+          VerifyEqualWhere(StorePicture(), back, backdrop);
+        });
     QVERIFY(seen);
     QVERIFY(messages.texts().isEmpty());
     // The last composite stays shown; the view kept its own planes and draws the store.

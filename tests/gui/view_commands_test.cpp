@@ -328,8 +328,7 @@ class ViewCommandsTest : public QObject {
     const QColor banner(0, 0, 255);
     QCOMPARE(w.view->viewport()->grab().toImage().pixelColor(5, 5), banner);
     MessageRecorder messages;
-    const QList<int> modals =
-        RunClosingModals([&] { QVERIFY(w.route(res::ID_IMAGE_SYNTHESIS)); });
+    const QList<int> modals = RunClosingModals([&] { QVERIFY(w.route(res::ID_IMAGE_SYNTHESIS)); });
     QCOMPARE(modals, QList<int>{319});
     QVERIFY(messages.texts().isEmpty());
     QVERIFY(w.view->m_bLoaded);
