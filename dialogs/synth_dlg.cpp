@@ -136,14 +136,13 @@ bool CSynthDlg::SameSizes() const {
 // it has its size. False, the user told why, otherwise.
 bool CSynthDlg::ReadyToComposite() {
   if (!m_fore.loaded || !m_back.loaded) return false;
-  if (SameSizes() && (m_fore.planes.IsCurrent() || m_back.planes.IsCurrent())) return true;
-  if (SameSizes()) {
+  if (SameSizes() && !m_fore.planes.IsCurrent() && !m_back.planes.IsCurrent()) {
     // A load refused since left an image of its own in the store: the foreground, shown again,
     // takes its place. Its file may have changed size meanwhile.
     OnShowAgain(Role::Foreground);
-    if (!m_fore.planes.IsCurrent()) return false;
-    if (SameSizes()) return true;
+    if (!m_fore.planes.IsCurrent()) return false;  // unreadable or short of memory: told
   }
+  if (SameSizes()) return true;
   fw::MessageBox(GetSafeHwnd(), QString::fromUtf8(kLoadTwoImagesOfOneSize));
   return false;
 }

@@ -395,6 +395,27 @@ class SynthDlgTest : public QObject {
     QVERIFY(messages.texts().isEmpty());
   }
 
+  // A file gone from disk cannot be shown again: the store says so, and the dialog goes on with
+  // the planes it read before.
+  void aFileGoneFromDiskChangesNothing() {
+    Pair pair;
+    Synth s;
+    s.loadBoth(pair.forePath, pair.backPath);
+    Click(s.dlg, IDC_SYNTH_HARD_KEY);
+    const StoreState key = CaptureStore();
+    QVERIFY(QFile::remove(pair.forePath));
+    MessageRecorder messages;
+    s.fits.clear();
+    Click(s.dlg, IDC_SYNTH_SHOW_FORE);
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.texts().front().startsWith("无法打开图像文件"));
+    QCOMPARE(CaptureStore(), key);
+    QCOMPARE(s.fits, QList<QSize>{});
+    Click(s.dlg, IDC_SYNTH_HARD_COMPOSITE);
+    QCOMPARE(StorePicture(), Composed(KeyComposite, pair.fore, pair.back, Hard(pair.fore, -100)));
+    QCOMPARE(messages.texts().size(), 1);
+  }
+
   // An image that is not colour is shown, the view fitted to it, and refused; the dialog keeps
   // its images. Keys and composites asked for afterwards are shown at the pair's size.
   void aNonColourImageIsShownAndRefused_data() {
