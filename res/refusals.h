@@ -17,5 +17,8 @@ inline constexpr char kNotAColourImage[] = "请读入一幅彩色图象。";
 inline constexpr char kTooManyRegions[] = "Error! too many labels.";
 inline constexpr char kClassCountOutOfRange[] = "分类数应在 1 到 %1 之间。";
 inline constexpr char kImageFileResized[] = "图像文件的大小已改变，无法抽取原图像。";
+// The compositing dialog, of an image it loaded itself and of a pair it cannot lay over each other.
+inline constexpr char kLoadAColourImage[] = "请读入彩色图像。";
+inline constexpr char kLoadTwoImagesOfOneSize[] = "请读入两副大小相同的图像。";
 
 }  // namespace quno::res

@@ -64,6 +64,14 @@ void CQUNOView::OnDraw(QPainter& painter) {
     DrawBanner(painter);
     return;
   }
+  if (GetXSize() <= 0 || GetYSize() <= 0) {
+    // Compositing before its dialog has loaded an image: the workspace's ground says that nothing
+    // is shown yet, where a white page would pass for a white image.
+    painter.fillRect(
+        viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+        palette().brush(QPalette::Dark));
+    return;
+  }
   if (CDib* dib = GetDib()) {
     dib->UsePalette(&painter, false);
     dib->Draw(&painter, QPoint(0, 0), QSize(GetXSize(), GetYSize()));

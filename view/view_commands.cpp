@@ -9,6 +9,7 @@
 #include "dialogs/differen_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
+#include "dialogs/synth_dlg.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
@@ -166,8 +167,9 @@ void CQUNOView::OnDifferential() {
 
 // ---- The other commands ---------------------------------------------------------------------
 // Each has run its checks (above). Feature extraction, pattern recognition and the colour dialogs
-// open their dialogs; the geometric transform and Hough do nothing more; Fourier shows its note;
-// wavelet checks that the image is square; compositing makes the view draw the store's image.
+// open their dialogs, compositing too after making the view draw the store's image; the geometric
+// transform and Hough do nothing more; Fourier shows its note; wavelet checks that the image is
+// square.
 
 void CQUNOView::OnFeatureExtraction() {
   RunModal<CCAbstractDlg>(this);
@@ -176,6 +178,8 @@ void CQUNOView::OnFeatureExtraction() {
 void CQUNOView::OnImageSynthesis() {
   m_bLoaded = true;
   Invalidate();
+  CSynthDlg dialog(this, [this](int xsize, int ysize) { FitToImage(xsize, ysize); });
+  dialog.DoModal();
 }
 
 void CQUNOView::OnGeometricTransform() {}

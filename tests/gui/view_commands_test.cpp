@@ -22,7 +22,7 @@ using Plane = std::vector<unsigned char>;
 
 enum class Kind { None, G1, G2, G3, C1, C2 };
 enum class Shown { NoImage, Gray, Colour, FourBit };
-// What a command does once its checks pass.
+// What a command does once its checks pass. SetsLoaded: sets m_bLoaded, then a modal dialog.
 enum class Action { Nothing, Modal, Modeless, Message, Direct, ToGray, SetsLoaded };
 
 struct ImageCommand {
@@ -49,7 +49,7 @@ const ImageCommand kCommands[] = {
     {res::ID_FEATURE_EXTRACTION, "feature extraction", Kind::G2, Action::Modal, 315},
     {res::ID_COLOR_TRANSFORM, "colour transform", Kind::C1, Action::Modal, 316},
     {res::ID_COLOR_SEGMENTATION, "colour segmentation", Kind::C1, Action::Modal, 318},
-    {res::ID_IMAGE_SYNTHESIS, "image compositing", Kind::None, Action::SetsLoaded},
+    {res::ID_IMAGE_SYNTHESIS, "image compositing", Kind::None, Action::SetsLoaded, 319},
     {res::ID_GEOMETRIC, "geometric", Kind::G3, Action::Nothing},
     {res::ID_HOUGH, "Hough", Kind::G1, Action::Nothing},
     {res::ID_FOURIER, "Fourier", Kind::G3, Action::Message, 0, kFourierNote},
@@ -206,7 +206,8 @@ class ViewCommandsTest : public QObject {
     QCOMPARE(messages.texts(), expectedMessages);
 
     const Action action = runs ? cmd.action : Action::Nothing;
-    QCOMPARE(modals, action == Action::Modal ? QList<int>{cmd.dialog} : QList<int>{});
+    const bool modal = action == Action::Modal || action == Action::SetsLoaded;
+    QCOMPARE(modals, modal ? QList<int>{cmd.dialog} : QList<int>{});
     const bool modelessOpen = w.view->m_pDifferenDlg && w.view->m_pDifferenDlg->IsWindow();
     QCOMPARE(modelessOpen, action == Action::Modeless);
     if (modelessOpen) {
@@ -319,17 +320,20 @@ class ViewCommandsTest : public QObject {
     QCOMPARE(CaptureStore(), before);
   }
 
-  // Compositing runs with no image: afterwards the view draws the store, not the banner.
+  // Compositing runs with no image: afterwards the view no longer draws the banner. Until an
+  // image is loaded it shows the workspace's dark ground, not a white page.
   void compositingWithoutAnImageEndsTheBanner() {
     Workspace w;
     QVERIFY(!w.view->m_bLoaded);
     const QColor banner(0, 0, 255);
     QCOMPARE(w.view->viewport()->grab().toImage().pixelColor(5, 5), banner);
     MessageRecorder messages;
-    QVERIFY(w.route(res::ID_IMAGE_SYNTHESIS));
+    const QList<int> modals = RunClosingModals([&] { QVERIFY(w.route(res::ID_IMAGE_SYNTHESIS)); });
+    QCOMPARE(modals, QList<int>{319});
     QVERIFY(messages.texts().isEmpty());
     QVERIFY(w.view->m_bLoaded);
-    QVERIFY(w.view->viewport()->grab().toImage().pixelColor(5, 5) != banner);
+    const QColor ground = w.view->palette().color(QPalette::Dark);
+    QCOMPARE(w.view->viewport()->grab().toImage().pixelColor(5, 5), ground);
   }
 
   void directOperationsFollowTheStore_data() {
@@ -361,7 +365,7 @@ class ViewCommandsTest : public QObject {
     else if (before == "colour")
       QVERIFY(w.open(WriteBmp("c.bmp", ColourBmp(9, 7, ColourPattern(9, 7)))));
     else
-      QVERIFY(w.route(res::ID_IMAGE_SYNTHESIS));
+      RunClosingModals([&] { QVERIFY(w.route(res::ID_IMAGE_SYNTHESIS)); });
 
     const Plane input = BinaryPattern(23, 17, 6);
     QVERIFY(Load_original_image(WriteBmp("behind.bmp", GrayBmp(23, 17, input))));
