@@ -4,6 +4,7 @@
 
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
+#include "dialogs/distortion_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "framework/message_box.h"
 #include "imagestore/imagestore.h"
@@ -132,9 +133,9 @@ void CQUNOView::OnDifferential() {
 }
 
 // ---- The other commands ---------------------------------------------------------------------
-// Each has run its checks (above). Feature extraction, the colour dialogs, the geometric
-// transform, Hough and pattern recognition do nothing more; Fourier shows its note; wavelet
-// checks that the image is square; compositing makes the view draw the store's image.
+// Each has run its checks (above). Feature extraction, the colour dialogs, Hough and pattern
+// recognition do nothing more; Fourier shows its note; wavelet checks that the image is square;
+// compositing makes the view draw the store's image.
 
 void CQUNOView::OnFeatureExtraction() {}
 void CQUNOView::OnColorTransform() {}
@@ -145,7 +146,9 @@ void CQUNOView::OnImageSynthesis() {
   Invalidate();
 }
 
-void CQUNOView::OnGeometricTransform() {}
+void CQUNOView::OnGeometricTransform() {
+  RunModal<CDistortionDlg>(this);
+}
 void CQUNOView::OnHoughTransform() {}
 
 void CQUNOView::OnFourierTransform() {

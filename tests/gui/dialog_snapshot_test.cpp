@@ -11,6 +11,7 @@
 
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
+#include "dialogs/distortion_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "dialogs/store_snapshot.h"
 #include "gui_test_support.h"
@@ -18,6 +19,7 @@
 #include "imagestore/imagestore.h"
 #include "res/binary_dlg_template.h"
 #include "res/differen_dlg_template.h"
+#include "res/distortion_dlg_template.h"
 #include "res/hist_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -54,6 +56,11 @@ const std::vector<DialogCase>& Dialogs() {
        {IDC_HIST_ORIGINAL, IDC_HIST_BRIGHTNESS, IDC_HIST_STRETCH, IDC_HIST_EQUALIZE,
         IDC_HIST_IMAGE},
        "该命令只能处理灰度图像。"},
+      {"几何变换",
+       Make<CDistortionDlg>,
+       {IDC_GEO_NEAREST, IDC_GEO_LINEAR, IDC_GEO_FORWARD, IDC_GEO_TRANSLATE, IDC_GEO_ROTATE,
+        IDC_GEO_AFFINE, IDC_GEO_PERSPECTIVE},
+       "请读入一幅灰度图象。"},
   };
   return dialogs;
 }
