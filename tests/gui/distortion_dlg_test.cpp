@@ -95,6 +95,15 @@ constexpr int kHeight = 17;
 
 using OpenDistortionDlg = OpenDialog<CDistortionDlg>;
 
+// Presses every operation button of one dialog in turn: each result is the operation on `from`
+// with the defaults, whatever the one before it left in the dialog's output.
+void PressEveryOperation(CDistortionDlg& dlg, const Plane& from, int width, int height) {
+  for (const int button : kOperations) {
+    Click(dlg, button);
+    QCOMPARE(StoreGray(), Expected(button, kDefaults, from, width, height));
+  }
+}
+
 // A gray file whose image is loaded into the store and then covered by a shown result, as after an
 // earlier operation: the dialog opens on that result.
 struct FileUnderAResult {
@@ -176,8 +185,6 @@ class DistortionDlgTest : public QObject {
     QTest::newRow("7 x 5") << 7 << 5;
   }
 
-  // One dialog, every button in turn: each result is its own, whatever the one before it left in
-  // the dialog's output.
   void everyButtonOnSmallAndOddSizes() {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -185,10 +192,7 @@ class DistortionDlgTest : public QObject {
     LoadGrayImage(width, height, opening);
     MessageRecorder messages;
     OpenDistortionDlg d;
-    for (const int button : kOperations) {
-      Click(d.dlg, button);
-      QCOMPARE(StoreGray(), Expected(button, kDefaults, opening, width, height));
-    }
+    PressEveryOperation(d.dlg, opening, width, height);
     QVERIFY(messages.texts().isEmpty());
   }
 
@@ -276,10 +280,7 @@ class DistortionDlgTest : public QObject {
     QCOMPARE(GetXSize(), width);
     QCOMPARE(GetYSize(), height);
     QCOMPARE(StoreGray(), onDisk);
-    for (const int button : kOperations) {
-      Click(d.dlg, button);
-      QCOMPARE(StoreGray(), Expected(button, kDefaults, onDisk, width, height));
-    }
+    PressEveryOperation(d.dlg, onDisk, width, height);
     QVERIFY(messages.texts().isEmpty());
   }
 
