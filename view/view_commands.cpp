@@ -7,6 +7,7 @@
 #include "dialogs/col_abstract_dlg.h"
 #include "dialogs/color_dlg.h"
 #include "dialogs/differen_dlg.h"
+#include "dialogs/distortion_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
 #include "dialogs/synth_dlg.h"
@@ -166,9 +167,9 @@ void CQUNOView::OnDifferential() {
 }
 
 // ---- The other commands ---------------------------------------------------------------------
-// Each has run its checks (above). Feature extraction, pattern recognition and the colour dialogs
-// open their dialogs, compositing too after making the view draw the store's image; the geometric
-// transform and Hough do nothing more; Fourier shows its note; wavelet checks that the image is
+// Each has run its checks (above). Feature extraction, pattern recognition, the colour dialogs and
+// the geometric transform open their dialogs, compositing too after making the view draw the
+// store's image; Hough does nothing more; Fourier shows its note; wavelet checks that the image is
 // square.
 
 void CQUNOView::OnFeatureExtraction() {
@@ -182,7 +183,9 @@ void CQUNOView::OnImageSynthesis() {
   dialog.DoModal();
 }
 
-void CQUNOView::OnGeometricTransform() {}
+void CQUNOView::OnGeometricTransform() {
+  RunModal<CDistortionDlg>(this);
+}
 void CQUNOView::OnHoughTransform() {}
 
 void CQUNOView::OnFourierTransform() {

@@ -14,6 +14,7 @@
 #include "dialogs/col_abstract_dlg.h"
 #include "dialogs/color_dlg.h"
 #include "dialogs/differen_dlg.h"
+#include "dialogs/distortion_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
 #include "dialogs/store_snapshot.h"
@@ -25,6 +26,7 @@
 #include "res/col_abstract_dlg_template.h"
 #include "res/color_dlg_template.h"
 #include "res/differen_dlg_template.h"
+#include "res/distortion_dlg_template.h"
 #include "res/hist_dlg_template.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/resource.h"
@@ -81,6 +83,11 @@ const std::vector<DialogCase>& Dialogs() {
         IDC_COLSEG_RED_BLUE, IDC_COLSEG_EXTRACT, IDC_COLSEG_ORIGINAL},
        "请读入一幅彩色图象。",
        ImageKind::Colour},
+      {"几何变换",
+       Make<CDistortionDlg>,
+       {IDC_GEO_NEAREST, IDC_GEO_LINEAR, IDC_GEO_FORWARD, IDC_GEO_TRANSLATE, IDC_GEO_ROTATE,
+        IDC_GEO_AFFINE, IDC_GEO_PERSPECTIVE},
+       "请读入一幅灰度图象。"},
   };
   return dialogs;
 }

@@ -50,7 +50,7 @@ const ImageCommand kCommands[] = {
     {res::ID_COLOR_TRANSFORM, "colour transform", Kind::C1, Action::Modal, 316},
     {res::ID_COLOR_SEGMENTATION, "colour segmentation", Kind::C1, Action::Modal, 318},
     {res::ID_IMAGE_SYNTHESIS, "image compositing", Kind::None, Action::SetsLoaded, 319},
-    {res::ID_GEOMETRIC, "geometric", Kind::G3, Action::Nothing},
+    {res::ID_GEOMETRIC, "geometric", Kind::G3, Action::Modal, 320},
     {res::ID_HOUGH, "Hough", Kind::G1, Action::Nothing},
     {res::ID_FOURIER, "Fourier", Kind::G3, Action::Message, 0, kFourierNote},
     {res::ID_WAVELET, "wavelet", Kind::G3, Action::Nothing},
