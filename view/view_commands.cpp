@@ -4,10 +4,14 @@
 
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
+#include "dialogs/fft_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/hough_trans_dlg.h"
+#include "dialogs/wavelet_dlg.h"
 #include "framework/message_box.h"
 #include "imagestore/imagestore.h"
 #include "imaging/imaging.h"
+#include "res/refusals.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -20,6 +24,18 @@ template <class DialogClass>
 void RunModal(QWidget* view) {
   DialogClass dialog(view);
   dialog.DoModal();
+}
+
+// Modeless dialogs owned by the view: the window that exists takes the focus, else it is created.
+template <class DialogClass>
+void ShowModeless(DialogClass& dialog, CQUNOView* view) {
+  if (dialog.IsWindow()) {
+    dialog.GetSafeHwnd()->activateWindow();
+    dialog.GetSafeHwnd()->raise();
+    return;
+  }
+  dialog.m_pView = view;
+  dialog.Create(view);
 }
 
 }  // namespace
@@ -122,19 +138,31 @@ void CQUNOView::OnHistogram() {
 }
 
 void CQUNOView::OnDifferential() {
-  if (m_pDifferenDlg->IsWindow()) {
-    m_pDifferenDlg->GetSafeHwnd()->activateWindow();
-    m_pDifferenDlg->GetSafeHwnd()->raise();
+  ShowModeless(*m_pDifferenDlg, this);
+}
+
+void CQUNOView::OnHoughTransform() {
+  ShowModeless(*m_pHoughDlg, this);
+}
+
+void CQUNOView::OnFourierTransform() {
+  fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
+  CFftDlg dialog(this, /*bandLow=*/10, /*bandHigh=*/100);
+  dialog.DoModal();
+}
+
+void CQUNOView::OnWaveletTransform() {
+  if (GetXSize() != GetYSize()) {
+    fw::MessageBox(this, QString::fromUtf8(res::kNotASquareImage));
     return;
   }
-  m_pDifferenDlg->m_pView = this;
-  m_pDifferenDlg->Create(this);
+  RunModal<CWaveletDlg>(this);
 }
 
 // ---- The other commands ---------------------------------------------------------------------
 // Each has run its checks (above). Feature extraction, the colour dialogs, the geometric
-// transform, Hough and pattern recognition do nothing more; Fourier shows its note; wavelet
-// checks that the image is square; compositing makes the view draw the store's image.
+// transform and pattern recognition do nothing more; compositing makes the view draw the store's
+// image.
 
 void CQUNOView::OnFeatureExtraction() {}
 void CQUNOView::OnColorTransform() {}
@@ -146,19 +174,6 @@ void CQUNOView::OnImageSynthesis() {
 }
 
 void CQUNOView::OnGeometricTransform() {}
-void CQUNOView::OnHoughTransform() {}
-
-void CQUNOView::OnFourierTransform() {
-  fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
-}
-
-void CQUNOView::OnWaveletTransform() {
-  if (GetXSize() != GetYSize()) {
-    fw::MessageBox(this, QStringLiteral("请读入一幅长和宽相等的灰度图象。"));
-    return;
-  }
-}
-
 void CQUNOView::OnPatternRecognition() {}
 
 }  // namespace quno

@@ -11,14 +11,18 @@
 
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
+#include "dialogs/fft_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/hough_trans_dlg.h"
 #include "dialogs/store_snapshot.h"
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "res/binary_dlg_template.h"
 #include "res/differen_dlg_template.h"
+#include "res/fft_dlg_template.h"
 #include "res/hist_dlg_template.h"
+#include "res/hough_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -54,6 +58,12 @@ const std::vector<DialogCase>& Dialogs() {
        {IDC_HIST_ORIGINAL, IDC_HIST_BRIGHTNESS, IDC_HIST_STRETCH, IDC_HIST_EQUALIZE,
         IDC_HIST_IMAGE},
        "该命令只能处理灰度图像。"},
+      {"傅里叶变换",
+       Make<CFftDlg>,
+       {IDC_FFT_ORIGINAL, IDC_FFT_SPECTRUM, IDC_FFT_FILTERED, IDC_FFT_BAND_SPECTRUM},
+       "请读入一幅灰度图象。"},
+      // The transform through a point waits for a click in the view (hough_dlg_test.cpp).
+      {"Hough变换", Make<CHoughTransDlg>, {IDC_HOUGH_GENERAL}, "该命令只能处理灰度图像。"},
   };
   return dialogs;
 }
