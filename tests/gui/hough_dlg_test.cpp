@@ -241,6 +241,34 @@ class HoughDlgTest : public QObject {
     QCOMPARE(StoreGray(), ThroughPoint(second, 40, 30, QPoint(10, 20)));
   }
 
+  void anImageOpenedDuringTheWait_data() {
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("gray") << false;
+    QTest::newRow("colour") << true;
+  }
+
+  // The click works on the image shown when it comes; an image that is not gray is refused as the
+  // command refuses it, and the wait ends.
+  void anImageOpenedDuringTheWait() {
+    QFETCH(bool, colour);
+    Workspace w;
+    QVERIFY(OpenHough(w, 40, 30, Lines(40, 30)));
+    MessageRecorder messages;
+    Click(*w.view->m_pHoughDlg, IDC_HOUGH_THROUGH_POINT);
+    const Plane other = Lines(25, 35);
+    QVERIFY(w.open(colour ? WriteBmp("other.bmp", ColourBmp(25, 35, Plane(25 * 35 * 3, 255)))
+                          : WriteBmp("other.bmp", GrayBmp(25, 35, other))));
+    const StoreState opened = CaptureStore();
+    ClickView(*w.view, QPoint(12, 20));
+    QVERIFY(!w.view->m_pHoughDlg->IsWaitingForClick());
+    if (colour) {
+      QCOMPARE(messages.texts(), (QStringList{kClickKnownPoint, "该命令只能处理灰度图像。"}));
+      QCOMPARE(CaptureStore(), opened);
+    } else {
+      QCOMPARE(StoreGray(), ThroughPoint(other, 25, 35, QPoint(12, 20)));
+    }
+  }
+
   // The line goes through the point clicked on the image, wherever the view is scrolled to.
   void aScrolledClickIsTakenInImageCoordinates() {
     Workspace w;
