@@ -8,6 +8,7 @@ inline constexpr char kNoGrayImage[] = "请读入灰度图像。";
 inline constexpr char kGrayImagesOnly[] = "该命令只能处理灰度图像。";
 inline constexpr char kNoGrayImageYet[] = "请预先读入灰度图像。";
 inline constexpr char kNotAGrayImage[] = "请读入一幅灰度图象。";
+inline constexpr char kNotASquareImage[] = "请读入一幅长和宽相等的灰度图象。";
 inline constexpr char kNoColourImageYet[] = "请预先读入彩色图像。";
 inline constexpr char kNotAColourImage[] = "请读入一幅彩色图象。";
 

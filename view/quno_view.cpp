@@ -5,10 +5,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "dialogs/differen_dlg.h"
+#include "dialogs/hough_trans_dlg.h"
 #include "framework/invalidate.h"
 #include "framework/menu_template.h"
 #include "imagestore/allocation.h"
@@ -38,6 +40,7 @@ CQUNOView::~CQUNOView() {
   DeleteDispDib();
   // The dialog windows are children of this view: end them before the view goes.
   m_pDifferenDlg.reset();
+  m_pHoughDlg.reset();
 }
 
 void CQUNOView::OnInitialUpdate() {
@@ -48,6 +51,14 @@ void CQUNOView::OnInitialUpdate() {
   FitToImage(m_xsize, m_ysize);
   CreateDispDib(this, m_xsize, m_ysize);
   m_pDifferenDlg = std::make_unique<CDifferenDlg>(this, 1.0f, 0);
+  m_pHoughDlg = std::make_unique<CHoughTransDlg>(this);
+  // While the Hough dialog waits for its known point, the view shows that it expects a click.
+  m_pHoughDlg->SetWaitObserver([this](bool waiting) {
+    if (waiting)
+      viewport()->setCursor(Qt::CrossCursor);
+    else
+      viewport()->unsetCursor();
+  });
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -150,6 +161,25 @@ void CQUNOView::contextMenuEvent(QContextMenuEvent* event) {
   // The view handles none of cut, copy and paste.
   for (QAction* action : actions.all()) action->setEnabled(false);
   popup->popup(event->globalPos());
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+void CQUNOView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) OnLButtonDown(event->position().toPoint());
+  QAbstractScrollArea::mousePressEvent(event);
+}
+
+// The Hough dialog takes each click as its known point, in image coordinates.
+void CQUNOView::OnLButtonDown(QPoint point) {
+  if (!m_pHoughDlg || !m_pHoughDlg->IsWindow()) return;
+  const QPoint imagePoint = ImagePointAt(point);
+  m_pHoughDlg->OnViewClick(imagePoint.x(), imagePoint.y());
+}
+
+// The image is drawn at the origin of the scrolled area (paintEvent).
+QPoint CQUNOView::ImagePointAt(QPoint viewportPoint) const {
+  return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
 // ---- Files ----------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ namespace quno {
 
 class CQUNODoc;
 class CDifferenDlg;
+class CHoughTransDlg;
 
 class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   Q_OBJECT
@@ -38,6 +39,9 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   // Opens a named file as "打开" opens a chosen one (command line, recent files).
   bool OpenImageFile(const QString& path);
 
+  // The image column and row under a position of the viewport, the scroll position allowed for.
+  QPoint ImagePointAt(QPoint viewportPoint) const;
+
   // Image state; which planes are valid is told by the store's image type.
   int m_xsize = 640;
   int m_ysize = 480;
@@ -47,6 +51,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   std::vector<unsigned char> m_pBlue;
   bool m_bLoaded = false;
   std::unique_ptr<CDifferenDlg> m_pDifferenDlg;
+  std::unique_ptr<CHoughTransDlg> m_pHoughDlg;
   QString m_strFileName;
 
  signals:
@@ -56,6 +61,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -67,6 +73,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void OnFilePrint();
   void OnFilePrintDirect();
   void OnFilePrintPreview();
+  void OnLButtonDown(QPoint point);
   // Both false, with the planes as they were, when memory runs short.
   bool AfterImageLoaded();
   bool ReadPlanesFromStore();

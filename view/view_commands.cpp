@@ -8,13 +8,17 @@
 #include "dialogs/color_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/distortion_dlg.h"
+#include "dialogs/fft_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/hough_trans_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
 #include "dialogs/synth_dlg.h"
+#include "dialogs/wavelet_dlg.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/imaging.h"
+#include "res/refusals.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -27,6 +31,18 @@ template <class DialogClass>
 void RunModal(QWidget* view) {
   DialogClass dialog(view);
   dialog.DoModal();
+}
+
+// Modeless dialogs owned by the view: the window that exists takes the focus, else it is created.
+template <class DialogClass>
+void ShowModeless(DialogClass& dialog, CQUNOView* view) {
+  if (dialog.IsWindow()) {
+    dialog.GetSafeHwnd()->activateWindow();
+    dialog.GetSafeHwnd()->raise();
+    return;
+  }
+  dialog.m_pView = view;
+  dialog.Create(view);
 }
 
 }  // namespace
@@ -157,20 +173,31 @@ void CQUNOView::OnColorSegmentation() {
 }
 
 void CQUNOView::OnDifferential() {
-  if (m_pDifferenDlg->IsWindow()) {
-    m_pDifferenDlg->GetSafeHwnd()->activateWindow();
-    m_pDifferenDlg->GetSafeHwnd()->raise();
+  ShowModeless(*m_pDifferenDlg, this);
+}
+
+void CQUNOView::OnHoughTransform() {
+  ShowModeless(*m_pHoughDlg, this);
+}
+
+void CQUNOView::OnFourierTransform() {
+  fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
+  CFftDlg dialog(this, /*bandLow=*/10, /*bandHigh=*/100);
+  dialog.DoModal();
+}
+
+void CQUNOView::OnWaveletTransform() {
+  if (GetXSize() != GetYSize()) {
+    fw::MessageBox(this, QString::fromUtf8(res::kNotASquareImage));
     return;
   }
-  m_pDifferenDlg->m_pView = this;
-  m_pDifferenDlg->Create(this);
+  RunModal<CWaveletDlg>(this);
 }
 
 // ---- The other commands ---------------------------------------------------------------------
 // Each has run its checks (above). Feature extraction, pattern recognition, the colour dialogs and
 // the geometric transform open their dialogs, compositing too after making the view draw the
-// store's image; Hough does nothing more; Fourier shows its note; wavelet checks that the image is
-// square.
+// store's image.
 
 void CQUNOView::OnFeatureExtraction() {
   RunModal<CCAbstractDlg>(this);
@@ -185,18 +212,6 @@ void CQUNOView::OnImageSynthesis() {
 
 void CQUNOView::OnGeometricTransform() {
   RunModal<CDistortionDlg>(this);
-}
-void CQUNOView::OnHoughTransform() {}
-
-void CQUNOView::OnFourierTransform() {
-  fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
-}
-
-void CQUNOView::OnWaveletTransform() {
-  if (GetXSize() != GetYSize()) {
-    fw::MessageBox(this, QStringLiteral("请读入一幅长和宽相等的灰度图象。"));
-    return;
-  }
 }
 
 void CQUNOView::OnPatternRecognition() {

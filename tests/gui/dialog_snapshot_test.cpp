@@ -15,7 +15,9 @@
 #include "dialogs/color_dlg.h"
 #include "dialogs/differen_dlg.h"
 #include "dialogs/distortion_dlg.h"
+#include "dialogs/fft_dlg.h"
 #include "dialogs/hist_dlg.h"
+#include "dialogs/hough_trans_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
 #include "dialogs/store_snapshot.h"
 #include "gui_test_support.h"
@@ -27,7 +29,9 @@
 #include "res/color_dlg_template.h"
 #include "res/differen_dlg_template.h"
 #include "res/distortion_dlg_template.h"
+#include "res/fft_dlg_template.h"
 #include "res/hist_dlg_template.h"
+#include "res/hough_dlg_template.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -88,6 +92,12 @@ const std::vector<DialogCase>& Dialogs() {
        {IDC_GEO_NEAREST, IDC_GEO_LINEAR, IDC_GEO_FORWARD, IDC_GEO_TRANSLATE, IDC_GEO_ROTATE,
         IDC_GEO_AFFINE, IDC_GEO_PERSPECTIVE},
        "请读入一幅灰度图象。"},
+      {"傅里叶变换",
+       Make<CFftDlg>,
+       {IDC_FFT_ORIGINAL, IDC_FFT_SPECTRUM, IDC_FFT_FILTERED, IDC_FFT_BAND_SPECTRUM},
+       "请读入一幅灰度图象。"},
+      // The transform through a point waits for a click in the view (hough_dlg_test.cpp).
+      {"Hough变换", Make<CHoughTransDlg>, {IDC_HOUGH_GENERAL}, "该命令只能处理灰度图像。"},
   };
   return dialogs;
 }

@@ -7,6 +7,7 @@
 
 #include "app/main_frame.h"
 #include "dialogs/differen_dlg.h"
+#include "dialogs/hough_trans_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/imaging.h"
@@ -51,9 +52,9 @@ const ImageCommand kCommands[] = {
     {res::ID_COLOR_SEGMENTATION, "colour segmentation", Kind::C1, Action::Modal, 318},
     {res::ID_IMAGE_SYNTHESIS, "image compositing", Kind::None, Action::SetsLoaded, 319},
     {res::ID_GEOMETRIC, "geometric", Kind::G3, Action::Modal, 320},
-    {res::ID_HOUGH, "Hough", Kind::G1, Action::Nothing},
-    {res::ID_FOURIER, "Fourier", Kind::G3, Action::Message, 0, kFourierNote},
-    {res::ID_WAVELET, "wavelet", Kind::G3, Action::Nothing},
+    {res::ID_HOUGH, "Hough", Kind::G1, Action::Modeless, 321},
+    {res::ID_FOURIER, "Fourier", Kind::G3, Action::Modal, 322, kFourierNote},
+    {res::ID_WAVELET, "wavelet", Kind::G3, Action::Modal, 323},
     {res::ID_PATTERN_RECOGNITION, "pattern recognition", Kind::G2, Action::Modal, 324},
 };
 
@@ -208,12 +209,15 @@ class ViewCommandsTest : public QObject {
     const Action action = runs ? cmd.action : Action::Nothing;
     const bool modal = action == Action::Modal || action == Action::SetsLoaded;
     QCOMPARE(modals, modal ? QList<int>{cmd.dialog} : QList<int>{});
-    const bool modelessOpen = w.view->m_pDifferenDlg && w.view->m_pDifferenDlg->IsWindow();
-    QCOMPARE(modelessOpen, action == Action::Modeless);
-    if (modelessOpen) {
-      QCOMPARE(w.view->m_pDifferenDlg->Template().id, cmd.dialog);
-      w.view->m_pDifferenDlg->DestroyWindow();
+    // The view's modeless dialogs whose window the command opened.
+    QList<int> modeless;
+    for (fw::Dialog* dialog : {static_cast<fw::Dialog*>(w.view->m_pDifferenDlg.get()),
+                               static_cast<fw::Dialog*>(w.view->m_pHoughDlg.get())}) {
+      if (!dialog || !dialog->IsWindow()) continue;
+      modeless << dialog->Template().id;
+      dialog->DestroyWindow();
     }
+    QCOMPARE(modeless, action == Action::Modeless ? QList<int>{cmd.dialog} : QList<int>{});
 
     switch (action) {
       case Action::Nothing:
@@ -292,7 +296,7 @@ class ViewCommandsTest : public QObject {
     QVERIFY(
         w.open(WriteBmp("fourier.bmp", GrayBmp(width, height, BinaryPattern(width, height, 2)))));
     MessageRecorder messages;
-    QVERIFY(w.route(res::ID_FOURIER));
+    QCOMPARE(RunClosingModals([&] { QVERIFY(w.route(res::ID_FOURIER)); }), QList<int>{322});
     QCOMPARE(messages.texts(), QStringList{kFourierNote});
   }
 
@@ -300,23 +304,26 @@ class ViewCommandsTest : public QObject {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QList<int>>("dialogs");
     const QStringList notSquare{"请读入一幅长和宽相等的灰度图象。"};
-    QTest::newRow("256 x 200") << 256 << 200 << notSquare;
-    QTest::newRow("200 x 256") << 200 << 256 << notSquare;
-    QTest::newRow("64 x 64") << 64 << 64 << QStringList{};
+    QTest::newRow("256 x 200") << 256 << 200 << notSquare << QList<int>{};
+    QTest::newRow("200 x 256") << 200 << 256 << notSquare << QList<int>{};
+    QTest::newRow("64 x 64") << 64 << 64 << QStringList{} << QList<int>{323};
   }
 
   void waveletWantsASquareImage() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QStringList, messages);
+    QFETCH(QList<int>, dialogs);
     Workspace w;
     QVERIFY(
         w.open(WriteBmp("wavelet.bmp", GrayBmp(width, height, BinaryPattern(width, height, 3)))));
     const StoreState before = CaptureStore();
     MessageRecorder recorder;
-    QVERIFY(w.route(res::ID_WAVELET));
+    QCOMPARE(RunClosingModals([&] { QVERIFY(w.route(res::ID_WAVELET)); }), dialogs);
     QCOMPARE(recorder.texts(), messages);
+    // The dialog shows nothing until a button is pressed.
     QCOMPARE(CaptureStore(), before);
   }
 

@@ -1,0 +1,75 @@
+#include "dialogs/fft_dlg.h"
+
+#include <QString>
+
+#include "framework/message_box.h"
+#include "imagestore/allocation.h"
+#include "imaging/fourier.h"
+#include "res/fft_dlg_template.h"
+#include "res/refusals.h"
+
+namespace quno {
+
+using namespace res;
+
+CFftDlg::CFftDlg(QWidget* view, int bandLow, int bandHigh)
+    : fw::Dialog(FftDlgTemplate(), view),
+      m_pView(view),
+      m_nBandHigh(bandHigh),
+      m_nBandLow(bandLow),
+      m_snapshot(ImageKind::Gray, kNotAGrayImage, {&m_pSpectrum}) {
+  commands().on(IDC_FFT_ORIGINAL, [this] { OnOriginal(); });
+  commands().on(IDC_FFT_SPECTRUM, [this] { OnSpectrum(); });
+  commands().on(IDC_FFT_FILTERED, [this] { ShowBandPicture(FourierBandFilter); });
+  commands().on(IDC_FFT_BAND_SPECTRUM, [this] { ShowBandPicture(FourierBandSpectrum); });
+}
+
+// The outer radius first: a refused outer radius leaves the inner one unread.
+void CFftDlg::DoDataExchange(fw::DataExchange& dx) {
+  dx.text(IDC_FFT_BAND_HIGH, m_nBandHigh);
+  dx.text(IDC_FFT_BAND_LOW, m_nBandLow);
+}
+
+bool CFftDlg::OnInitDialog() {
+  fw::Dialog::OnInitDialog();
+  m_snapshot.Take(GetSafeHwnd());
+  return true;
+}
+
+void CFftDlg::OnDestroy() {
+  m_snapshot.Release();
+  ReleaseFourierWorkingMemory();
+}
+
+void CFftDlg::OnOriginal() {
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
+}
+
+// The radii are not read: the spectrum does not depend on them.
+void CFftDlg::OnSpectrum() {
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  if (FourierSpectrum(m_snapshot.gray().data(), m_pSpectrum.data(), m_snapshot.xsize(),
+                      m_snapshot.ysize()) != 0)
+    return TellOutOfMemory();
+  m_snapshot.ShowGray(m_pSpectrum, m_pView);
+}
+
+void CFftDlg::ShowBandPicture(BandPicture picture) {
+  // A refused radius has already been told; the picture uses the members as they now are.
+  UpdateData(true);
+  if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  Plane picturePlane;
+  if (!TryResize(picturePlane, m_snapshot.samples()) ||
+      picture(m_snapshot.gray().data(), picturePlane.data(), m_snapshot.xsize(), m_snapshot.ysize(),
+              m_nBandLow, m_nBandHigh) != 0)
+    return TellOutOfMemory();
+  m_snapshot.ShowGray(picturePlane, m_pView);
+}
+
+// A picture that could not be computed leaves the display as it was.
+void CFftDlg::TellOutOfMemory() {
+  fw::MessageBox(GetSafeHwnd(), QString::fromUtf8(kOutOfMemoryText));
+}
+
+}  // namespace quno

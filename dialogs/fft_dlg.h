@@ -1,0 +1,39 @@
+// The Fourier dialog: the centred spectrum of the shown image, the image filtered by a ring band
+// of spatial frequencies, and the spectrum restricted to that band.
+#pragma once
+
+#include <QWidget>
+
+#include "dialogs/store_snapshot.h"
+#include "framework/dialog.h"
+
+namespace quno {
+
+class CFftDlg : public fw::Dialog {
+ public:
+  // The pass band: the inner and the outer radius, in spectrum samples from the centre.
+  explicit CFftDlg(QWidget* view, int bandLow = 10, int bandHigh = 100);
+
+  QWidget* m_pView;
+  int m_nBandHigh;
+  int m_nBandLow;
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnDestroy() override;
+
+ private:
+  using BandPicture = int (*)(const unsigned char*, unsigned char*, int, int, int, int);
+
+  void OnOriginal();
+  void OnSpectrum();
+  void ShowBandPicture(BandPicture picture);
+  void TellOutOfMemory();
+
+  // The last spectrum of "频率图像".
+  Plane m_pSpectrum;
+  StoreSnapshot m_snapshot;
+};
+
+}  // namespace quno

@@ -1,0 +1,50 @@
+// The wavelet dialog: one level of the D4 wavelet of a square gray image, its four bands as one
+// picture, bands set to zero, and the image reconstructed from the bands as they are.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "dialogs/store_snapshot.h"
+#include "framework/dialog.h"
+#include "imaging/wavelet.h"
+
+namespace quno {
+
+class CWaveletDlg : public fw::Dialog {
+ public:
+  explicit CWaveletDlg(QWidget* view);
+
+  QWidget* m_pView;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnDestroy() override;
+
+ private:
+  using Bands = std::vector<double>;
+
+  void OnBands();
+  void OnReconstruct();
+  void OnOriginal();
+  void OnSuppress(WaveletBand which);
+
+  // True when the snapshot is of the store's square image and the bands hold its decomposition
+  // (as zeroed since); false, after telling the user, otherwise.
+  bool EnsureBands();
+  bool Decompose();
+  void ReleaseBands();
+  Bands& Band(WaveletBand which);
+  void ShowDisplay();
+
+  // What the dialog shows: the bands picture or a reconstruction, with zeroed quadrants.
+  Plane m_pDisplay;
+  Bands m_pBandLL;
+  Bands m_pBandRight;
+  Bands m_pBandBelow;
+  Bands m_pBandDiag;
+  StoreSnapshot m_snapshot;
+  bool m_bandsReady = false;
+};
+
+}  // namespace quno
