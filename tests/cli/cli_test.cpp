@@ -132,6 +132,21 @@ class Fixtures {
   std::map<std::string, Input> inputs_;
 };
 
+// The arguments with "@name" replaced by the path of that fixture and "OUT" by output.
+std::vector<std::string> Resolved(const std::vector<std::string>& arguments,
+                                  const QString& output) {
+  std::vector<std::string> resolved;
+  for (const std::string& argument : arguments) {
+    if (argument == "OUT")
+      resolved.push_back(output.toStdString());
+    else if (argument.front() == '@')
+      resolved.push_back(Fixtures::Get().Path(argument.substr(1)).toStdString());
+    else
+      resolved.push_back(argument);
+  }
+  return resolved;
+}
+
 // ---- Results byte for byte ------------------------------------------------------------------
 
 bmp::Image Gray(const Input& in, const Plane& out) {
@@ -273,17 +288,14 @@ TEST_P(Results, AreTheKernelsResultsByteForByte) {
   const ResultCase& c = GetParam();
   Fixtures& fixtures = Fixtures::Get();
   QTemporaryDir dir;
-  const std::string output = dir.filePath(QStringLiteral("out.") + c.ending).toStdString();
-  std::vector<std::string> arguments;
-  for (const std::string& argument : c.arguments)
-    arguments.push_back(argument.front() == '@' ? fixtures.Path(argument.substr(1)).toStdString()
-                                                : argument);
-  arguments.insert(arguments.end(), {fixtures.Path(c.input).toStdString(), "-o", output});
-  const CliRun run = RunCli(arguments);
+  const QString output = dir.filePath(QStringLiteral("out.") + c.ending);
+  std::vector<std::string> arguments = c.arguments;
+  arguments.insert(arguments.end(), {"@" + c.input, "-o", "OUT"});
+  const CliRun run = RunCli(Resolved(arguments, output));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const bmp::Image expected = c.expected(fixtures);
-  const bmp::Image actual = ReadImage(QString::fromStdString(output));
+  const bmp::Image actual = ReadImage(output);
   ASSERT_EQ(actual.bitsPerPixel, expected.bitsPerPixel);
   ASSERT_EQ(actual.width, expected.width);
   ASSERT_EQ(actual.height, expected.height);
@@ -301,7 +313,7 @@ TEST_P(Results, AreTheKernelsResultsByteForByte) {
     QByteArray file;
     QString error;
     ASSERT_TRUE(EncodeImageFile(expected, ImageFileFormat::Bmp, file, error));
-    EXPECT_TRUE(ReadAll(output) == file.toStdString());
+    EXPECT_TRUE(ReadAll(output.toStdString()) == file.toStdString());
   }
 }
 
@@ -861,18 +873,8 @@ class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 // Said on standard error with what is wrong, the documented exit code, and no output at all.
 TEST_P(Refusals, SayWhyAndWriteNothing) {
   const RefusalCase& c = GetParam();
-  Fixtures& fixtures = Fixtures::Get();
   QTemporaryDir dir;
-  std::vector<std::string> arguments;
-  for (const std::string& argument : c.arguments) {
-    if (argument == "OUT")
-      arguments.push_back(dir.filePath("out.bmp").toStdString());
-    else if (argument.front() == '@')
-      arguments.push_back(fixtures.Path(argument.substr(1)).toStdString());
-    else
-      arguments.push_back(argument);
-  }
-  const CliRun run = RunCli(arguments);
+  const CliRun run = RunCli(Resolved(c.arguments, dir.filePath("out.bmp")));
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_EQ(run.out, "");
   for (const std::string& told : c.told)
