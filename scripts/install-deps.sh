@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make
   qt6-base-dev            # Widgets, PrintSupport, Test
+  qt6-image-formats-plugins  # TIFF images (PNG, JPEG, GIF and PGM come with qt6-base)
   libgl-dev               # needed by Qt 6's CMake files
   libgtest-dev googletest
   libbenchmark-dev

@@ -1,0 +1,247 @@
+#include "cli/batch.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <cstdio>
+#include <new>
+
+#include "imagestore/image_files.h"
+
+namespace quno::cli {
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// A reason as the user reads it: one sentence, ending with a full stop.
+QString Sentence(QString reason) {
+  if (!reason.endsWith(QStringLiteral("。"))) reason += QStringLiteral("。");
+  return reason;
+}
+
+// One input and where its result goes (empty: standard output).
+struct Job {
+  QString input;
+  QString output;
+};
+
+// The progress line on standard error, shown only for batches when standard error is a terminal.
+class Progress {
+ public:
+  explicit Progress(qsizetype total) : total_(total), shown_(total > 1 && ::isatty(2)) {}
+  ~Progress() { Clear(); }
+
+  void Show(qsizetype done, const QString& input) {
+    if (!shown_) return;
+    Clear();
+    Print(stderr, QStringLiteral("[%1/%2] %3").arg(done + 1).arg(total_).arg(input));
+    std::fflush(stderr);
+    onScreen_ = true;
+  }
+  void Clear() {
+    if (!onScreen_) return;
+    Print(stderr, QStringLiteral("\r\033[K"));
+    onScreen_ = false;
+  }
+
+ private:
+  qsizetype total_;
+  bool shown_;
+  bool onScreen_ = false;
+};
+
+class Batch {
+ public:
+  explicit Batch(const Invocation& invocation)
+      : invocation_(invocation),
+        operation_(*invocation.operation),
+        arguments_(&operation_.options, invocation.options) {}
+
+  int Run() {
+    QStringList inputs;
+    for (const QString& input : invocation_.inputs) Expand(input, inputs);
+    QList<Job> jobs;
+    if (!Plan(inputs, jobs)) return kUsageError;
+    if (!ReadExtraImages() || !PrepareFolder()) return kSomeFailed;
+    Progress progress(jobs.size());
+    for (qsizetype done = 0; done < jobs.size(); ++done) {
+      progress.Show(done, jobs[done].input);
+      const QString problem = Process(jobs[done]);
+      progress.Clear();
+      if (!problem.isEmpty()) Fail(jobs[done].input, problem);
+    }
+    return failures_ == 0 ? kAllSucceeded : kSomeFailed;
+  }
+
+ private:
+  // A folder stands for the image files in it, in the order of their names.
+  void Expand(const QString& input, QStringList& inputs) {
+    const QFileInfo info(input);
+    if (!info.isDir()) {
+      inputs << input;
+      return;
+    }
+    toFolder_ = true;
+    QStringList patterns;
+    for (const QString& ending : ReadEndings()) patterns << QStringLiteral("*.") + ending;
+    const QDir folder(input);
+    const QStringList names =
+        folder.entryList(patterns, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    if (names.isEmpty()) Fail(input, QStringLiteral("文件夹里没有图像文件"));
+    for (const QString& name : names) inputs << folder.filePath(name);
+  }
+
+  // Where each result goes. False after a usage error.
+  bool Plan(const QStringList& inputs, QList<Job>& jobs) {
+    const QString& output = invocation_.output;
+    const bool table = operation_.output == OutputKind::Table;
+    toFolder_ =
+        toFolder_ || inputs.size() > 1 ||
+        (!output.isEmpty() && (output.endsWith(QLatin1Char('/')) || QFileInfo(output).isDir()));
+    if (table && !invocation_.format.isEmpty())
+      return UsageError(QStringLiteral("%1 写 CSV 表格，不用 --format").arg(OperationName()));
+    if (output.isEmpty() && (!table || toFolder_))
+      return UsageError(toFolder_ ? QStringLiteral("多个输入需要用 -o 给出输出文件夹")
+                                  : QStringLiteral("缺少 -o 输出文件"));
+    if (!toFolder_) {
+      if (!invocation_.format.isEmpty())
+        return UsageError(
+            QStringLiteral("--format 只用于输出到文件夹；输出文件的格式由它的扩展名决定"));
+      if (!table && !output.isEmpty() && !HasEnding(output, SavedEndings()))
+        return UsageError(QStringLiteral("输出文件“%1”的扩展名不是 %2 之一")
+                              .arg(output, SavedEndings().join(QStringLiteral("、"))));
+      for (const QString& input : inputs) jobs.append({input, output});
+      return true;
+    }
+    QHash<QString, QString> inputOfOutput;
+    for (const QString& input : inputs) {
+      const QString path = QDir(output).filePath(OutputName(input));
+      const QString key = QFileInfo(path).absoluteFilePath();
+      if (inputOfOutput.contains(key))
+        return UsageError(
+            QStringLiteral("“%1”和“%2”都会写到“%3”").arg(inputOfOutput[key], input, path));
+      inputOfOutput.insert(key, input);
+      jobs.append({input, path});
+    }
+    return true;
+  }
+
+  // The input's base name with the ending of the output's format.
+  QString OutputName(const QString& input) const {
+    const QFileInfo info(input);
+    if (operation_.output == OutputKind::Table)
+      return info.completeBaseName() + QStringLiteral(".csv");
+    QString ending = invocation_.format;
+    if (ending.isEmpty())
+      ending = HasEnding(input, SavedEndings()) ? info.suffix().toLower() : QStringLiteral("bmp");
+    return info.completeBaseName() + QLatin1Char('.') + ending;
+  }
+
+  bool PrepareFolder() {
+    if (!toFolder_ || QDir().mkpath(invocation_.output)) return true;
+    Tell(QStringLiteral("quno-cli: %1: 无法建立输出文件夹。\n").arg(invocation_.output));
+    return false;
+  }
+
+  // The images that options name (a background, an original), read once for all inputs.
+  bool ReadExtraImages() {
+    for (const OptionSpec& option : operation_.options) {
+      if (option.kind != ValueKind::File || !arguments_.Has(option.name)) continue;
+      const QString path = arguments_.File(option.name);
+      bmp::Image image;
+      QString error;
+      if (!ReadImageFile(path, image, error)) {
+        Tell(QStringLiteral("quno-cli: %1: %2\n").arg(path, Sentence(error)));
+        return false;
+      }
+      arguments_.SetImage(option.name, std::move(image));
+    }
+    return true;
+  }
+
+  // Reads, runs and writes one input; the problem, or an empty text on success.
+  QString Process(const Job& job) {
+    bmp::Image image;
+    QString error;
+    if (!ReadImageFile(job.input, image, error)) return error;
+    if (const QString problem = KindProblem(image); !problem.isEmpty()) return problem;
+    Product product;
+    try {
+      Source source{job.input, image, image.width, image.height, {}, {}};
+      if (operation_.input == InputKind::Colour)
+        source.colour = ColourPlanesOf(image);
+      else
+        source.gray = GrayPlaneOf(image);
+      product = operation_.run(source, arguments_);
+    } catch (const Failure& failure) {
+      return failure.reason();
+    } catch (const std::bad_alloc&) {
+      return QStringLiteral("内存不足，无法完成该操作");
+    }
+    if (!product.warning.isEmpty()) Tell(Sentence(product.warning) + QLatin1Char('\n'));
+    if (!Write(job, product, error))
+      return QStringLiteral("无法写入“%1”：%2").arg(job.output, error);
+    if (!product.standardOutput.isEmpty())
+      Print(stdout, product.standardOutput + QLatin1Char('\n'));
+    return QString();
+  }
+
+  QString KindProblem(const bmp::Image& image) const {
+    const int type = image.bitsPerPixel;
+    if (type != kGrayImageType && type != kColourImageType)
+      return QStringLiteral("这是 %1 位图像，QUNO 只处理 8 位灰度图像和 24 位彩色图像").arg(type);
+    if (operation_.input == InputKind::Gray && type != kGrayImageType)
+      return QStringLiteral("这是彩色图像，%1 只处理灰度图像（可先用 to-gray 变换）")
+          .arg(OperationName());
+    if (operation_.input == InputKind::Colour && type != kColourImageType)
+      return QStringLiteral("这是灰度图像，%1 只处理 24 位彩色图像").arg(OperationName());
+    return QString();
+  }
+
+  bool Write(const Job& job, const Product& product, QString& error) {
+    if (operation_.output == OutputKind::Image)
+      return WriteImageFile(job.output, *product.image, error);
+    const QByteArray table = QByteArray::fromStdString(product.table);
+    if (!job.output.isEmpty()) return WriteFileAtomically(job.output, table, error);
+    std::fwrite(table.constData(), 1, static_cast<std::size_t>(table.size()), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+
+  bool UsageError(const QString& message) {
+    Tell(QStringLiteral("quno-cli: %1。\n").arg(message));
+    return false;
+  }
+
+  void Fail(const QString& input, const QString& reason) {
+    ++failures_;
+    Tell(QStringLiteral("quno-cli: %1: %2\n").arg(input, Sentence(reason)));
+  }
+
+  void Tell(const QString& text) {
+    std::fflush(stdout);
+    Print(stderr, text);
+  }
+
+  QString OperationName() const { return QString::fromStdString(operation_.name); }
+
+  const Invocation& invocation_;
+  const Operation& operation_;
+  Arguments arguments_;
+  bool toFolder_ = false;
+  int failures_ = 0;
+};
+
+}  // namespace
+
+int RunBatch(const Invocation& invocation) {
+  return Batch(invocation).Run();
+}
+
+}  // namespace quno::cli

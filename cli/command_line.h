@@ -1,0 +1,29 @@
+// Reading quno-cli's command line: the operation, its options, the inputs and the output.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/operation.h"
+
+namespace quno::cli {
+
+struct Invocation {
+  enum class Request { Run, GeneralHelp, OperationHelp };
+  Request request = Request::GeneralHelp;
+  const Operation* operation = nullptr;
+  std::map<std::string, std::string> options;  // name without "--" -> value ("" for a flag)
+  QStringList inputs;
+  QString output;  // -o; empty when not given
+  QString format;  // --format; empty when not given
+};
+
+// Reads the arguments after the program's name. False with the reason in error on a usage
+// error; invocation.operation is then the operation named, if any, for pointing to its help.
+bool ParseCommandLine(const std::vector<std::string>& arguments, Invocation& invocation,
+                      QString& error);
+
+}  // namespace quno::cli

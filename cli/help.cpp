@@ -1,0 +1,148 @@
+#include "cli/help.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "cli/option_values.h"
+#include "imagestore/image_files.h"
+
+namespace quno::cli {
+
+namespace {
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Columns on a terminal: a Chinese character takes two.
+int DisplayWidth(const QString& text) {
+  int width = 0;
+  for (const QChar c : text) width += c.unicode() >= 0x1100 ? 2 : 1;
+  return width;
+}
+
+// Rows of two columns, the first padded to width.
+QString Columns(const QList<QPair<QString, QString>>& rows, int indent, int width) {
+  QString text;
+  for (const auto& row : rows) {
+    const int padding = std::max(width - DisplayWidth(row.first), 0) + 2;
+    text += QString(indent, QLatin1Char(' ')) + row.first + QString(padding, QLatin1Char(' ')) +
+            row.second + QLatin1Char('\n');
+  }
+  return text;
+}
+
+int WidestFirst(const QList<QPair<QString, QString>>& rows) {
+  int width = 0;
+  for (const auto& row : rows) width = std::max(width, DisplayWidth(row.first));
+  return width;
+}
+
+QString InputText(InputKind kind) {
+  switch (kind) {
+    case InputKind::Gray:
+      return QStringLiteral("8 位灰度图像");
+    case InputKind::Colour:
+      return QStringLiteral("24 位彩色图像");
+    case InputKind::GrayOrColour:
+      break;
+  }
+  return QStringLiteral("8 位灰度图像或 24 位彩色图像");
+}
+
+QString OutputText(OutputKind kind) {
+  return kind == OutputKind::Image ? QStringLiteral("图像文件")
+                                   : QStringLiteral("CSV 表格（不给 -o 时写到标准输出）");
+}
+
+QString OptionUsage(const OptionSpec& option) {
+  QString usage = QStringLiteral("--") + Text(option.name);
+  if (option.kind != ValueKind::Flag) usage += QLatin1Char(' ') + ValuePlaceholder(option);
+  return usage;
+}
+
+QString OptionHelp(const OptionSpec& option) {
+  QString help = Text(option.help);
+  if (option.required) return help + QStringLiteral("（必需）");
+  if (!option.defaultValue.empty())
+    help += QStringLiteral("（默认 %1）").arg(Text(option.defaultValue));
+  return help;
+}
+
+QString EndingsText(const QStringList& endings) {
+  return endings.join(QStringLiteral("、"));
+}
+
+}  // namespace
+
+QString UsageLines() {
+  return QStringLiteral(
+      "用法：quno-cli 操作 [选项] 输入... [-o 输出]\n"
+      "      quno-cli 操作 --help\n");
+}
+
+QString GeneralHelp() {
+  QString text = UsageLines();
+  text += QStringLiteral(
+      "\nQUNO 的每个图像操作，不开窗口，可批量处理。结果与程序对同一图像、同样参数显示的图像"
+      "逐字节相同。\n\n操作（按程序的菜单）：\n");
+  int width = 0;
+  for (const Operation& operation : Operations())
+    width = std::max(width, DisplayWidth(Text(operation.name)));
+  QString menu;
+  QList<QPair<QString, QString>> rows;
+  const auto flush = [&] {
+    if (rows.isEmpty()) return;
+    text += QStringLiteral("  %1\n").arg(menu) + Columns(rows, 4, width);
+    rows.clear();
+  };
+  for (const Operation& operation : Operations()) {
+    if (Text(operation.menu) != menu) {
+      flush();
+      menu = Text(operation.menu);
+    }
+    rows.append({Text(operation.name), Text(operation.summary)});
+  }
+  flush();
+  text += QStringLiteral("\n通用选项：\n");
+  const QList<QPair<QString, QString>> common = {
+      {QStringLiteral("-o, --output 路径"),
+       QStringLiteral("输出文件；多个输入或输入是文件夹时为文件夹，"
+                      "每个输入写一个同名的文件")},
+      {QStringLiteral("--format 格式"),
+       QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同，不能写的为 bmp）")
+           .arg(EndingsText(SavedEndings()))},
+      {QStringLiteral("-h, --help"),
+       QStringLiteral("显示帮助；操作 --help 显示该操作的选项和默认值")}};
+  text += Columns(common, 2, WidestFirst(common));
+  text +=
+      QStringLiteral(
+          "\n输入是图像文件或文件夹（文件夹里扩展名为 %1 的图像）。输出图像的格式由文件名的扩展名"
+          "决定：%2；灰度图像保存为 8 位灰度图像。\n"
+          "多个输入时标准错误为终端则显示进度；某个输入失败时给出文件名和原因，其余照常处理。\n"
+          "输出先写到同一文件夹的临时文件，完整后才替换已有的文件。\n\n"
+          "退出码：0 全部成功；1 有输入失败；2 用法错误（什么都没有处理）。\n")
+          .arg(EndingsText(ReadEndings()), EndingsText(SavedEndings()));
+  return text;
+}
+
+QString OperationHelp(const Operation& operation) {
+  QString text = QStringLiteral("用法：quno-cli %1 [选项] 输入... %2\n\n")
+                     .arg(Text(operation.name), operation.output == OutputKind::Image
+                                                    ? QStringLiteral("-o 输出")
+                                                    : QStringLiteral("[-o 输出]"));
+  text += QStringLiteral("%1（菜单“%2”）\n").arg(Text(operation.summary), Text(operation.menu));
+  if (!operation.details.empty()) text += Text(operation.details) + QLatin1Char('\n');
+  text += QStringLiteral("\n输入：%1\n输出：%2\n")
+              .arg(InputText(operation.input), OutputText(operation.output));
+  if (!operation.options.empty()) {
+    QList<QPair<QString, QString>> rows;
+    for (const OptionSpec& option : operation.options)
+      rows.append({OptionUsage(option), OptionHelp(option)});
+    text += QStringLiteral("\n选项：\n") + Columns(rows, 2, WidestFirst(rows));
+  }
+  text += QStringLiteral("\n通用选项 -o、--format、-h 见 quno-cli --help。\n");
+  return text;
+}
+
+}  // namespace quno::cli

@@ -1,0 +1,45 @@
+// quno-cli: QUNO's image operations from the command line, without a window. Links Qt's GUI
+// module only for image files, and runs on a machine without a display.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/command_line.h"
+#include "cli/help.h"
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace quno::cli;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  Invocation invocation;
+  QString error;
+  if (!ParseCommandLine(arguments, invocation, error)) {
+    const QString help = invocation.operation
+                             ? QStringLiteral("quno-cli %1 --help")
+                                   .arg(QString::fromStdString(invocation.operation->name))
+                             : QStringLiteral("quno-cli --help");
+    Print(stderr,
+          QStringLiteral("quno-cli: %1。\n%2查看帮助：%3\n").arg(error, UsageLines(), help));
+    return kUsageError;
+  }
+  switch (invocation.request) {
+    case Invocation::Request::GeneralHelp:
+      Print(stdout, GeneralHelp());
+      return kAllSucceeded;
+    case Invocation::Request::OperationHelp:
+      Print(stdout, OperationHelp(*invocation.operation));
+      return kAllSucceeded;
+    case Invocation::Request::Run:
+      break;
+  }
+  return RunBatch(invocation);
+}

@@ -1,0 +1,288 @@
+#include "imagestore/image_files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <string>
+
+#include "imagestore/image_planes.h"
+
+namespace quno {
+
+namespace {
+
+// A file larger than this is refused before it is read: no image a student opens comes near it.
+constexpr qint64 kLargestFile = qint64{1} << 30;
+
+// JPEG is lossy; results of exact operations lose as little as the format allows.
+constexpr int kJpegQuality = 95;
+
+struct FormatEndings {
+  ImageFileFormat format;
+  const char* qtName;   // the name Qt's writer knows the format by
+  QStringList endings;  // the first is the usual one
+};
+
+const QList<FormatEndings>& Formats() {
+  static const QList<FormatEndings> formats = {
+      {ImageFileFormat::Bmp, "bmp", {"bmp"}},
+      {ImageFileFormat::Png, "png", {"png"}},
+      {ImageFileFormat::Tiff, "tiff", {"tif", "tiff"}},
+      {ImageFileFormat::Jpeg, "jpeg", {"jpg", "jpeg"}},
+      {ImageFileFormat::Pgm, "pgm", {"pgm"}},
+      {ImageFileFormat::Ppm, "ppm", {"ppm"}},
+  };
+  return formats;
+}
+
+const FormatEndings& EntryOf(ImageFileFormat format) {
+  for (const FormatEndings& entry : Formats())
+    if (entry.format == format) return entry;
+  return Formats().front();
+}
+
+QString EndingOf(const QString& path) {
+  return QFileInfo(path).suffix().toLower();
+}
+
+bool IsBitmapFile(std::span<const unsigned char> bytes) {
+  return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+QString ReaderProblem(QImageReader::ImageReaderError error) {
+  switch (error) {
+    case QImageReader::UnsupportedFormatError:
+      return QStringLiteral("不是能打开的图像文件（支持 BMP、PNG、TIFF、JPEG、GIF、PGM/PPM）。");
+    case QImageReader::InvalidDataError:
+      return QStringLiteral("图像数据已损坏或被截断。");
+    default:
+      return QStringLiteral("读取图像时出错（图像可能太大）。");
+  }
+}
+
+// A colour channel of a pixel laid over white with its opacity, rounded.
+int OverWhite(int channel, int alpha) {
+  return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+}
+
+// A picture decoded by Qt as the store holds images: gray when every pixel is gray.
+bmp::Image ImageOfPicture(const QImage& decoded) {
+  const QImage picture = decoded.convertToFormat(QImage::Format_ARGB32);
+  const int width = picture.width();
+  const int height = picture.height();
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+  bool allGray = true;
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    unsigned char* out = &rgb[static_cast<std::size_t>(y) * width * 3];
+    for (int x = 0; x < width; ++x, out += 3) {
+      const int alpha = qAlpha(line[x]);
+      out[0] = static_cast<unsigned char>(OverWhite(qRed(line[x]), alpha));
+      out[1] = static_cast<unsigned char>(OverWhite(qGreen(line[x]), alpha));
+      out[2] = static_cast<unsigned char>(OverWhite(qBlue(line[x]), alpha));
+      allGray = allGray && out[0] == out[1] && out[1] == out[2];
+    }
+  }
+  if (allGray) {
+    std::vector<unsigned char> gray(rgb.size() / 3);
+    for (std::size_t pixel = 0; pixel < gray.size(); ++pixel) gray[pixel] = rgb[pixel * 3];
+    return GrayBitmap(width, height, gray.data());
+  }
+  bmp::Image image;
+  image.width = width;
+  image.height = height;
+  image.bitsPerPixel = kColourImageType;
+  image.rgb = std::move(rgb);
+  return image;
+}
+
+// An image as a QImage for Qt's writers: 8-bit gray when it is a palette image of gray entries.
+QImage PictureOfImage(const bmp::Image& image) {
+  if (HasGrayPalette(image)) {
+    const std::vector<unsigned char> gray = GrayPlaneOf(image);
+    QImage picture(image.width, image.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height; ++y)
+      std::copy_n(&gray[static_cast<std::size_t>(y) * image.width], image.width,
+                  picture.scanLine(y));
+    return picture;
+  }
+  const ColourPlanes planes = ColourPlanesOf(image);
+  QImage picture(image.width, image.height, QImage::Format_RGB888);
+  for (int y = 0; y < image.height; ++y) {
+    unsigned char* line = picture.scanLine(y);
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
+      line[x * 3] = planes.red[pixel];
+      line[x * 3 + 1] = planes.green[pixel];
+      line[x * 3 + 2] = planes.blue[pixel];
+    }
+  }
+  return picture;
+}
+
+bool IsWritable(const bmp::Image& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+  if (image.bitsPerPixel <= 8) return image.indices.size() == pixels;
+  return image.rgb.size() == pixels * 3;
+}
+
+QString ReadProblem(const QFileInfo& info, const QFile& file) {
+  if (!info.exists()) return QStringLiteral("文件不存在。");
+  if (info.isDir()) return QStringLiteral("这是一个文件夹，不是图像文件。");
+  if (!info.isFile()) return QStringLiteral("这不是普通文件。");
+  if (file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError)
+    return QStringLiteral("没有读取权限。");
+  return QStringLiteral("读取文件时出错。");
+}
+
+QString WriteProblem(const QString& path, QFileDevice::FileError error) {
+  const QFileInfo info(path);
+  if (info.isDir()) return QStringLiteral("已有同名的文件夹。");
+  if (!info.absoluteDir().exists()) return QStringLiteral("文件夹不存在。");
+  switch (error) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+      return QStringLiteral("没有写入权限。");
+    case QFileDevice::ResourceError:
+      return QStringLiteral("磁盘空间不足。");
+    default:
+      return QStringLiteral("写入文件时出错。");
+  }
+}
+
+}  // namespace
+
+ImageFileFormat SaveFormatOfName(const QString& path) {
+  const QString ending = EndingOf(path);
+  for (const FormatEndings& entry : Formats())
+    if (entry.endings.contains(ending)) return entry.format;
+  return ImageFileFormat::Bmp;
+}
+
+QStringList SavedEndings() {
+  QStringList endings;
+  for (const FormatEndings& entry : Formats()) endings += entry.endings;
+  return endings;
+}
+
+QStringList ReadEndings() {
+  return SavedEndings() << QStringLiteral("gif");
+}
+
+bool HasEnding(const QString& path, const QStringList& endings) {
+  return endings.contains(EndingOf(path));
+}
+
+QString EndingOfFormat(ImageFileFormat format) {
+  return EntryOf(format).endings.front();
+}
+
+bool DecodeImageFile(std::span<const unsigned char> bytes, bmp::Image& out, QString& error) {
+  if (IsBitmapFile(bytes)) {
+    std::string reason;
+    if (bmp::Decode(bytes, out, reason)) return true;
+    error = QString::fromStdString(reason);
+    return false;
+  }
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  QImage picture;
+  if (!reader.read(&picture)) {
+    error = ReaderProblem(reader.error());
+    return false;
+  }
+  out = ImageOfPicture(picture);
+  return true;
+}
+
+bool EncodeImageFile(const bmp::Image& image, ImageFileFormat format, QByteArray& bytes,
+                     QString& error) {
+  if (!IsWritable(image)) {
+    error = QStringLiteral("该图像无法写成图像文件。");
+    return false;
+  }
+  if (format == ImageFileFormat::Bmp) {
+    const std::vector<unsigned char> encoded = bmp::Encode(image);
+    if (encoded.empty()) {
+      error = QStringLiteral("该图像无法写成位图文件。");
+      return false;
+    }
+    bytes = QByteArray(reinterpret_cast<const char*>(encoded.data()),
+                       static_cast<qsizetype>(encoded.size()));
+    return true;
+  }
+  const QImage picture = PictureOfImage(image);
+  if (format == ImageFileFormat::Pgm && picture.format() != QImage::Format_Grayscale8) {
+    error = QStringLiteral("PGM 文件只能保存灰度图像，彩色图像请存为 PPM、PNG 或 BMP。");
+    return false;
+  }
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, EntryOf(format).qtName);
+  if (format == ImageFileFormat::Jpeg) writer.setQuality(kJpegQuality);
+  if (!writer.write(picture)) {
+    error = QStringLiteral("无法写成 %1 文件。").arg(EndingOfFormat(format).toUpper());
+    return false;
+  }
+  bytes = std::move(encoded);
+  return true;
+}
+
+bool ReadImageFile(const QString& path, bmp::Image& out, QString& error) {
+  const QFileInfo info(path);
+  QFile file(path);
+  // Only regular files: a FIFO would block, a device could fill the memory.
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    error = ReadProblem(info, file);
+    return false;
+  }
+  if (file.size() > kLargestFile) {
+    error = QStringLiteral("文件过大。");
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    error = ReadProblem(info, file);
+    return false;
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  return DecodeImageFile({data, static_cast<std::size_t>(bytes.size())}, out, error);
+}
+
+bool WriteImageFile(const QString& path, const bmp::Image& image, QString& error) {
+  QByteArray bytes;
+  return EncodeImageFile(image, SaveFormatOfName(path), bytes, error) &&
+         WriteFileAtomically(path, bytes, error);
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    error =
+        info.isDir() ? QStringLiteral("已有同名的文件夹。") : QStringLiteral("这不是普通文件。");
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    error = WriteProblem(path, file.error());
+    return false;
+  }
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    error = WriteProblem(path, file.error());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quno
