@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <clocale>
 
 #include "app/quno_app.h"
 #include "app/settings.h"
@@ -20,6 +21,9 @@ void InstallChineseTranslations(QApplication& application) {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  // QApplication takes the user's locale for the C library too; numbers written and read with
+  // the C functions (edits, reports) keep the decimal point whatever the desktop's language.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setOrganizationName(QString::fromUtf8(quno::kProfileOrganisation));
   QApplication::setApplicationName(QString::fromUtf8(quno::kProfileApplication));
   QApplication::setWindowIcon(quno::res::AppIcon());

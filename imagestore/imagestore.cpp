@@ -332,6 +332,11 @@ unsigned GetImageGeneration() {
 void ReadImageData(unsigned char* gray) {
   const Store& store = TheStore();
   const bmp::Image& image = store.image;
+  // The usual case, a gray image read or made here: its indices are its gray levels.
+  if (HasGrayRamp(image)) {
+    std::copy_n(image.indices.begin(), store.pixelCount(), gray);
+    return;
+  }
   if (IsPaletteImage(image)) {
     std::array<unsigned char, 256> levels;
     const std::array<std::uint32_t, 256> colours = PaletteTable(image);
@@ -350,18 +355,21 @@ void ReadImageData(unsigned char* gray) {
 void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* blue) {
   const Store& store = TheStore();
   const bmp::Image& image = store.image;
-  const std::array<std::uint32_t, 256> colours = PaletteTable(image);
-  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-    if (IsPaletteImage(image)) {
+  if (IsPaletteImage(image)) {
+    const std::array<std::uint32_t, 256> colours = PaletteTable(image);
+    for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
       const std::uint32_t colour = colours[image.indices[pixel]];
       red[pixel] = (colour >> 16) & 0xFF;
       green[pixel] = (colour >> 8) & 0xFF;
       blue[pixel] = colour & 0xFF;
-    } else {
-      red[pixel] = image.rgb[pixel * 3];
-      green[pixel] = image.rgb[pixel * 3 + 1];
-      blue[pixel] = image.rgb[pixel * 3 + 2];
     }
+    return;
+  }
+  const unsigned char* rgb = image.rgb.data();
+  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel, rgb += 3) {
+    red[pixel] = rgb[0];
+    green[pixel] = rgb[1];
+    blue[pixel] = rgb[2];
   }
 }
 

@@ -108,6 +108,8 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
+  // The result plane of the direct commands, kept between clicks.
+  std::vector<unsigned char> directResult_;
   QSize scrollSize_;
 };
 

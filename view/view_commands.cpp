@@ -108,33 +108,35 @@ void CQUNOView::OnColorToGray() {
 // ---- Direct operations ----------------------------------------------------------------------
 
 // Refreshes the gray plane from the store and sizes result like it; false, with nothing changed,
-// when memory runs short.
+// when memory runs short. Buffers that have the size already are reused, so that a click on a big
+// image neither allocates nor clears any memory.
 bool CQUNOView::SyncGrayPlaneWithStore(std::vector<unsigned char>& result) {
   // The store's image can change size behind the view (compositing, a file re-opened under the
   // same name): the working plane always follows the store, never the other way round.
+  const int xsize = GetXSize();
+  const int ysize = GetYSize();
+  const bool planeFits = m_pImage.size() == PlaneSamples(xsize, ysize);
   std::vector<unsigned char> plane;
-  if (!TryResizePlane(plane, GetXSize(), GetYSize()) ||
-      !TryResizePlane(result, GetXSize(), GetYSize()))
-    return false;
-  ReadImageData(plane.data());
-  m_pImage.swap(plane);
-  m_xsize = GetXSize();
-  m_ysize = GetYSize();
+  if (!planeFits && !TryResizePlane(plane, xsize, ysize)) return false;
+  if (!TryResizePlane(result, xsize, ysize)) return false;
+  if (!planeFits) m_pImage.swap(plane);
+  ReadImageData(m_pImage.data());
+  m_xsize = xsize;
+  m_ysize = ysize;
   return true;
 }
 
 void CQUNOView::RunDirectOperation(void (*operation)(const unsigned char*, unsigned char*, int,
                                                      int)) {
-  std::vector<unsigned char> result;
-  if (!SyncGrayPlaneWithStore(result)) {
+  if (!SyncGrayPlaneWithStore(directResult_)) {
     ReportOutOfMemory(this);
     return;
   }
   // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
   // eroding does not paint a black frame.
-  std::copy(m_pImage.begin(), m_pImage.end(), result.begin());
-  operation(m_pImage.data(), result.data(), m_xsize, m_ysize);
-  Disp_image(result.data());
+  std::copy(m_pImage.begin(), m_pImage.end(), directResult_.begin());
+  operation(m_pImage.data(), directResult_.data(), m_xsize, m_ysize);
+  Disp_image(directResult_.data());
   Invalidate();
 }
 
