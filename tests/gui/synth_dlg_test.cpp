@@ -29,21 +29,21 @@ const QString kOutOfMemory = "内存不足，无法完成该操作。";
 const QString kNotAnInteger = "请输入一个整数。";
 
 // A colour picture as three planes.
-struct Picture {
+struct RgbPicture {
   int width = 0;
   int height = 0;
   Plane r, g, b;
-  bool operator==(const Picture&) const = default;
+  bool operator==(const RgbPicture&) const = default;
 };
 
 // Colours that the keys tell apart at their defaults: the backdrop's blue, white (hard 255, soft
 // 23), yellow, a colour on the soft ramp, and a mix of others, shifted by seed.
-Picture MakePicture(int width, int height, int seed) {
+RgbPicture MakePicture(int width, int height, int seed) {
   static const unsigned char colours[][3] = {
       {0, 0, 255},    {255, 255, 255}, {255, 255, 0},  {200, 100, 50}, {30, 60, 200},
       {120, 90, 100}, {0, 0, 0},       {90, 200, 140}, {10, 20, 120},  {250, 10, 160},
   };
-  Picture p{width, height, {}, {}, {}};
+  RgbPicture p{width, height, {}, {}, {}};
   const int count = width * height;
   for (int i = 0; i < count; ++i) {
     const unsigned char* c = colours[(i * 7 + seed) % 10];
@@ -54,15 +54,15 @@ Picture MakePicture(int width, int height, int seed) {
   return p;
 }
 
-QString WritePicture(const QString& name, const Picture& p) {
+QString WritePicture(const QString& name, const RgbPicture& p) {
   Plane rgb;
   for (std::size_t i = 0; i < p.r.size(); ++i) rgb.insert(rgb.end(), {p.r[i], p.g[i], p.b[i]});
   return WriteBmp(name, ColourBmp(p.width, p.height, rgb));
 }
 
-Picture FromBmp(const QString& path) {
+RgbPicture FromBmp(const QString& path) {
   const bmp::Image image = ReadBmp(path);
-  Picture p{image.width, image.height, {}, {}, {}};
+  RgbPicture p{image.width, image.height, {}, {}, {}};
   for (std::size_t i = 0; i < image.rgb.size(); i += 3) {
     p.r.push_back(image.rgb[i]);
     p.g.push_back(image.rgb[i + 1]);
@@ -71,14 +71,14 @@ Picture FromBmp(const QString& path) {
   return p;
 }
 
-Plane Hard(const Picture& fore, int threshold) {
+Plane Hard(const RgbPicture& fore, int threshold) {
   Plane key(fore.r.size());
   HardKey(fore.r.data(), fore.g.data(), fore.b.data(), key.data(), fore.width, fore.height,
           threshold);
   return key;
 }
 
-Plane Soft(const Picture& fore, int lower, int upper) {
+Plane Soft(const RgbPicture& fore, int lower, int upper) {
   Plane key(fore.r.size());
   SoftKey(fore.r.data(), fore.g.data(), fore.b.data(), key.data(), fore.width, fore.height, lower,
           upper);
@@ -87,15 +87,15 @@ Plane Soft(const Picture& fore, int lower, int upper) {
 
 using CompositeFunction = decltype(&KeyComposite);
 
-Picture Composed(CompositeFunction composite, const Picture& f, const Picture& b,
-                 const Plane& key) {
-  Picture out{f.width, f.height, Plane(key.size()), Plane(key.size()), Plane(key.size())};
+RgbPicture Composed(CompositeFunction composite, const RgbPicture& f, const RgbPicture& b,
+                    const Plane& key) {
+  RgbPicture out{f.width, f.height, Plane(key.size()), Plane(key.size()), Plane(key.size())};
   composite(f.r.data(), f.g.data(), f.b.data(), b.r.data(), b.g.data(), b.b.data(), key.data(),
             out.r.data(), out.g.data(), out.b.data(), f.width, f.height);
   return out;
 }
 
-Picture StorePicture() {
+RgbPicture StorePicture() {
   const StoreState s = CaptureStore();
   return {s.width, s.height, s.red, s.green, s.blue};
 }
@@ -140,8 +140,8 @@ struct Synth {
 
 // The files most tests use: a 5 x 4 foreground and background.
 struct Pair {
-  Picture fore = MakePicture(5, 4, 1);
-  Picture back = MakePicture(5, 4, 6);
+  RgbPicture fore = MakePicture(5, 4, 1);
+  RgbPicture back = MakePicture(5, 4, 6);
   QString forePath = WritePicture("fore.bmp", fore);
   QString backPath = WritePicture("back.bmp", back);
 };
@@ -164,7 +164,7 @@ std::vector<bool> WellInside(const bmp::Image& mask, unsigned char level, int ra
 }
 
 // Pixels where a composite equals a picture exactly, and how many pixels were looked at.
-void VerifyEqualWhere(const Picture& shown, const Picture& expected,
+void VerifyEqualWhere(const RgbPicture& shown, const RgbPicture& expected,
                       const std::vector<bool>& where) {
   int looked = 0;
   for (std::size_t i = 0; i < where.size(); ++i) {
@@ -482,7 +482,7 @@ class SynthDlgTest : public QObject {
   // read, for the foreground now loaded: never a stale key, never an empty one.
   void compositesNeverShowAStaleKey() {
     Pair pair;
-    const Picture fore2 = MakePicture(5, 4, 4);
+    const RgbPicture fore2 = MakePicture(5, 4, 4);
     const QString fore2Path = WritePicture("fore2.bmp", fore2);
     Synth s;
     s.loadBoth(pair.forePath, pair.backPath);
@@ -517,8 +517,8 @@ class SynthDlgTest : public QObject {
     s.loadBoth(pair.forePath, pair.backPath);
     Click(s.dlg, IDC_SYNTH_HARD_KEY);
     Click(s.dlg, IDC_SYNTH_SOFT_KEY);
-    const Picture fore = MakePicture(3, 7, 2);
-    const Picture back = MakePicture(3, 7, 5);
+    const RgbPicture fore = MakePicture(3, 7, 2);
+    const RgbPicture back = MakePicture(3, 7, 5);
     WritePicture("fore.bmp", fore);
     WritePicture("back.bmp", back);
 
@@ -582,8 +582,8 @@ class SynthDlgTest : public QObject {
 
   void tinyImagesGoThroughEveryButton() {
     QFETCH(QSize, size);
-    const Picture fore = MakePicture(size.width(), size.height(), 0);
-    const Picture back = MakePicture(size.width(), size.height(), 9);
+    const RgbPicture fore = MakePicture(size.width(), size.height(), 0);
+    const RgbPicture back = MakePicture(size.width(), size.height(), 9);
     Synth s;
     MessageRecorder messages;
     s.loadBoth(WritePicture("tf.bmp", fore), WritePicture("tb.bmp", back));
@@ -647,8 +647,8 @@ class SynthDlgTest : public QObject {
   void composesTheBlueScreenSamples() {
     const QString forePath = SamplePath("bluescreen_fore.bmp");
     const QString backPath = SamplePath("bluescreen_back.bmp");
-    const Picture fore = FromBmp(forePath);
-    const Picture back = FromBmp(backPath);
+    const RgbPicture fore = FromBmp(forePath);
+    const RgbPicture back = FromBmp(backPath);
     const bmp::Image horse = ReadBmp(SamplePath("horse.bmp"));
     QCOMPARE(QSize(horse.width, horse.height), QSize(fore.width, fore.height));
     const std::vector<bool> backdrop = WellInside(horse, 0, 2);
@@ -670,7 +670,7 @@ class SynthDlgTest : public QObject {
           Click(d, IDC_SYNTH_HARD_KEY);
           VerifyStoreShowsKey(hard, fore.width, fore.height);
           Click(d, IDC_SYNTH_HARD_COMPOSITE);
-          const Picture hardComposite = StorePicture();
+          const RgbPicture hardComposite = StorePicture();
           QCOMPARE(hardComposite, Composed(KeyComposite, fore, back, hard));
           VerifyEqualWhere(hardComposite, back, backdrop);
           VerifyEqualWhere(hardComposite, fore, insideHorse);
