@@ -339,7 +339,8 @@ std::vector<Operation> BuildTable() {
        "不给 --point 时为一般 Hough 变换；给出时为过已知点 Hough 变换，并画出该点的十字标记。",
        InputKind::Gray,
        OutputKind::Image,
-       {{"point", ValueKind::Point, "", "已知点 列,行（过已知点 Hough 变换）"}},
+       {{"point", ValueKind::Point, "",
+         "已知点 列,行，都大于 0，可在图像之外（过已知点 Hough 变换）"}},
        RunHough},
 
       {"fourier",
