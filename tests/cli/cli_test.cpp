@@ -768,6 +768,17 @@ const ResultCase kResults[] = {
      {"median"},
      [](Fixtures& f) { return GrayResult(f["coins.bmp"], MedianFilter, true); },
      "tif"},
+    {"PgmOut",
+     "coins.bmp",
+     {"histogram-image"},
+     [](Fixtures& f) {
+       const Input& in = f["coins.bmp"];
+       const std::array<int, 256> histogram = HistogramOf(in);
+       Plane out(in.gray.size(), 0);
+       DrawHistogramImage(histogram.data(), out.data(), in.xsize, in.ysize);
+       return Gray(in, out);
+     },
+     "pgm"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, Results, ::testing::ValuesIn(kResults),
