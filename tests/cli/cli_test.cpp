@@ -37,57 +37,61 @@ std::string ReadAll(const std::string& path) {
   return file.readAll().toStdString();
 }
 
-// Runs quno-cli with the arguments, standard output and error captured apart.
-CliRun RunCli(const std::vector<std::string>& arguments) {
-  static QTemporaryDir captures;
-  const std::string out = captures.filePath("stdout").toStdString();
-  const std::string err = captures.filePath("stderr").toStdString();
+// Starts quno-cli with the arguments, standard output into the file out and standard error to
+// errFd (a descriptor of the caller's, closed here).
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& out, int errFd) {
   std::vector<char*> argv{const_cast<char*>(QUNO_CLI)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t child = ::fork();
   if (child == 0) {
-    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
     ::execv(QUNO_CLI, argv.data());
     ::_exit(127);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  ::close(outFd);
+  ::close(errFd);
+  return child;
 }
 
-// Runs quno-cli with standard error on a terminal (a pseudo-terminal, which writes a line end as
-// "\r\n") and standard output into a file; what the terminal showed is in err.
-CliRun RunCliOnTerminal(const std::vector<std::string>& arguments) {
+int ExitCodeOf(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QTemporaryDir& Captures() {
   static QTemporaryDir captures;
-  const std::string out = captures.filePath("stdout").toStdString();
+  return captures;
+}
+
+// Runs quno-cli with the arguments, standard output and error captured apart.
+CliRun RunCli(const std::vector<std::string>& arguments) {
+  const std::string out = Captures().filePath("stdout").toStdString();
+  const std::string err = Captures().filePath("stderr").toStdString();
+  const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int exitCode = ExitCodeOf(StartCli(arguments, out, errFd));
+  return {exitCode, ReadAll(out), ReadAll(err)};
+}
+
+// With standard error on a terminal (a pseudo-terminal, which writes a line end as "\r\n"); what
+// the terminal showed is in err.
+CliRun RunCliOnTerminal(const std::vector<std::string>& arguments) {
+  const std::string out = Captures().filePath("stdout").toStdString();
   int terminal = -1;
   int errSide = -1;
   if (::openpty(&terminal, &errSide, nullptr, nullptr, nullptr) != 0) return {};
-  std::vector<char*> argv{const_cast<char*>(QUNO_CLI)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(terminal);
-    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(outFd, 1);
-    ::dup2(errSide, 2);
-    ::execv(QUNO_CLI, argv.data());
-    ::_exit(127);
-  }
-  ::close(errSide);
+  ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+  const pid_t child = StartCli(arguments, out, errSide);
   std::string err;
   char buffer[4096];
   // Read while the program runs; the read fails once it has closed its side.
   for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
   ::close(terminal);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), err};
+  const int exitCode = ExitCodeOf(child);
+  return {exitCode, ReadAll(out), err};
 }
 
 QString Samples() {
