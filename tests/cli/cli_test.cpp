@@ -1,5 +1,6 @@
-// quno-cli run as a user runs it: its results against the kernels' own on the sample images, byte
-// for byte; its tables; its refusals with their exit codes; batches over folders; its help.
+// quno-cli run as a user runs it, on a machine without a display: its results against the
+// kernels' own on the sample images, byte for byte; its tables; its refusals with their exit
+// codes; batches over folders; its help.
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -37,18 +38,37 @@ std::string ReadAll(const std::string& path) {
   return file.readAll().toStdString();
 }
 
+// The test's environment without a display or a platform plugin chosen: quno-cli needs neither.
+const std::vector<std::string>& EnvironmentWithoutDisplay() {
+  static const std::vector<std::string> environment = [] {
+    std::vector<std::string> kept;
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string variable = *entry;
+      const std::string name = variable.substr(0, variable.find('='));
+      if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM")
+        kept.push_back(variable);
+    }
+    return kept;
+  }();
+  return environment;
+}
+
 // Starts quno-cli with the arguments, standard output into the file out and standard error to
 // errFd (a descriptor of the caller's, closed here).
 pid_t StartCli(const std::vector<std::string>& arguments, const std::string& out, int errFd) {
   std::vector<char*> argv{const_cast<char*>(QUNO_CLI)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& variable : EnvironmentWithoutDisplay())
+    envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
-    ::execv(QUNO_CLI, argv.data());
+    ::execve(QUNO_CLI, argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(outFd);
