@@ -34,7 +34,10 @@ struct Job {
 // The progress line on standard error, shown only for batches when standard error is a terminal.
 class Progress {
  public:
-  explicit Progress(qsizetype total) : total_(total), shown_(total > 1 && ::isatty(2)) {}
+  void Start(qsizetype total) {
+    total_ = total;
+    shown_ = total > 1 && ::isatty(2);
+  }
   ~Progress() { Clear(); }
 
   void Show(qsizetype done, const QString& input) {
@@ -51,8 +54,8 @@ class Progress {
   }
 
  private:
-  qsizetype total_;
-  bool shown_;
+  qsizetype total_ = 0;
+  bool shown_ = false;
   bool onScreen_ = false;
 };
 
@@ -68,12 +71,12 @@ class Batch {
     for (const QString& input : invocation_.inputs) Expand(input, inputs);
     QList<Job> jobs;
     if (!Plan(inputs, jobs)) return kUsageError;
-    if (!ReadExtraImages() || !PrepareFolder()) return kSomeFailed;
-    Progress progress(jobs.size());
+    if (!ReadExtraImages()) return kSomeFailed;
+    progress_.Start(jobs.size());
     for (qsizetype done = 0; done < jobs.size(); ++done) {
-      progress.Show(done, jobs[done].input);
+      progress_.Show(done, jobs[done].input);
       const QString problem = Process(jobs[done]);
-      progress.Clear();
+      progress_.Clear();
       if (!problem.isEmpty()) Fail(jobs[done].input, problem);
     }
     return failures_ == 0 ? kAllSucceeded : kSomeFailed;
@@ -138,14 +141,19 @@ class Batch {
     if (operation_.output == OutputKind::Table)
       return info.completeBaseName() + QStringLiteral(".csv");
     QString ending = invocation_.format;
+    // Results are exact: those of a JPEG input are not saved lossily again unless asked for.
     if (ending.isEmpty())
-      ending = HasEnding(input, SavedEndings()) ? info.suffix().toLower() : QStringLiteral("bmp");
+      ending = HasEnding(input, SavedEndings()) && SaveFormatOfName(input) != ImageFileFormat::Jpeg
+                   ? info.suffix().toLower()
+                   : QStringLiteral("bmp");
     return info.completeBaseName() + QLatin1Char('.') + ending;
   }
 
-  bool PrepareFolder() {
+  // The output folder is made when the first result is written: a batch that writes nothing
+  // leaves nothing behind.
+  bool MakeFolder(QString& error) {
     if (!toFolder_ || QDir().mkpath(invocation_.output)) return true;
-    Tell(QStringLiteral("quno-cli: %1: 无法建立输出文件夹。\n").arg(invocation_.output));
+    error = QStringLiteral("无法建立输出文件夹“%1”").arg(invocation_.output);
     return false;
   }
 
@@ -185,10 +193,13 @@ class Batch {
       return QStringLiteral("内存不足，无法完成该操作");
     }
     if (!product.warning.isEmpty()) Tell(Sentence(product.warning) + QLatin1Char('\n'));
+    if (!MakeFolder(error)) return error;
     if (!Write(job, product, error))
       return QStringLiteral("无法写入“%1”：%2").arg(job.output, error);
-    if (!product.standardOutput.isEmpty())
+    if (!product.standardOutput.isEmpty()) {
+      progress_.Clear();
       Print(stdout, product.standardOutput + QLatin1Char('\n'));
+    }
     return QString();
   }
 
@@ -224,7 +235,9 @@ class Batch {
     Tell(QStringLiteral("quno-cli: %1: %2\n").arg(input, Sentence(reason)));
   }
 
+  // Nothing is written after the progress line: a terminal would show it on the same line.
   void Tell(const QString& text) {
+    progress_.Clear();
     std::fflush(stdout);
     Print(stderr, text);
   }
@@ -234,6 +247,7 @@ class Batch {
   const Invocation& invocation_;
   const Operation& operation_;
   Arguments arguments_;
+  Progress progress_;
   bool toFolder_ = false;
   int failures_ = 0;
 };

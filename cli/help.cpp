@@ -110,7 +110,7 @@ QString GeneralHelp() {
        QStringLiteral("输出文件；多个输入或输入是文件夹时为文件夹，"
                       "每个输入写一个同名的文件")},
       {QStringLiteral("--format 格式"),
-       QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同，不能写的为 bmp）")
+       QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同；JPEG 和不能写的格式为 bmp）")
            .arg(EndingsText(SavedEndings()))},
       {QStringLiteral("-h, --help"),
        QStringLiteral("显示帮助；操作 --help 显示该操作的选项和默认值")}};

@@ -1,6 +1,7 @@
 // The table of quno-cli's operations, in the order of the program's menus. Help texts, option
 // checking and the runs all come from here; the defaults are the program's.
 #include <algorithm>
+#include <string>
 
 #include "cli/operations.h"
 
@@ -52,9 +53,11 @@ const OptionSpec kSoftMin = IntegerOption("min", "-10", "软合成键的下阀�
 const OptionSpec kSoftMax = IntegerOption("max", "100", "软合成键的上阀值");
 
 const char* const kKeepsFrame = "3×3 运算不写的边框（一个像素宽）保留输入的样本值，与程序相同。";
-const char* const kBinaryRegions =
+const std::string kBinaryRegions =
     "输入应为二值图像（对象 255，背景 0），通常是二值化的结果。测量前把宽两个像素的边框清为 0；"
-    "区域按 8 连通标号，最多 155 个。没有区域时图像原样输出。";
+    "区域按 8 连通标号，最多 155 个。";
+const std::string kRegionsPicture = kBinaryRegions + "没有区域时图像原样输出。";
+const std::string kRegionsTable = kBinaryRegions + "没有区域时只有表头。";
 
 std::vector<Operation> BuildTable() {
   return {
@@ -185,7 +188,7 @@ std::vector<Operation> BuildTable() {
       {"regions",
        "特征提取",
        "区域特征表（CSV：number,area,perimeter,circularity,centroid_x,centroid_y）",
-       kBinaryRegions,
+       kRegionsTable,
        InputKind::Gray,
        OutputKind::Table,
        {},
@@ -193,7 +196,7 @@ std::vector<Operation> BuildTable() {
       {"measure",
        "特征提取",
        "测量图像：区域为标号灰度，周长路径和重心为白色",
-       kBinaryRegions,
+       kRegionsPicture,
        InputKind::Gray,
        OutputKind::Image,
        {},
@@ -201,7 +204,7 @@ std::vector<Operation> BuildTable() {
       {"extract-area",
        "特征提取",
        "面积提取：保留面积在范围内的区域（含两端）",
-       kBinaryRegions,
+       kRegionsPicture,
        InputKind::Gray,
        OutputKind::Image,
        {RealOption("lower", "1", "面积下限"), RealOption("upper", "100", "面积上限"), kOriginal},
@@ -209,7 +212,7 @@ std::vector<Operation> BuildTable() {
       {"extract-circularity",
        "特征提取",
        "圆形提取：保留圆形度在范围内的区域（含两端）",
-       kBinaryRegions,
+       kRegionsPicture,
        InputKind::Gray,
        OutputKind::Image,
        {RealOption("lower", "0.1", "圆形度下限"), RealOption("upper", "1.0", "圆形度上限"),
@@ -339,7 +342,8 @@ std::vector<Operation> BuildTable() {
        "不给 --point 时为一般 Hough 变换；给出时为过已知点 Hough 变换，并画出该点的十字标记。",
        InputKind::Gray,
        OutputKind::Image,
-       {{"point", ValueKind::Point, "", "已知点 列,行（过已知点 Hough 变换）"}},
+       {{"point", ValueKind::Point, "",
+         "已知点 列,行，都大于 0，可在图像之外（过已知点 Hough 变换）"}},
        RunHough},
 
       {"fourier",
@@ -372,7 +376,7 @@ std::vector<Operation> BuildTable() {
       {"classify",
        "模式识别",
        "模式识别：按一个特征把区域分类（k 均值），各类画成不同灰度",
-       kBinaryRegions,
+       kRegionsPicture,
        InputKind::Gray,
        OutputKind::Image,
        {kFeature, kClasses},
@@ -380,7 +384,7 @@ std::vector<Operation> BuildTable() {
       {"classes",
        "模式识别",
        "分类表（CSV：class,region,特征值）",
-       kBinaryRegions,
+       kRegionsTable,
        InputKind::Gray,
        OutputKind::Table,
        {kFeature, kClasses},

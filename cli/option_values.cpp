@@ -114,9 +114,14 @@ std::optional<QString> ValueProblem(const OptionSpec& option, const std::string&
     case ValueKind::Range:
       if (ParseIntegers(text, ':', 2)) return std::nullopt;
       return QStringLiteral("“%1”不是 最小:最大 形式的两个整数").arg(value);
-    case ValueKind::Point:
-      if (ParseIntegers(text, ',', 2)) return std::nullopt;
-      return QStringLiteral("“%1”不是 列,行 形式的两个整数").arg(value);
+    case ValueKind::Point: {
+      const std::optional<std::vector<int>> point = ParseIntegers(text, ',', 2);
+      if (!point) return QStringLiteral("“%1”不是 列,行 形式的两个整数").arg(value);
+      // The program takes no click on column 0 or row 0 as the point: it goes on waiting.
+      if ((*point)[0] <= 0 || (*point)[1] <= 0)
+        return QStringLiteral("已知点“%1”的列和行都必须大于 0").arg(value);
+      return std::nullopt;
+    }
     case ValueKind::Colour:
       if (ParseIntegers(text, ',', 3)) return std::nullopt;
       return QStringLiteral("“%1”不是 R,G,B 形式的三个整数").arg(value);

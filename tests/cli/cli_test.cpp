@@ -1,6 +1,8 @@
-// quno-cli run as a user runs it: its results against the kernels' own on the sample images, byte
-// for byte; its tables; its refusals with their exit codes; batches over folders; its help.
+// quno-cli run as a user runs it, on a machine without a display: its results against the
+// kernels' own on the sample images, byte for byte; its tables; its refusals with their exit
+// codes; batches over folders; its help.
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,26 +38,80 @@ std::string ReadAll(const std::string& path) {
   return file.readAll().toStdString();
 }
 
-// Runs quno-cli with the arguments, standard output and error captured apart.
-CliRun RunCli(const std::vector<std::string>& arguments) {
-  static QTemporaryDir captures;
-  const std::string out = captures.filePath("stdout").toStdString();
-  const std::string err = captures.filePath("stderr").toStdString();
+// The test's environment without a display or a platform plugin chosen: quno-cli needs neither.
+const std::vector<std::string>& EnvironmentWithoutDisplay() {
+  static const std::vector<std::string> environment = [] {
+    std::vector<std::string> kept;
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string variable = *entry;
+      const std::string name = variable.substr(0, variable.find('='));
+      if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM")
+        kept.push_back(variable);
+    }
+    return kept;
+  }();
+  return environment;
+}
+
+// Starts quno-cli with the arguments, standard output into the file out and standard error to
+// errFd (a descriptor of the caller's, closed here).
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& out, int errFd) {
   std::vector<char*> argv{const_cast<char*>(QUNO_CLI)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& variable : EnvironmentWithoutDisplay())
+    envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
+  const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t child = ::fork();
   if (child == 0) {
-    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
-    ::execv(QUNO_CLI, argv.data());
+    ::execve(QUNO_CLI, argv.data(), envp.data());
     ::_exit(127);
   }
+  ::close(outFd);
+  ::close(errFd);
+  return child;
+}
+
+int ExitCodeOf(pid_t child) {
   int status = 0;
   ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QTemporaryDir& Captures() {
+  static QTemporaryDir captures;
+  return captures;
+}
+
+// Runs quno-cli with the arguments, standard output and error captured apart.
+CliRun RunCli(const std::vector<std::string>& arguments) {
+  const std::string out = Captures().filePath("stdout").toStdString();
+  const std::string err = Captures().filePath("stderr").toStdString();
+  const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int exitCode = ExitCodeOf(StartCli(arguments, out, errFd));
+  return {exitCode, ReadAll(out), ReadAll(err)};
+}
+
+// With standard error on a terminal (a pseudo-terminal, which writes a line end as "\r\n"); what
+// the terminal showed is in err.
+CliRun RunCliOnTerminal(const std::vector<std::string>& arguments) {
+  const std::string out = Captures().filePath("stdout").toStdString();
+  int terminal = -1;
+  int errSide = -1;
+  if (::openpty(&terminal, &errSide, nullptr, nullptr, nullptr) != 0) return {};
+  ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+  const pid_t child = StartCli(arguments, out, errSide);
+  std::string err;
+  char buffer[4096];
+  // Read while the program runs; the read fails once it has closed its side.
+  for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+  ::close(terminal);
+  const int exitCode = ExitCodeOf(child);
+  return {exitCode, ReadAll(out), err};
 }
 
 QString Samples() {
@@ -736,6 +792,17 @@ const ResultCase kResults[] = {
      {"median"},
      [](Fixtures& f) { return GrayResult(f["coins.bmp"], MedianFilter, true); },
      "tif"},
+    {"PgmOut",
+     "coins.bmp",
+     {"histogram-image"},
+     [](Fixtures& f) {
+       const Input& in = f["coins.bmp"];
+       const std::array<int, 256> histogram = HistogramOf(in);
+       Plane out(in.gray.size(), 0);
+       DrawHistogramImage(histogram.data(), out.data(), in.xsize, in.ysize);
+       return Gray(in, out);
+     },
+     "pgm"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, Results, ::testing::ValuesIn(kResults),
@@ -917,6 +984,15 @@ const RefusalCase kRefusals[] = {
      {"classify", "--classes", "500", "@coins_binary.bmp", "-o", "OUT"},
      1,
      {"coins_binary.bmp", "500"}},
+    {"KnownPointOnColumnZero",
+     {"hough", "--point", "0,80", "@coins_binary.bmp", "-o", "OUT"},
+     2,
+     {"--point", "0,80"}},
+    // Two inputs make OUT a folder; nothing is written, so it is not made either.
+    {"NoInputOfTheRightKind",
+     {"binarize", "@chelsea.bmp", "@bluescreen_fore.bmp", "-o", "OUT"},
+     1,
+     {"chelsea.bmp", "bluescreen_fore.bmp", "彩色图像"}},
     {"BackgroundOfAnotherSize",
      {"composite", "--background", "@chelsea.bmp", "@bluescreen_fore.bmp", "-o", "OUT"},
      1,
@@ -942,8 +1018,16 @@ TEST(Refusal, LeavesAnExistingOutputAsItWas) {
 
 // ---- Batches --------------------------------------------------------------------------------
 
-// A folder of three: two results under their own names and formats, the colour image told and
-// passed over, one threshold line each on standard output, and no progress on a pipe.
+Plane OtsuOf(const bmp::Image& image, int& threshold) {
+  const Plane gray = GrayPlaneOf(image);
+  Plane binary(gray.size());
+  OtsuThreshold(gray.data(), binary.data(), image.width, image.height, &threshold);
+  return binary;
+}
+
+// A folder of four: results under their own names and formats (a JPEG's as an exact bitmap), the
+// colour image told and passed over, one threshold line each on standard output, and no progress
+// on a pipe.
 TEST(Batch, AFolderGoesOnPastAFailedInput) {
   Fixtures& f = Fixtures::Get();
   QTemporaryDir dir;
@@ -951,25 +1035,54 @@ TEST(Batch, AFolderGoesOnPastAFailedInput) {
   ASSERT_TRUE(QFile::copy(f.Path("coins.bmp"), dir.filePath("in/a.bmp")));
   ASSERT_TRUE(QFile::copy(f.Path("coins.png"), dir.filePath("in/b.png")));
   ASSERT_TRUE(QFile::copy(f.Path("chelsea.bmp"), dir.filePath("in/c.bmp")));
+  QString error;
+  ASSERT_TRUE(WriteImageFile(dir.filePath("in/d.jpg"), ReadImage(f.Path("coins.bmp")), error));
   const QString in = dir.filePath("in");
   const QString out = dir.filePath("results/otsu");  // made as needed
   const CliRun run =
       RunCli({"binarize", "--method", "otsu", in.toStdString(), "-o", out.toStdString()});
   EXPECT_EQ(run.exitCode, 1);
 
-  const Input& coins = f["coins.bmp"];
-  Plane expected(coins.gray.size());
   int threshold = 0;
-  OtsuThreshold(coins.gray.data(), expected.data(), coins.xsize, coins.ysize, &threshold);
-  EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bmp", "b.png"}));
+  const Plane expected = OtsuOf(ReadImage(f.Path("coins.bmp")), threshold);
+  int jpegThreshold = 0;
+  const Plane expectedOfJpeg = OtsuOf(ReadImage(dir.filePath("in/d.jpg")), jpegThreshold);
+  EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"a.bmp", "b.png", "d.bmp"}));
   EXPECT_EQ(GrayPlaneOf(ReadImage(out + "/a.bmp")), expected);
   EXPECT_EQ(GrayPlaneOf(ReadImage(out + "/b.png")), expected);
-  const std::string a = QDir(in).filePath("a.bmp").toStdString();
-  const std::string b = QDir(in).filePath("b.png").toStdString();
-  const std::string t = std::to_string(threshold);
-  EXPECT_EQ(run.out, a + "\t" + t + "\n" + b + "\t" + t + "\n");
+  EXPECT_EQ(GrayPlaneOf(ReadImage(out + "/d.bmp")), expectedOfJpeg);
+  const auto line = [&](const char* name, int t) {
+    return QDir(in).filePath(name).toStdString() + "\t" + std::to_string(t) + "\n";
+  };
+  EXPECT_EQ(run.out,
+            line("a.bmp", threshold) + line("b.png", threshold) + line("d.jpg", jpegThreshold));
   EXPECT_EQ(run.err, "quno-cli: " + QDir(in).filePath("c.bmp").toStdString() +
                          ": 这是彩色图像，binarize 只处理灰度图像（可先用 to-gray 变换）。\n");
+}
+
+// On a terminal a batch shows which input it is at, and clears that line before anything else is
+// said: a warning or a failure stands on a line of its own. One input shows no progress.
+TEST(Batch, ShowsProgressOnATerminal) {
+  Fixtures& f = Fixtures::Get();
+  QTemporaryDir dir;
+  const std::string a = f.Path("coins.bmp").toStdString();
+  const std::string b = f.Path("chelsea.bmp").toStdString();
+  const std::string c = f.Path("camera.bmp").toStdString();  // a power of two: no warning
+  const CliRun run =
+      RunCliOnTerminal({"fourier", a, b, c, "-o", dir.filePath("out").toStdString()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  for (const std::string& shown : {"[1/3] " + a, "[2/3] " + b, "[3/3] " + c})
+    EXPECT_NE(run.err.find(shown), std::string::npos) << shown << " in " << run.err;
+  const std::string cleared = "\r\033[K";
+  for (const std::string& said : {cleared + "注意：“" + a, cleared + "quno-cli: " + b})
+    EXPECT_NE(run.err.find(said), std::string::npos) << said << " in " << run.err;
+  ASSERT_GE(run.err.size(), cleared.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - cleared.size()), cleared);  // nothing left shown
+
+  const CliRun one = RunCliOnTerminal({"invert", a, "-o", dir.filePath("one.bmp").toStdString()});
+  EXPECT_EQ(one.exitCode, 0);
+  EXPECT_EQ(one.err, "");
 }
 
 TEST(Batch, TwoInputsForOneOutputNameIsAUsageError) {
