@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "framework/message_box.h"
+#include "imagestore/allocation.h"
+#include "imagestore/imagestore.h"
 #include "imaging/hough.h"
 #include "res/hough_dlg_template.h"
 #include "res/refusals.h"
@@ -49,7 +51,14 @@ void CHoughTransDlg::SetWaiting(bool waiting) {
 
 void CHoughTransDlg::OnGeneral() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  HoughLine(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(), m_snapshot.ysize());
+  // The accumulator grows with the image and its white pixels: short of memory, nothing is shown.
+  if (!TryCompute([this] {
+        HoughLine(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
+                  m_snapshot.ysize());
+      })) {
+    ReportOutOfMemory(GetSafeHwnd());
+    return;
+  }
   m_snapshot.ShowGray(m_pOutput, m_pView);
 }
 
@@ -76,8 +85,13 @@ void CHoughTransDlg::RunThroughPoint() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
   const int xsize = m_snapshot.xsize();
   const int ysize = m_snapshot.ysize();
-  HoughLineThroughPoint(m_snapshot.gray().data(), m_pOutput.data(), xsize, ysize, m_clickX,
-                        m_clickY);
+  if (!TryCompute([&] {
+        HoughLineThroughPoint(m_snapshot.gray().data(), m_pOutput.data(), xsize, ysize, m_clickX,
+                              m_clickY);
+      })) {
+    ReportOutOfMemory(GetSafeHwnd());
+    return;
+  }
   DrawPointMark(m_pOutput.data(), xsize, ysize, m_clickX, m_clickY);
   m_snapshot.ShowGray(m_pOutput, m_pView);
 }

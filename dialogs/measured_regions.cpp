@@ -5,6 +5,8 @@
 #include <clocale>
 
 #include "framework/message_box.h"
+#include "imagestore/allocation.h"
+#include "imagestore/imagestore.h"
 #include "res/refusals.h"
 
 namespace quno {
@@ -42,20 +44,28 @@ int MeasuredRegions::Measure(QWidget* window, QWidget* view) {
   const int ysize = snapshot_.ysize();
   ClearTwoPixelFrame(input_.data(), xsize, ysize);
   int count = 0;
-  const int labeled = LabelRegions(input_.data(), label_.data(), xsize, ysize, &count);
+  int labeled = 0;
+  // Labeling keeps runs and components in lists that grow with the image's objects.
+  const bool labelledAll = TryCompute(
+      [&] { labeled = LabelRegions(input_.data(), label_.data(), xsize, ysize, &count); });
   Forget();
+  if (!labelledAll) {
+    ReportOutOfMemory(window);
+    return 0;
+  }
   if (labeled == -1) {
     fw::MessageBox(window, QString::fromUtf8(res::kTooManyRegions));
     return 0;
   }
   if (count == 0) return 0;
-  count_ = count;
   const auto size = static_cast<std::size_t>(count);
-  area_.resize(size);
-  perimeter_.resize(size);
-  circularity_.resize(size);
-  centroidX_.resize(size);
-  centroidY_.resize(size);
+  if (!TryResize(area_, size) || !TryResize(perimeter_, size) || !TryResize(circularity_, size) ||
+      !TryResize(centroidX_, size) || !TryResize(centroidY_, size)) {
+    Forget();
+    ReportOutOfMemory(window);
+    return 0;
+  }
+  count_ = count;
   MeasureRegions(label_.data(), display_.data(), xsize, ysize, count, area_.data(),
                  perimeter_.data(), circularity_.data(), centroidX_.data(), centroidY_.data());
   Show(display_, view);

@@ -45,6 +45,13 @@ bool TryReserve(std::vector<T>& buffer, std::size_t count) {
   return detail::TryGrow([&] { buffer.reserve(count); });
 }
 
+// Runs work, a computation that sizes buffers of its own (a kernel growing standard containers
+// as it goes); false when it could not have the memory, whatever it wrote then being unfinished.
+template <class Work>
+bool TryCompute(Work work) {
+  return detail::TryGrow(work);
+}
+
 // Resizes plane to xsize * ysize samples (none when a side is not positive); false on failure,
 // plane unchanged.
 bool TryResizePlane(std::vector<unsigned char>& plane, int xsize, int ysize);

@@ -16,7 +16,7 @@ inline constexpr char kNotAColourImage[] = "请读入一幅彩色图象。";
 // class count is out of its range (%1: the number of measured regions), and when the image file
 // has changed its size since it was opened, so that its samples no longer match the regions.
 inline constexpr char kTooManyRegions[] = "Error! too many labels.";
-inline constexpr char kClassCountOutOfRange[] = "分类数应在 1 到 %1 之间。";
+inline constexpr char kClassCountOutOfRange[] = "分类数应在 0 到 %1 之间。";
 inline constexpr char kImageFileResized[] = "图像文件的大小已改变，无法抽取原图像。";
 // The compositing dialog, of an image it loaded itself and of a pair it cannot lay over each other.
 inline constexpr char kLoadAColourImage[] = "请读入彩色图像。";

@@ -121,6 +121,28 @@ class CAbstractDlgTest : public QObject {
     QCOMPARE(messages.texts(), QStringList{kShapesTable});
   }
 
+  // Short of memory while labeling (0) or for the feature arrays (1): the user is told, the store
+  // keeps its image and nothing is measured.
+  void measuringShortOfMemoryChangesNothing_data() {
+    QTest::addColumn<int>("successes");
+    QTest::newRow("labeling") << 0;
+    QTest::newRow("feature arrays") << 1;
+  }
+  void measuringShortOfMemoryChangesNothing() {
+    QFETCH(int, successes);
+    OpenAbstractDlg d;
+    const StoreState before = CaptureStore();
+    MessageRecorder messages;
+    SimulateAllocationFailure(successes);
+    Click(d.dlg, IDC_ABSTRACT_MEASURE);
+    QVERIFY(!AllocationFailurePending());
+    QCOMPARE(messages.texts(), QStringList{"内存不足，无法完成该操作。"});
+    QCOMPARE(CaptureStore(), before);
+    QVERIFY(!d.enabled(IDC_ABSTRACT_TABLE));
+    Click(d.dlg, IDC_ABSTRACT_MEASURE);
+    QCOMPARE(StoreGray(), ShapesByKernels().measured);
+  }
+
   // Before a measurement the extractions do nothing.
   void extractionNeedsAMeasurement() {
     OpenAbstractDlg d;

@@ -11,6 +11,7 @@
 
 #include "dialogs/hough_trans_dlg.h"
 #include "gui_test_support.h"
+#include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/hough.h"
 #include "res/hough_dlg_template.h"
@@ -109,6 +110,23 @@ class HoughDlgTest : public QObject {
     QCOMPARE(StoreGray(), General(image, 40, 30));
     QVERIFY(messages.texts().isEmpty());
     QVERIFY(!dlg.IsWaitingForClick());
+  }
+
+  // The accumulator cannot be had: the user is told and the image stays as it was.
+  void shortOfMemoryShowsNothing() {
+    Workspace w;
+    const Plane image = Lines(40, 30);
+    QVERIFY(OpenHough(w, 40, 30, image));
+    CHoughTransDlg& dlg = *w.view->m_pHoughDlg;
+    const StoreState before = CaptureStore();
+    MessageRecorder messages;
+    SimulateAllocationFailure(0);
+    Click(dlg, IDC_HOUGH_GENERAL);
+    QVERIFY(!AllocationFailurePending());
+    QCOMPARE(messages.texts(), QStringList{"内存不足，无法完成该操作。"});
+    QCOMPARE(CaptureStore(), before);
+    Click(dlg, IDC_HOUGH_GENERAL);
+    QCOMPARE(StoreGray(), General(image, 40, 30));
   }
 
   // Every click is stored as the known point; only one at a column and row above 0 ends the wait

@@ -172,7 +172,7 @@ class PatternRecogDlgTest : public QObject {
     QTest::addColumn<QString>("classes");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("painted");
-    const QStringList outOfRange{"分类数应在 1 到 5 之间。"};
+    const QStringList outOfRange{"分类数应在 0 到 5 之间。"};
     const QString twoAreaClasses =
         "分类0\n  3  120.0000\n分类1\n  0    9.0000\n  1    1.0000\n  2    3.0000\n"
         "  4   36.0000\n";
@@ -220,7 +220,7 @@ class PatternRecogDlgTest : public QObject {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("level");
     QTest::addColumn<QStringList>("messages");
-    const QStringList oneRegion{"序号    圆形度 \n  0    0.6872\n", "分类数应在 1 到 1 之间。",
+    const QStringList oneRegion{"序号    圆形度 \n  0    0.6872\n", "分类数应在 0 到 1 之间。",
                                 "分类0\n  0    0.6872\n"};
     QTest::newRow("1 x 1 white") << 1 << 1 << 255 << QStringList{};
     QTest::newRow("1 x 9 white") << 1 << 9 << 255 << QStringList{};

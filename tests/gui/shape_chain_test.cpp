@@ -148,7 +148,7 @@ class ShapeChainTest : public QObject {
                                         }));
     QCOMPARE(messages.texts().size(), 3);
     QCOMPARE(messages.texts()[0].count('\n'), 1 + regions);
-    QCOMPARE(messages.texts()[1], QString("分类数应在 1 到 %1 之间。").arg(regions));
+    QCOMPARE(messages.texts()[1], QString("分类数应在 0 到 %1 之间。").arg(regions));
     QVERIFY(messages.texts()[2].startsWith("分类0\n"));
     QVERIFY(classPicture.size() == binary.size());
     QVERIFY(std::count(classPicture.begin(), classPicture.end(), 155) > 0);
