@@ -424,6 +424,26 @@ void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* b
   }
 }
 
+bool ReadPixel(int x, int y, PixelValue& value) {
+  const Store& store = TheStore();
+  const bmp::Image& image = store.image;
+  if (!store.loaded() || x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
+  const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
+  if (IsPaletteImage(image)) {
+    const std::size_t index = image.indices[pixel];
+    const std::uint32_t colour = index < image.palette.size() ? image.palette[index] : 0;
+    value.red = (colour >> 16) & 0xFF;
+    value.green = (colour >> 8) & 0xFF;
+    value.blue = colour & 0xFF;
+  } else {
+    value.red = image.rgb[pixel * 3];
+    value.green = image.rgb[pixel * 3 + 1];
+    value.blue = image.rgb[pixel * 3 + 2];
+  }
+  value.gray = GrayOf(value.red, value.green, value.blue);
+  return true;
+}
+
 void Disp_image(const unsigned char* gray) {
   Store& store = TheStore();
   bmp::Image& image = store.image;

@@ -49,6 +49,14 @@ void Disp_image(const unsigned char* gray);
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green, const unsigned char* blue);
 void Color_to_mono();
 
+// One pixel of the current image: its colour as shown, and the gray level a gray operation reads
+// there. False, value untouched, outside the image.
+struct PixelValue {
+  unsigned char gray = 0;
+  unsigned char red = 0, green = 0, blue = 0;
+};
+bool ReadPixel(int x, int y, PixelValue& value);
+
 // Write the current image, in the format the file name's ending asks for (.png, .tif/.tiff,
 // .jpg/.jpeg, .pgm/.ppm; a bitmap for every other name); nonzero on success. A failure is told to
 // the user and leaves any existing file as it was. Only a regular file or a new name is written.
