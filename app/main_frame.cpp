@@ -13,6 +13,7 @@
 #include "app/looks.h"
 #include "app/recent_files.h"
 #include "app/settings.h"
+#include "app/view_status.h"
 #include "framework/menu_bar.h"
 #include "res/menus.h"
 #include "res/resource.h"
@@ -80,7 +81,11 @@ void CMainFrame::createActions() {
   };
   collect(collect, res::MainFrameMenu());
   collect(collect, res::ImageMenu());
-  for (const auto& [id, keys] : res::Accelerators()) actions_.action(id)->setShortcut(keys);
+  // A command may have several keys; the first is the one its menu item shows.
+  for (const auto& [id, keys] : res::Accelerators()) {
+    QAction* action = actions_.action(id);
+    action->setShortcuts(action->shortcuts() << keys);
+  }
   for (int i = 0; i < res::kRecentFileCount; ++i) actions_.action(res::ID_FILE_MRU_FILE1 + i);
   // The looks are one exclusive group, so the current one carries a radio mark.
   auto* looks = new QActionGroup(this);
@@ -123,6 +128,7 @@ void CMainFrame::createStatusBar() {
   statusBar()->setObjectName(QString::number(res::ID_VIEW_STATUS_BAR));
   prompt_ = new QLabel(res::LoadString(res::AFX_IDS_IDLEMESSAGE));
   statusBar()->addWidget(prompt_, 1);
+  new ViewStatusPanes(statusBar(), mdiArea_);
   for (int id : {res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL}) {
     auto* indicator = new QLabel(res::LoadString(id));
     indicator->setObjectName(QString::number(id));

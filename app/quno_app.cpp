@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/about_dlg.h"
+#include "app/file_drop.h"
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "imagestore/imagestore.h"
@@ -35,6 +36,7 @@ bool CQUNOApp::InitInstance(const QStringList& arguments, bool show) {
   recentFiles_ = ReadRecentFiles();
   frame_ = std::make_unique<CMainFrame>(this);
   frame_->setRecentFiles(recentFiles_);
+  new FileDropOpener(frame_.get(), [this](const QString& path) { OpenInOwnWindow(path); });
   const QStringList files = arguments.mid(1);
   if (files.isEmpty()) OnFileNew();
   for (const QString& file : files) {
@@ -68,6 +70,17 @@ bool CQUNOApp::OpenImage(const QString& path) {
   CQUNOView* view = frame_->activeView();
   if (!view) view = OnFileNew();
   return view->OpenImageFile(path);
+}
+
+bool CQUNOApp::OpenInOwnWindow(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  CQUNOView* unused = frame_->activeView();
+  if (unused && !unused->m_bLoaded) return unused->OpenImageFile(absolute);
+  // Read first, so that a file that cannot be read leaves no empty window behind.
+  StoreRestorePoint restore;
+  if (!Load_original_image(absolute) || !OnFileNew()->OpenImageFile(ImageFileName())) return false;
+  restore.Commit();
+  return true;
 }
 
 void CQUNOApp::OnFileOpen() {

@@ -27,6 +27,9 @@ class CQUNOApp : public fw::CommandTarget {
   CQUNOView* OnFileNew();
   // Opens an image file in the active window, or in a new one when there is none.
   bool OpenImage(const QString& path);
+  // Opens an image file in a window of its own: the start window while it shows its banner, else
+  // a new one, made only when the file can be read.
+  bool OpenInOwnWindow(const QString& path);
   const QStringList& recentFiles() const { return recentFiles_; }
 
  private:

@@ -19,6 +19,11 @@ namespace {
 // A file larger than this is refused before it is read: no image a student opens comes near it.
 constexpr qint64 kLargestFile = qint64{1} << 30;
 
+// The sizes the BMP codec accepts hold for every format: at most 32767 pixels a side and 2^26
+// pixels in all (what a program keeps of the image then stays within a few hundred megabytes).
+constexpr qint64 kLargestSide = 32767;
+constexpr qint64 kMostPixels = qint64{1} << 26;
+
 // JPEG is lossy; results of exact operations lose as little as the format allows.
 constexpr int kJpegQuality = 95;
 
@@ -63,6 +68,17 @@ QString ReaderProblem(QImageReader::ImageReaderError error) {
     default:
       return QStringLiteral("读取图像时出错（图像可能太大）。");
   }
+}
+
+// Why a decoded picture of this size is refused, or nothing when it may be decoded.
+QString SizeProblem(QSize size) {
+  const QString prefix =
+      QStringLiteral("图像太大：%1 × %2 像素，").arg(size.width()).arg(size.height());
+  if (size.width() > kLargestSide || size.height() > kLargestSide)
+    return prefix + QStringLiteral("宽和高都不能超过 %1 像素。").arg(kLargestSide);
+  if (qint64{size.width()} * size.height() > kMostPixels)
+    return prefix + QStringLiteral("超过了 %1 像素的上限。").arg(kMostPixels);
+  return {};
 }
 
 // A colour channel of a pixel laid over white with its opacity, rounded.
@@ -196,9 +212,22 @@ bool DecodeImageFile(std::span<const unsigned char> bytes, bmp::Image& out, QStr
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
+  // The header's size is checked before any pixel is decoded, the picture's again after.
+  if (const QString problem = SizeProblem(reader.size()); !problem.isEmpty()) {
+    error = problem;
+    return false;
+  }
   QImage picture;
   if (!reader.read(&picture)) {
     error = ReaderProblem(reader.error());
+    return false;
+  }
+  if (picture.isNull()) {
+    error = ReaderProblem(QImageReader::InvalidDataError);
+    return false;
+  }
+  if (const QString problem = SizeProblem(picture.size()); !problem.isEmpty()) {
+    error = problem;
     return false;
   }
   out = ImageOfPicture(picture);

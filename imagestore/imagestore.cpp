@@ -16,6 +16,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/file_io.h"
+#include "imagestore/image_files.h"
 
 namespace quno {
 
@@ -25,7 +26,35 @@ namespace {
 // room for a gap before the pixels. Anything larger is not a bitmap that can be opened.
 constexpr std::size_t kLargestFile = (std::size_t{1} << 28) + (std::size_t{1} << 20);
 
-const char* const kBmpFilter = "位图文件 (*.bmp);;所有文件 (*)";
+// "名称 (*.a *.b)" for a list of endings.
+QString FilterEntry(const QString& name, const QStringList& endings) {
+  QStringList patterns;
+  for (const QString& ending : endings) patterns << QStringLiteral("*.") + ending;
+  return QStringLiteral("%1 (%2)").arg(name, patterns.join(' '));
+}
+
+// The formats one by one, as the file choosers list them after the first entry.
+QStringList FormatFilters() {
+  return {
+      FilterEntry(QStringLiteral("位图文件"), {QStringLiteral("bmp")}),
+      FilterEntry(QStringLiteral("PNG 图像"), {QStringLiteral("png")}),
+      FilterEntry(QStringLiteral("TIFF 图像"), {QStringLiteral("tif"), QStringLiteral("tiff")}),
+      FilterEntry(QStringLiteral("JPEG 图像"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}),
+      FilterEntry(QStringLiteral("PGM/PPM 图像"), {QStringLiteral("pgm"), QStringLiteral("ppm")})};
+}
+
+// Opening shows every image file at first; the formats alone and all files follow.
+QString OpenFilter() {
+  QStringList filters{FilterEntry(QStringLiteral("图像文件"), ReadEndings())};
+  filters << FormatFilters() << FilterEntry(QStringLiteral("GIF 图像"), {QStringLiteral("gif")})
+          << QStringLiteral("所有文件 (*)");
+  return filters.join(QStringLiteral(";;"));
+}
+
+// Saving offers a bitmap first; the chosen name's ending decides the format.
+QString SaveFilter() {
+  return (FormatFilters() << QStringLiteral("所有文件 (*)")).join(QStringLiteral(";;"));
+}
 
 // What a load or a result replaced, kept aside while a restore point lives.
 struct Replaced {
@@ -159,21 +188,49 @@ std::optional<bmp::Image> ReadBitmap(const QString& path) {
     Complain(cannotOpen, path, ReadProblemText(problem));
     return std::nullopt;
   }
+  // Bitmaps go through our own codec, every other format through Qt's readers.
   bmp::Image image;
-  std::string error;
-  if (!bmp::Decode(bytes, image, error)) {
-    if (error == kOutOfMemoryText)
+  QString error;
+  if (!DecodeImageFile(bytes, image, error)) {
+    if (error == QString::fromUtf8(kOutOfMemoryText))
       ReportOutOfMemory();
     else
-      Complain(cannotOpen, path, QString::fromStdString(error));
+      Complain(cannotOpen, path, error);
     return std::nullopt;
   }
   return image;
 }
 
-// Writes the image as a whole new file that replaces the target only when complete.
+const QString& CannotSaveText() {
+  static const QString text = QStringLiteral("无法保存图像文件“%1”：%2");
+  return text;
+}
+
+// Writes bytes as a whole new file that replaces the target only when complete.
+bool WriteImageBytes(const QString& path, std::span<const unsigned char> bytes) {
+  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
+  if (problem != FileProblem::None) {
+    Complain(CannotSaveText(), path, WriteProblemText(problem));
+    return false;
+  }
+  return true;
+}
+
+// A PNG, TIFF, JPEG or PGM/PPM file, encoded by Qt's writers; a gray image stays gray.
+bool WriteOtherFormat(const QString& path, const bmp::Image& image, ImageFileFormat format) {
+  QByteArray bytes;
+  QString error;
+  if (!EncodeImageFile(image, format, bytes, error)) {
+    Complain(CannotSaveText(), path, error);
+    return false;
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  return WriteImageBytes(path, {data, static_cast<std::size_t>(bytes.size())});
+}
+
+// A Windows bitmap, written by our own codec.
 bool WriteBitmap(const QString& path, const bmp::Image& image) {
-  const QString cannotSave = QStringLiteral("无法保存图像文件“%1”：%2");
+  const QString& cannotSave = CannotSaveText();
   const std::vector<unsigned char> bytes = bmp::Encode(image);
   if (bytes.empty()) {  // never an empty file in place of the old one
     if (bmp::IsEncodable(image))
@@ -182,12 +239,14 @@ bool WriteBitmap(const QString& path, const bmp::Image& image) {
       Complain(cannotSave, path, QStringLiteral("该图像无法写成位图文件。"));
     return false;
   }
-  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
-  if (problem != FileProblem::None) {
-    Complain(cannotSave, path, WriteProblemText(problem));
-    return false;
-  }
-  return true;
+  return WriteImageBytes(path, bytes);
+}
+
+// Writes the image in the format its name's ending asks for; any other name is a bitmap.
+bool WriteImage(const QString& path, const bmp::Image& image) {
+  const ImageFileFormat format = SaveFormatOfName(path);
+  return format == ImageFileFormat::Bmp ? WriteBitmap(path, image)
+                                        : WriteOtherFormat(path, image, format);
 }
 
 // Saves the current image at path, first asking whether to go on when the file it came from had
@@ -197,7 +256,7 @@ bool SaveCurrentImage(const QString& path) {
   if (store.image.alpha &&
       !fw::AskYesNo(MessageParent(), QStringLiteral("该图像的透明通道不会被保存。是否继续？")))
     return false;
-  if (!WriteBitmap(path, store.image)) return false;
+  if (!WriteImage(path, store.image)) return false;
   // What the user agreed to lose is gone: the saved file has no alpha either.
   store.image.alpha = false;
   return true;
@@ -289,7 +348,7 @@ int Load_imagefile_bmp() {
   fw::FileRequest request;
   request.choice = fw::FileChoice::Open;
   request.caption = QStringLiteral("打开图像文件");
-  request.filter = QString::fromUtf8(kBmpFilter);
+  request.filter = OpenFilter();
   request.startPath = QFileInfo(TheStore().fileName).absolutePath();
   const QString path = fw::ChooseFile(MessageParent(), request);
   if (path.isEmpty()) return 0;
@@ -373,6 +432,26 @@ void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* b
   }
 }
 
+bool ReadPixel(int x, int y, PixelValue& value) {
+  const Store& store = TheStore();
+  const bmp::Image& image = store.image;
+  if (!store.loaded() || x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
+  const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
+  if (IsPaletteImage(image)) {
+    const std::size_t index = image.indices[pixel];
+    const std::uint32_t colour = index < image.palette.size() ? image.palette[index] : 0;
+    value.red = (colour >> 16) & 0xFF;
+    value.green = (colour >> 8) & 0xFF;
+    value.blue = colour & 0xFF;
+  } else {
+    value.red = image.rgb[pixel * 3];
+    value.green = image.rgb[pixel * 3 + 1];
+    value.blue = image.rgb[pixel * 3 + 2];
+  }
+  value.gray = GrayOf(value.red, value.green, value.blue);
+  return true;
+}
+
 void Disp_image(const unsigned char* gray) {
   Store& store = TheStore();
   bmp::Image& image = store.image;
@@ -431,7 +510,7 @@ int SaveAs_imagefile_bmp() {
   fw::FileRequest request;
   request.choice = fw::FileChoice::Save;
   request.caption = QStringLiteral("保存图像文件");
-  request.filter = QString::fromUtf8(kBmpFilter);
+  request.filter = SaveFilter();
   request.defaultSuffix = QStringLiteral("bmp");
   request.startPath = store.fileName;
   const QString path = fw::ChooseFile(MessageParent(), request);

@@ -1,6 +1,8 @@
 // The image store: one process-wide current image (pixels, size, type, file name) and its
-// display bitmap, with BMP files read and written under the user's control. Operations read their
-// input from it and put results back; the view draws it.
+// display bitmap, with image files read and written under the user's control: Windows bitmaps
+// through our own codec; PNG, JPEG, TIFF, PGM/PPM and GIF through Qt's readers and writers
+// (imagestore/image_files.h), an image whose pixels are all gray becoming an 8-bit gray image.
+// Operations read their input from it and put results back; the view draws it.
 #pragma once
 
 #include <QImage>
@@ -13,7 +15,7 @@ class QWidget;
 
 namespace quno {
 
-// Asks the user for a bitmap file and makes it current: nonzero on success, 0 when cancelled or
+// Asks the user for an image file and makes it current: nonzero on success, 0 when cancelled or
 // when the file cannot be read (which the user is told about; the current image stays). Only
 // regular files are read; images of more than 2^26 pixels are refused.
 int Load_imagefile_bmp();
@@ -47,9 +49,18 @@ void Disp_image(const unsigned char* gray);
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green, const unsigned char* blue);
 void Color_to_mono();
 
-// Write the current image; nonzero on success. A failure is told to the user and leaves any
-// existing file as it was. Only a regular file or a new name is written. When the image's file had
-// an alpha channel, the user is asked first whether to save without it.
+// One pixel of the current image: its colour as shown, and the gray level a gray operation reads
+// there. False, value untouched, outside the image.
+struct PixelValue {
+  unsigned char gray = 0;
+  unsigned char red = 0, green = 0, blue = 0;
+};
+bool ReadPixel(int x, int y, PixelValue& value);
+
+// Write the current image, in the format the file name's ending asks for (.png, .tif/.tiff,
+// .jpg/.jpeg, .pgm/.ppm; a bitmap for every other name); nonzero on success. A failure is told to
+// the user and leaves any existing file as it was. Only a regular file or a new name is written.
+// When the image's file had an alpha channel, the user is asked first whether to save without it.
 int Save_imagefile_bmp();
 int SaveAs_imagefile_bmp();
 

@@ -34,6 +34,16 @@ fw::MenuItem LooksPopup() {
   return Pop("应用程序外观(&A)", looks);
 }
 
+// Zoom of the image window; the image commands keep their places on the bar.
+fw::MenuItem ZoomPopup() {
+  return Pop("查看(&V)", {
+                             Cmd(ID_VIEW_ZOOM_IN, "放大(&I)\tCtrl++"),
+                             Cmd(ID_VIEW_ZOOM_OUT, "缩小(&O)\tCtrl+-"),
+                             Cmd(ID_VIEW_ACTUAL_SIZE, "实际大小(&A)\tCtrl+0"),
+                             Cmd(ID_VIEW_FIT_WINDOW, "适合窗口(&F)"),
+                         });
+}
+
 fw::MenuItem HelpPopup() {
   return Pop("帮助(&H)", {Cmd(ID_APP_ABOUT, "关于 QUNO(&A)...")});
 }
@@ -82,6 +92,7 @@ const fw::MenuTemplate& ImageMenu() {
               Sep(),
               Cmd(ID_APP_EXIT, "退出(&X)"),
           }),
+      ZoomPopup(),
       Cmd(ID_COLOR_TO_GRAY, "彩色转灰度(&M)"),
       Cmd(ID_BINARIZE, "二值化(&B)"),
       Cmd(ID_HISTOGRAM, "直方图(&S)"),
@@ -132,6 +143,11 @@ const std::vector<std::pair<int, QKeySequence>>& Accelerators() {
       {ID_EDIT_CUT, QKeySequence(Qt::CTRL | Qt::Key_X)},
       {ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_C)},
       {ID_EDIT_PASTE, QKeySequence(Qt::CTRL | Qt::Key_V)},
+      // Ctrl+= too: "+" needs Shift on most keyboards.
+      {ID_VIEW_ZOOM_IN, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+      {ID_VIEW_ZOOM_IN, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+      {ID_VIEW_ZOOM_OUT, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+      {ID_VIEW_ACTUAL_SIZE, QKeySequence(Qt::CTRL | Qt::Key_0)},
   };
   return keys;
 }

@@ -65,6 +65,12 @@ constexpr int ID_PATTERN_RECOGNITION = 32802;
 constexpr int ID_HISTOGRAM = 32808;
 constexpr int ID_GEOMETRIC = 32812;
 
+// Zoom of the image view ("查看").
+constexpr int ID_VIEW_ZOOM_IN = 32820;
+constexpr int ID_VIEW_ZOOM_OUT = 32821;
+constexpr int ID_VIEW_ACTUAL_SIZE = 32822;
+constexpr int ID_VIEW_FIT_WINDOW = 32823;
+
 // Strings.
 constexpr int IDP_OLE_INIT_FAILED = 100;
 constexpr int IDS_EXPLORER = 305;

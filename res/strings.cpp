@@ -29,6 +29,11 @@ const std::unordered_map<int, const char*>& Table() {
       {ID_FOURIER, "傅里叶变换"},
       {ID_PATTERN_RECOGNITION, "模式识别"},
       {ID_HISTOGRAM, "显示表示图像 的直方图"},
+      // Prompts of the zoom commands.
+      {ID_VIEW_ZOOM_IN, "放大显示图像\n放大"},
+      {ID_VIEW_ZOOM_OUT, "缩小显示图像\n缩小"},
+      {ID_VIEW_ACTUAL_SIZE, "按实际大小显示图像（一个像素对一个屏幕像素）\n实际大小"},
+      {ID_VIEW_FIT_WINDOW, "缩放图像使其整个显示在窗口中\n适合窗口"},
       // Prompts of the framework's commands.
       {ID_FILE_NEW, "创建新文档\n新建"},
       {ID_FILE_OPEN, "打开现有文档\n打开"},

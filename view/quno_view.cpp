@@ -19,6 +19,7 @@
 #include "res/menus.h"
 #include "res/resource.h"
 #include "view/banner.h"
+#include "view/pixel_readout.h"
 #include "view/quno_doc.h"
 
 namespace quno {
@@ -34,6 +35,8 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   commands_.on(res::ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
   commands_.on(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
   RegisterImageCommands();
+  RegisterViewCommands();
+  readout_ = new PixelReadout(this);
 }
 
 CQUNOView::~CQUNOView() {
@@ -66,6 +69,11 @@ void CQUNOView::OnInitialUpdate() {
 void CQUNOView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  if (ShowsImage() && !zoom_.isActualSize()) {
+    painter.scale(zoom_.factor(), zoom_.factor());
+    // Enlarged pixels stay sharp squares; a reduced image is averaged rather than thinned out.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.factor() < 1.0);
+  }
   OnDraw(painter);
 }
 
@@ -100,6 +108,9 @@ void CQUNOView::FitToImage(int xsize, int ysize) {
   // The scroll range covers the whole image, so that its last row and column can be scrolled into
   // view when the window is smaller than the image.
   scrollSize_ = QSize(std::max(xsize, 0), std::max(ysize, 0));
+  // The window is fitted to the image as it is, one pixel to a screen pixel.
+  zoom_.setActualSize();
+  emit zoomChanged();
   const QMargins frame = contentsMargins();
   QSize wanted(xsize + frame.left() + frame.right(), ysize + frame.top() + frame.bottom());
   auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -123,15 +134,16 @@ void CQUNOView::UpdateScrollBars() {
   // bar shown once would otherwise keep itself by taking room from an image that fits. A bar in
   // one direction takes room from the other, which may then need a bar too.
   const QSize whole = maximumViewportSize();
+  const QSize content = zoom_.contentSize(scrollSize_);
   QSize page = whole;
   for (int pass = 0; pass < 2; ++pass) {
-    const bool needH = scrollSize_.width() > page.width();
-    const bool needV = scrollSize_.height() > page.height();
+    const bool needH = content.width() > page.width();
+    const bool needV = content.height() > page.height();
     page = whole - QSize(needV ? verticalScrollBar()->sizeHint().width() : 0,
                          needH ? horizontalScrollBar()->sizeHint().height() : 0);
   }
-  horizontalScrollBar()->setRange(0, std::max(0, scrollSize_.width() - page.width()));
-  verticalScrollBar()->setRange(0, std::max(0, scrollSize_.height() - page.height()));
+  horizontalScrollBar()->setRange(0, std::max(0, content.width() - page.width()));
+  verticalScrollBar()->setRange(0, std::max(0, content.height() - page.height()));
   horizontalScrollBar()->setPageStep(page.width());
   verticalScrollBar()->setPageStep(page.height());
   horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 100));
@@ -158,8 +170,12 @@ void CQUNOView::contextMenuEvent(QContextMenuEvent* event) {
   popup->setAttribute(Qt::WA_DeleteOnClose);
   fw::ActionRegistry actions(popup);
   fw::FillMenu(popup, res::EditPopupMenu().front().items, actions);
-  // The view handles none of cut, copy and paste.
-  for (QAction* action : actions.all()) action->setEnabled(false);
+  // Of cut, copy and paste the view handles copy, of what it shows.
+  for (QAction* action : actions.all()) {
+    const int id = fw::CommandId(action);
+    action->setEnabled(id == res::ID_EDIT_COPY && ShowsImage());
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  }
   popup->popup(event->globalPos());
 }
 
@@ -177,9 +193,10 @@ void CQUNOView::OnLButtonDown(QPoint point) {
   m_pHoughDlg->OnViewClick(imagePoint.x(), imagePoint.y());
 }
 
-// The image is drawn at the origin of the scrolled area (paintEvent).
+// The image is drawn zoomed at the origin of the scrolled area (paintEvent).
 QPoint CQUNOView::ImagePointAt(QPoint viewportPoint) const {
-  return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  return zoom_.imagePointAt(viewportPoint +
+                            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
 }
 
 // ---- Files ----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "framework/command_map.h"
 #include "view/preconditions.h"
+#include "view/zoom.h"
 
 class QPainter;
 class QPrinter;
@@ -19,6 +20,7 @@ namespace quno {
 class CQUNODoc;
 class CDifferenDlg;
 class CHoughTransDlg;
+class PixelReadout;
 
 class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   Q_OBJECT
@@ -39,8 +41,16 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   // Opens a named file as "打开" opens a chosen one (command line, recent files).
   bool OpenImageFile(const QString& path);
 
-  // The image column and row under a position of the viewport, the scroll position allowed for.
+  // The image column and row under a position of the viewport, scrolling and zoom allowed for.
   QPoint ImagePointAt(QPoint viewportPoint) const;
+
+  // Zoom (view_zoom.cpp). A new window and every image fitted to it show 1:1.
+  const ViewZoom& zoom() const { return zoom_; }
+  // Changes the zoom, keeping the image pixel under anchor (a viewport point) where it is.
+  void ZoomAbout(const ViewZoom& zoom, QPoint anchor);
+  // The zoom for the status bar; empty while no image is shown.
+  QString ZoomText() const;
+  PixelReadout* pixelReadout() const { return readout_; }
 
   // Image state; which planes are valid is told by the store's image type.
   int m_xsize = 640;
@@ -57,6 +67,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
  signals:
   // An image file was opened in this view.
   void imageOpened(const QString& path);
+  void zoomChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -64,6 +75,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void mousePressEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // File commands.
@@ -103,6 +115,12 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   bool SyncGrayPlaneWithStore(std::vector<unsigned char>& result);
   void Invalidate();
 
+  // Zoom commands and copying what is shown; see view_zoom.cpp.
+  void RegisterViewCommands();
+  void ZoomStep(bool in, QPoint anchor);
+  void OnEditCopy();
+  bool ShowsImage() const;
+
   void PrintTo(QPrinter& printer);
   void UpdateScrollBars();
 
@@ -110,7 +128,10 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   fw::CommandMap commands_;
   // The result plane of the direct commands, kept between clicks.
   std::vector<unsigned char> directResult_;
-  QSize scrollSize_;
+  QSize scrollSize_;  // the image's size; the scroll range is its zoomed size
+  ViewZoom zoom_;
+  PixelReadout* readout_ = nullptr;
+  int wheelAngle_ = 0;  // Ctrl+wheel turned short of a step
 };
 
 }  // namespace quno

@@ -1,0 +1,84 @@
+// Zooming the image view (the "查看" commands and Ctrl + wheel) and copying what it shows.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "imagestore/imagestore.h"
+#include "res/resource.h"
+#include "view/pixel_readout.h"
+#include "view/quno_view.h"
+
+namespace quno {
+
+namespace {
+
+// One notch of a mouse wheel; touchpads send smaller steps that add up.
+constexpr int kWheelStep = 120;
+
+}  // namespace
+
+void CQUNOView::RegisterViewCommands() {
+  const auto centre = [this] { return viewport()->rect().center(); };
+  commands_.on(res::ID_VIEW_ZOOM_IN, [this, centre] { ZoomStep(true, centre()); });
+  commands_.on(res::ID_VIEW_ZOOM_OUT, [this, centre] { ZoomStep(false, centre()); });
+  commands_.on(res::ID_VIEW_ACTUAL_SIZE, [this, centre] {
+    if (ShowsImage()) ZoomAbout(ViewZoom(), centre());
+  });
+  commands_.on(res::ID_VIEW_FIT_WINDOW, [this] {
+    if (!ShowsImage()) return;
+    ViewZoom fitted;
+    fitted.fitInto(QSize(GetXSize(), GetYSize()), maximumViewportSize());
+    ZoomAbout(fitted, QPoint(0, 0));
+  });
+  commands_.on(res::ID_EDIT_COPY, [this] { OnEditCopy(); });
+}
+
+bool CQUNOView::ShowsImage() const {
+  return m_bLoaded && GetXSize() > 0 && GetYSize() > 0;
+}
+
+QString CQUNOView::ZoomText() const {
+  return ShowsImage() ? zoom_.text() : QString();
+}
+
+void CQUNOView::ZoomStep(bool in, QPoint anchor) {
+  if (!ShowsImage()) return;
+  ViewZoom next = zoom_;
+  if (in ? next.zoomIn() : next.zoomOut()) ZoomAbout(next, anchor);
+}
+
+void CQUNOView::ZoomAbout(const ViewZoom& zoom, QPoint anchor) {
+  // The centre of the pixel under the anchor goes to the anchor's screen pixel: enlarged, the
+  // anchor then lies inside the same image pixel (unless the scroll range stops it).
+  const QPointF pixel = QPointF(ImagePointAt(anchor)) + QPointF(0.5, 0.5);
+  zoom_ = zoom;
+  UpdateScrollBars();
+  const QPointF content = zoom_.contentPointOf(pixel);
+  horizontalScrollBar()->setValue(static_cast<int>(std::floor(content.x())) - anchor.x());
+  verticalScrollBar()->setValue(static_cast<int>(std::floor(content.y())) - anchor.y());
+  viewport()->update();
+  readout_->refresh();
+  emit zoomChanged();
+}
+
+void CQUNOView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  wheelAngle_ += event->angleDelta().y();
+  const QPoint anchor = event->position().toPoint();
+  for (; wheelAngle_ >= kWheelStep; wheelAngle_ -= kWheelStep) ZoomStep(true, anchor);
+  for (; wheelAngle_ <= -kWheelStep; wheelAngle_ += kWheelStep) ZoomStep(false, anchor);
+}
+
+// The whole image as shown (not zoomed): the store's current image, whatever produced it.
+void CQUNOView::OnEditCopy() {
+  if (!ShowsImage()) return;
+  if (CDib* dib = GetDib()) QGuiApplication::clipboard()->setImage(dib->image());
+}
+
+}  // namespace quno
