@@ -209,6 +209,7 @@ bool CQUNOView::AfterImageLoaded() {
   // A file re-opened under its old name may have changed size on disk: then it is a new image.
   if (samePath && GetXSize() == m_xsize && GetYSize() == m_ysize) {
     m_bLoaded = true;
+    RetitleFromStore();
     Invalidate();
     emit imageOpened(path);
     return true;
@@ -221,7 +222,7 @@ bool CQUNOView::AfterImageLoaded() {
   CreateDispDib(this, m_xsize, m_ysize);
   PutImageFileName(path);
   m_bLoaded = true;
-  if (document_) document_->SetTitle(QFileInfo(path).fileName());
+  RetitleFromStore();
   Invalidate();
   emit imageOpened(path);
   return true;
@@ -248,15 +249,22 @@ bool CQUNOView::ReadPlanesFromStore() {
   return true;
 }
 
+// A save without a file name asks for one, as "另存为" does.
 void CQUNOView::OnFileSave() {
   if (!m_bLoaded) return;
-  Save_imagefile_bmp();
+  if (Save_imagefile_bmp()) RetitleFromStore();
 }
 
 void CQUNOView::OnFileSaveAs() {
   if (!m_bLoaded) return;
-  if (SaveAs_imagefile_bmp() && document_)
-    document_->SetTitle(QFileInfo(ImageFileName()).fileName());
+  if (SaveAs_imagefile_bmp()) RetitleFromStore();
+}
+
+// The title names the file that "保存" writes: the current image's, whichever opened it last or
+// saved it under another name.
+void CQUNOView::RetitleFromStore() {
+  const QString path = ImageFileName();
+  if (document_ && !path.isEmpty()) document_->SetTitle(QFileInfo(path).fileName());
 }
 
 }  // namespace quno

@@ -77,6 +77,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   // Both false, with the planes as they were, when memory runs short.
   bool AfterImageLoaded();
   bool ReadPlanesFromStore();
+  void RetitleFromStore();
 
   // Image commands; see view_commands.cpp.
   void RegisterImageCommands();
