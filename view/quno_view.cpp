@@ -23,6 +23,13 @@
 
 namespace quno {
 
+namespace {
+
+// The view whose image is the store's current image, if any.
+CQUNOView* storeHolder = nullptr;
+
+}  // namespace
+
 CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
     : QAbstractScrollArea(parent), document_(document) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -38,6 +45,11 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
 
 CQUNOView::~CQUNOView() {
   DeleteDispDib();
+  // The window's image goes with it.
+  if (storeHolder == this) {
+    TakeCurrentImage();
+    storeHolder = nullptr;
+  }
   // The dialog windows are children of this view: end them before the view goes.
   m_pDifferenDlg.reset();
   m_pHoughDlg.reset();
@@ -52,12 +64,55 @@ void CQUNOView::OnInitialUpdate() {
   CreateDispDib(this, m_xsize, m_ysize);
   m_pDifferenDlg = std::make_unique<CDifferenDlg>(this, 1.0f, 0);
   m_pHoughDlg = std::make_unique<CHoughTransDlg>(this);
+  WatchModelessDialog(*m_pDifferenDlg);
+  WatchModelessDialog(*m_pHoughDlg);
+  if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    connect(subWindow, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates state) {
+              // Only activation counts: a window deactivated because a dialog or another
+              // program took the focus keeps its image current.
+              if (state & Qt::WindowActive) OnActivateView();
+            });
   // While the Hough dialog waits for its known point, the view shows that it expects a click.
   m_pHoughDlg->SetWaitObserver([this](bool waiting) {
     if (waiting)
       viewport()->setCursor(Qt::CrossCursor);
     else
       viewport()->unsetCursor();
+  });
+}
+
+// ---- The window's own image ---------------------------------------------------------------
+
+bool CQUNOView::OnCommand(int id) {
+  if (!commands_.handles(id)) return false;
+  OnActivateView();
+  return commands_.dispatch(id);
+}
+
+bool CQUNOView::HoldsCurrentImage() const {
+  return storeHolder == this;
+}
+
+// A window that is first to hold an image takes the store as it finds it (an image loaded
+// before any window showed one).
+void CQUNOView::OnActivateView() {
+  if (storeHolder == this) return;
+  if (storeHolder) {
+    storeHolder->held_ = TakeCurrentImage();
+    MakeCurrent(std::move(held_));
+  } else if (!held_.empty()) {
+    MakeCurrent(std::move(held_));
+  }
+  storeHolder = this;
+}
+
+void CQUNOView::WatchModelessDialog(fw::Dialog& dialog) {
+  dialog.SetCommandObserver([this](int, bool starting) {
+    if (!starting) return;
+    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      if (QMdiArea* area = subWindow->mdiArea()) area->setActiveSubWindow(subWindow);
+    OnActivateView();
   });
 }
 
@@ -75,12 +130,17 @@ void CQUNOView::OnDraw(QPainter& painter) {
     DrawBanner(painter);
     return;
   }
-  if (GetXSize() <= 0 || GetYSize() <= 0) {
+  const bool current = HoldsCurrentImage();
+  if (current ? GetXSize() <= 0 || GetYSize() <= 0 : held_.empty()) {
     // Compositing before its dialog has loaded an image: the workspace's ground says that nothing
     // is shown yet, where a white page would pass for a white image.
     painter.fillRect(
         viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value()),
         palette().brush(QPalette::Dark));
+    return;
+  }
+  if (!current) {
+    painter.drawImage(QPoint(0, 0), held_.picture());
     return;
   }
   if (CDib* dib = GetDib()) {
@@ -193,6 +253,7 @@ void CQUNOView::OnFileOpen() {
 }
 
 bool CQUNOView::OpenImageFile(const QString& path) {
+  OnActivateView();
   StoreRestorePoint restore;
   if (!Load_original_image(path) || !AfterImageLoaded()) return false;
   restore.Commit();

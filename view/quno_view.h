@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/command_map.h"
+#include "imagestore/held_image.h"
 #include "view/preconditions.h"
 
 class QPainter;
@@ -16,6 +17,9 @@ class QPrinter;
 
 namespace quno {
 
+namespace fw {
+class Dialog;
+}
 class CQUNODoc;
 class CDifferenDlg;
 class CHoughTransDlg;
@@ -28,8 +32,14 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
 
   CQUNODoc* GetDocument() const { return document_; }
   const fw::CommandMap& commands() const override { return commands_; }
-  // Runs command id if the view handles it.
-  bool OnCommand(int id) { return commands_.dispatch(id); }
+  // Runs command id if the view handles it, on this window's image.
+  bool OnCommand(int id);
+
+  // The window was activated: its image becomes the store's current image, and the window whose
+  // image was current keeps its own aside. Also done by every command and open of the view.
+  void OnActivateView();
+  // Whether this window's image is the store's current image.
+  bool HoldsCurrentImage() const;
 
   void OnInitialUpdate();
   void OnDraw(QPainter& painter);
@@ -106,10 +116,14 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
 
   void PrintTo(QPrinter& printer);
   void UpdateScrollBars();
+  // The modeless dialogs work on this window's image: a button of theirs activates the window.
+  void WatchModelessDialog(fw::Dialog& dialog);
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
   QSize scrollSize_;
+  // This window's image while another window's image is current.
+  HeldImage held_;
 };
 
 }  // namespace quno
