@@ -184,6 +184,8 @@ QString WriteProblemText(FileProblem problem) {
       return QStringLiteral("文件夹不存在。");
     case FileProblem::NoPermission:
       return QStringLiteral("没有写入权限。");
+    case FileProblem::FolderNoPermission:
+      return QStringLiteral("文件夹没有写入权限。");
     case FileProblem::DiskFull:
       return QStringLiteral("磁盘空间不足。");
     default:

@@ -19,6 +19,7 @@
 #include "res/menus.h"
 #include "res/resource.h"
 #include "view/banner.h"
+#include "view/frame_minimum.h"
 #include "view/quno_doc.h"
 
 namespace quno {
@@ -66,13 +67,18 @@ void CQUNOView::OnInitialUpdate() {
   m_pHoughDlg = std::make_unique<CHoughTransDlg>(this);
   WatchModelessDialog(*m_pDifferenDlg);
   WatchModelessDialog(*m_pHoughDlg);
-  if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
+  if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    // The frame takes its title from the document first (it connected first).
+    if (document_)
+      connect(document_, &CQUNODoc::titleChanged, this,
+              [subWindow] { KeepMinimumFrameSize(*subWindow); });
     connect(subWindow, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates, Qt::WindowStates state) {
               // Only activation counts: a window deactivated because a dialog or another
               // program took the focus keeps its image current.
               if (state & Qt::WindowActive) OnActivateView();
             });
+  }
   // While the Hough dialog waits for its known point, the view shows that it expects a click.
   m_pHoughDlg->SetWaitObserver([this](bool waiting) {
     if (waiting)
@@ -172,6 +178,9 @@ void CQUNOView::FitToImage(int xsize, int ysize) {
     if (QWidget* area = subWindow->mdiArea(); area && area->isVisible())
       frameSize = frameSize.boundedTo(area->size());
     if (!subWindow->isMaximized()) subWindow->resize(frameSize);
+    // A tiny image still gets a window with its title and buttons; the image stays at the top
+    // left of the view.
+    KeepMinimumFrameSize(*subWindow);
   } else {
     resize(wanted);
   }

@@ -1,14 +1,22 @@
 // Image windows side by side: each keeps its own image and file, draws it while another window is
 // active, and its commands, saves and modeless dialogs work on it; its title names the file that
-// "保存" writes.
+// "保存" writes. A tiny image still gets a usable window; a save into a read-only folder says so,
+// in a message box wide enough for a short message.
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QtTest>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "app/main_frame.h"
 #include "dialogs/binary_dlg.h"
 #include "dialogs/differen_dlg.h"
+#include "framework/message_box.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/binarization.h"
@@ -73,6 +81,46 @@ QImage Drawn(CQUNOView* view, QSize size) {
 
 QImage FilePicture(const QString& path) {
   return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the title bar of frame puts its label and its buttons at the frame's width.
+QRect TitleBarPart(const QMdiSubWindow* frame, QStyle::SubControl part) {
+  QStyleOptionTitleBar option;
+  option.initFrom(frame);
+  option.text = frame->windowTitle();
+  option.titleBarFlags = frame->windowFlags();
+  option.titleBarState = frame->windowState();
+  option.subControls = QStyle::SC_All;
+  option.rect = QRect(0, 0, frame->width(),
+                      frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+  return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, part, frame);
+}
+
+// Restores a folder's permissions when the test ends, however it ends.
+struct WritableAgain {
+  QString folder;
+  ~WritableAgain() { ::chmod(QFile::encodeName(folder).constData(), 0755); }
+};
+
+// The message box that text is shown in: its label, inspected while the box runs, then closed.
+struct ShownBox {
+  int labelWidth = 0;
+  int labelHeight = 0;
+  int lineHeight = 0;
+  int textWidth = 0;
+};
+ShownBox ShowMessage(const QString& text) {
+  ShownBox shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetrics metrics(label->font());
+    shown = {label->width(), label->height(), metrics.height(), metrics.horizontalAdvance(text)};
+    box->accept();
+  });
+  fw::MessageBox(nullptr, text);
+  return shown;
 }
 
 }  // namespace
@@ -194,6 +242,89 @@ class ImageWindowsTest : public QObject {
     QCOMPARE(Drawn(camera, QSize(512, 512)), FilePicture(SamplePath("camera.bmp")));
     QCOMPARE(messages.texts(), QStringList());
     dlg.DestroyWindow();
+  }
+
+  // A tiny image's window keeps its title and buttons in view and the image at its top left; the
+  // rest of the view is background. The user cannot make it smaller either.
+  void tinyImageKeepsAUsableWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1 x 1") << QSize(1, 1);
+    QTest::newRow("50 x 40") << QSize(50, 40);
+  }
+  void tinyImageKeepsAUsableWindow() {
+    QFETCH(QSize, size);
+    const Plane samples(static_cast<std::size_t>(size.width()) * size.height(), 0);
+    const QString path =
+        WriteBmp("a_tiny_image.bmp", GrayBmp(size.width(), size.height(), samples));
+    Workspace w;
+    QVERIFY(w.open(path));
+    QMdiSubWindow* frame = FrameOf(w.view);
+    const auto check = [&] {
+      const QRect label = TitleBarPart(frame, QStyle::SC_TitleBarLabel);
+      const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+      QVERIFY2(label.width() >= titleFont.horizontalAdvance(QStringLiteral("a_tiny_image.bmp")),
+               qPrintable(QString::number(label.width())));
+      const QRect close = TitleBarPart(frame, QStyle::SC_TitleBarCloseButton);
+      QVERIFY(!close.isEmpty() && close.left() >= label.right() && close.right() < frame->width());
+      QVERIFY(w.view->viewport()->height() >= 2 * w.view->fontMetrics().height());
+    };
+    check();
+    frame->resize(10, 10);
+    check();
+
+    const QImage shown = w.view->viewport()->grab().toImage();
+    const QColor background = w.view->viewport()->palette().color(QPalette::Base);
+    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(size.width() - 1, size.height() - 1), QColor(Qt::black));
+    if (size.width() < shown.width()) QCOMPARE(shown.pixelColor(size.width(), 0), background);
+    if (size.height() < shown.height()) QCOMPARE(shown.pixelColor(0, size.height()), background);
+  }
+
+  // A file in a folder that may not be written: the message names the folder as the reason, for
+  // "保存" over a writable file and for "另存为" to a new one.
+  void readOnlyFolderIsNamed() {
+    QVERIFY(QDir(TempDir()).mkpath(QStringLiteral("locked")));
+    const QString path = CopySample("text.bmp", "locked/text.bmp");
+    const QString folder = QFileInfo(path).absolutePath();
+    Workspace w;
+    MessageRecorder messages;
+    QVERIFY(w.open(path));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    WritableAgain unlock{folder};
+    const QString newFile = folder + "/new.bmp";
+    QVERIFY(w.route(res::ID_FILE_SAVE));
+    {
+      FileChooserScript chooser({newFile});
+      QVERIFY(w.route(res::ID_FILE_SAVE_AS));
+    }
+    const QString format = QStringLiteral("无法保存图像文件“%1”：文件夹没有写入权限。");
+    QCOMPARE(messages.texts(), QStringList({format.arg(path), format.arg(newFile)}));
+    QVERIFY(!QFileInfo::exists(newFile));
+    QCOMPARE(TitleOf(w.view), QStringLiteral("text.bmp"));
+  }
+
+  // A message box is wide enough for a short message on one line; a long one still wraps within
+  // the screen.
+  void shortMessagesStayOnOneLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refusal") << QStringLiteral("该命令只能处理灰度图像。");
+    QTest::newRow("save failure") << QStringLiteral(
+        "无法保存图像文件“/tmp/quno/locked/text.bmp”：文件夹没有写入权限。");
+  }
+  void shortMessagesStayOnOneLine() {
+    QFETCH(QString, text);
+    const ShownBox shown = ShowMessage(text);
+    QVERIFY(shown.lineHeight > 0);
+    QVERIFY2(shown.labelWidth >= shown.textWidth,
+             qPrintable(QStringLiteral("%1 < %2").arg(shown.labelWidth).arg(shown.textWidth)));
+    QVERIFY(shown.labelHeight < 2 * shown.lineHeight);
+  }
+
+  void longMessagesWrapWithinTheScreen() {
+    const ShownBox shown = ShowMessage(QString(400, QChar(0x6587)));
+    QVERIFY(shown.lineHeight > 0);
+    QVERIFY(shown.labelWidth < QGuiApplication::primaryScreen()->availableGeometry().width());
+    QVERIFY(shown.labelHeight >= 2 * shown.lineHeight);
   }
 };
 
