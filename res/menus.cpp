@@ -82,6 +82,12 @@ const fw::MenuTemplate& ImageMenu() {
               Sep(),
               Cmd(ID_APP_EXIT, "退出(&X)"),
           }),
+      // U: E is taken by "微分处理(&E)", whose Alt+E runs it at once.
+      Pop("编辑(&U)",
+          {
+              Cmd(ID_EDIT_UNDO, "撤销(&U)\tCtrl+Z"),
+              Cmd(ID_EDIT_REDO, "重做(&R)\tCtrl+Y"),
+          }),
       Cmd(ID_COLOR_TO_GRAY, "彩色转灰度(&M)"),
       Cmd(ID_BINARIZE, "二值化(&B)"),
       Cmd(ID_HISTOGRAM, "直方图(&S)"),
@@ -132,6 +138,9 @@ const std::vector<std::pair<int, QKeySequence>>& Accelerators() {
       {ID_EDIT_CUT, QKeySequence(Qt::CTRL | Qt::Key_X)},
       {ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_C)},
       {ID_EDIT_PASTE, QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+      {ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
   };
   return keys;
 }

@@ -16,6 +16,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/plane.h"
+#include "res/hough_dlg_template.h"
 #include "res/menus.h"
 #include "res/resource.h"
 #include "view/banner.h"
@@ -41,6 +42,15 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   commands_.on(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
   commands_.on(res::ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
   commands_.on(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+  // Undo and redo wait while a command runs (the Hough dialog waiting for its point).
+  commands_.on(res::ID_EDIT_UNDO, [this] {
+    if (!history_->Recording()) history_->stack().undo();
+  });
+  commands_.on(res::ID_EDIT_REDO, [this] {
+    if (!history_->Recording()) history_->stack().redo();
+  });
+  history_ = std::make_unique<ImageHistory>(ImageHistory::Window{
+      [this](PlaneChange& change) { ExchangePlanes(change); }, [this] { AfterUndoOrRedo(); }});
   RegisterImageCommands();
 }
 
@@ -65,8 +75,8 @@ void CQUNOView::OnInitialUpdate() {
   CreateDispDib(this, m_xsize, m_ysize);
   m_pDifferenDlg = std::make_unique<CDifferenDlg>(this, 1.0f, 0);
   m_pHoughDlg = std::make_unique<CHoughTransDlg>(this);
-  WatchModelessDialog(*m_pDifferenDlg);
-  WatchModelessDialog(*m_pHoughDlg);
+  RecordDialog(*m_pDifferenDlg, /*modeless=*/true);
+  RecordDialog(*m_pHoughDlg, /*modeless=*/true);
   if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     // The frame takes its title from the document first (it connected first).
     if (document_)
@@ -90,10 +100,32 @@ void CQUNOView::OnInitialUpdate() {
 
 // ---- The window's own image ---------------------------------------------------------------
 
+namespace {
+
+// The text of a command in the image menu, as a step's name.
+QString CommandName(int id) {
+  const auto find = [id](const auto& self, const std::vector<fw::MenuItem>& items) -> QString {
+    for (const fw::MenuItem& item : items) {
+      if (item.kind == fw::MenuItem::Command && item.id == id)
+        return StepName(QString::fromUtf8(item.text));
+      if (item.kind == fw::MenuItem::Popup)
+        if (QString name = self(self, item.items); !name.isEmpty()) return name;
+    }
+    return QString();
+  };
+  return find(find, res::ImageMenu());
+}
+
+}  // namespace
+
 bool CQUNOView::OnCommand(int id) {
   if (!commands_.handles(id)) return false;
   OnActivateView();
-  return commands_.dispatch(id);
+  if (id == res::ID_EDIT_UNDO || id == res::ID_EDIT_REDO) return commands_.dispatch(id);
+  history_->Begin(CommandName(id));
+  commands_.dispatch(id);
+  history_->End();
+  return true;
 }
 
 bool CQUNOView::HoldsCurrentImage() const {
@@ -111,15 +143,60 @@ void CQUNOView::OnActivateView() {
     MakeCurrent(std::move(held_));
   }
   storeHolder = this;
+  history_->Attach();
 }
 
-void CQUNOView::WatchModelessDialog(fw::Dialog& dialog) {
-  dialog.SetCommandObserver([this](int, bool starting) {
-    if (!starting) return;
-    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      if (QMdiArea* area = subWindow->mdiArea()) area->setActiveSubWindow(subWindow);
-    OnActivateView();
+void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
+  dialog.SetCommandObserver([this, &dialog, modeless](int id, bool starting) {
+    if (!starting) {
+      history_->End();
+      // A dialog may have loaded another file (compositing): the title names it.
+      RetitleFromStore();
+      return;
+    }
+    if (modeless) {
+      if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* area = subWindow->mdiArea()) area->setActiveSubWindow(subWindow);
+      OnActivateView();
+    }
+    history_->Begin(dialog.GetDlgItemText(id));
   });
+}
+
+// ---- History --------------------------------------------------------------------------------
+
+void CQUNOView::ReplaceGrayPlane(std::vector<unsigned char>&& plane) {
+  PlaneChange replaced;
+  replaced.size = QSize(m_xsize, m_ysize);
+  replaced.gray = std::move(m_pImage);
+  m_pImage = std::move(plane);
+  m_xsize = GetXSize();
+  m_ysize = GetYSize();
+  history_->KeepPlanes(std::move(replaced));
+}
+
+void CQUNOView::ExchangePlanes(PlaneChange& change) {
+  if (change.size) {
+    const QSize size(m_xsize, m_ysize);
+    m_xsize = change.size->width();
+    m_ysize = change.size->height();
+    change.size = size;
+  }
+  const auto exchange = [](std::optional<Plane>& kept, std::vector<unsigned char>& plane) {
+    if (kept) kept->swap(plane);
+  };
+  exchange(change.gray, m_pImage);
+  exchange(change.red, m_pRed);
+  exchange(change.green, m_pGreen);
+  exchange(change.blue, m_pBlue);
+}
+
+// The image shown may have another size or file than before (compositing loads images).
+void CQUNOView::AfterUndoOrRedo() {
+  if (GetXSize() > 0 && GetYSize() > 0 && QSize(GetXSize(), GetYSize()) != scrollSize_)
+    FitToImage(GetXSize(), GetYSize());
+  RetitleFromStore();
+  Invalidate();
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -243,7 +320,10 @@ void CQUNOView::mousePressEvent(QMouseEvent* event) {
 void CQUNOView::OnLButtonDown(QPoint point) {
   if (!m_pHoughDlg || !m_pHoughDlg->IsWindow()) return;
   const QPoint imagePoint = ImagePointAt(point);
+  // The click completes the dialog's line through a point: a step under that button's name.
+  history_->Begin(m_pHoughDlg->GetDlgItemText(res::IDC_HOUGH_THROUGH_POINT));
   m_pHoughDlg->OnViewClick(imagePoint.x(), imagePoint.y());
+  history_->End();
 }
 
 // The image is drawn at the origin of the scrolled area (paintEvent).
@@ -263,10 +343,15 @@ void CQUNOView::OnFileOpen() {
 
 bool CQUNOView::OpenImageFile(const QString& path) {
   OnActivateView();
-  StoreRestorePoint restore;
-  if (!Load_original_image(path) || !AfterImageLoaded()) return false;
-  restore.Commit();
-  return true;
+  history_->Begin(CommandName(res::ID_FILE_OPEN));
+  bool opened = false;
+  {
+    StoreRestorePoint restore;
+    opened = Load_original_image(path) && AfterImageLoaded();
+    if (opened) restore.Commit();
+  }
+  history_->End();
+  return opened;
 }
 
 bool CQUNOView::AfterImageLoaded() {
@@ -284,6 +369,8 @@ bool CQUNOView::AfterImageLoaded() {
     emit imageOpened(path);
     return true;
   }
+  // Another file: the steps of the one before are no longer this window's.
+  history_->Clear();
   m_strFileName = path;
   m_xsize = GetXSize();
   m_ysize = GetYSize();
@@ -310,11 +397,19 @@ bool CQUNOView::ReadPlanesFromStore() {
     m_pRed.swap(red);
     m_pGreen.swap(green);
     m_pBlue.swap(blue);
+    PlaneChange replaced;
+    replaced.red = std::move(red);
+    replaced.green = std::move(green);
+    replaced.blue = std::move(blue);
+    history_->KeepPlanes(std::move(replaced));
   } else if (GetImageType() == kGrayImageType) {
     std::vector<unsigned char> gray;
     if (!TryResizePlane(gray, xsize, ysize)) return false;
     ReadImageData(gray.data());
     m_pImage.swap(gray);
+    PlaneChange replaced;
+    replaced.gray = std::move(gray);
+    history_->KeepPlanes(std::move(replaced));
   }
   return true;
 }

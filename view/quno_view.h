@@ -10,6 +10,7 @@
 
 #include "framework/command_map.h"
 #include "imagestore/held_image.h"
+#include "view/image_history.h"
 #include "view/preconditions.h"
 
 class QPainter;
@@ -40,6 +41,12 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void OnActivateView();
   // Whether this window's image is the store's current image.
   bool HoldsCurrentImage() const;
+
+  // What the window showed, step by step ("撤销", "重做").
+  ImageHistory& history() { return *history_; }
+  // Each command of a dialog of this window is a step of its history when it changes the image;
+  // a modeless dialog's command first activates the window, whose image the dialog works on.
+  void RecordDialog(fw::Dialog& dialog, bool modeless = false);
 
   void OnInitialUpdate();
   void OnDraw(QPainter& painter);
@@ -116,14 +123,17 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
 
   void PrintTo(QPrinter& printer);
   void UpdateScrollBars();
-  // The modeless dialogs work on this window's image: a button of theirs activates the window.
-  void WatchModelessDialog(fw::Dialog& dialog);
+  // Puts plane, read from the store, in the place of the gray plane; the history keeps the old.
+  void ReplaceGrayPlane(std::vector<unsigned char>&& plane);
+  void ExchangePlanes(PlaneChange& change);
+  void AfterUndoOrRedo();
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
   QSize scrollSize_;
   // This window's image while another window's image is current.
   HeldImage held_;
+  std::unique_ptr<ImageHistory> history_;
 };
 
 }  // namespace quno

@@ -28,8 +28,9 @@ namespace {
 
 // Modal operation dialogs: constructed with the view, run, destroyed on return.
 template <class DialogClass>
-void RunModal(QWidget* view) {
+void RunModal(CQUNOView* view) {
   DialogClass dialog(view);
+  view->RecordDialog(dialog);
   dialog.DoModal();
 }
 
@@ -99,9 +100,7 @@ void CQUNOView::OnColorToGray() {
   Color_to_mono();
   if (GetImageType() != kGrayImageType) return;  // the store was short of memory and has said so
   ReadImageData(plane.data());
-  m_pImage.swap(plane);
-  m_xsize = GetXSize();
-  m_ysize = GetYSize();
+  ReplaceGrayPlane(std::move(plane));
   Invalidate();
 }
 
@@ -117,9 +116,7 @@ bool CQUNOView::SyncGrayPlaneWithStore(std::vector<unsigned char>& result) {
       !TryResizePlane(result, GetXSize(), GetYSize()))
     return false;
   ReadImageData(plane.data());
-  m_pImage.swap(plane);
-  m_xsize = GetXSize();
-  m_ysize = GetYSize();
+  ReplaceGrayPlane(std::move(plane));
   return true;
 }
 
@@ -183,6 +180,7 @@ void CQUNOView::OnHoughTransform() {
 void CQUNOView::OnFourierTransform() {
   fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
   CFftDlg dialog(this, /*bandLow=*/10, /*bandHigh=*/100);
+  RecordDialog(dialog);
   dialog.DoModal();
 }
 
@@ -207,6 +205,7 @@ void CQUNOView::OnImageSynthesis() {
   m_bLoaded = true;
   Invalidate();
   CSynthDlg dialog(this, [this](int xsize, int ysize) { FitToImage(xsize, ysize); });
+  RecordDialog(dialog);
   dialog.DoModal();
 }
 
