@@ -320,6 +320,7 @@ void CQUNOView::mousePressEvent(QMouseEvent* event) {
 void CQUNOView::OnLButtonDown(QPoint point) {
   if (!m_pHoughDlg || !m_pHoughDlg->IsWindow()) return;
   const QPoint imagePoint = ImagePointAt(point);
+  OnActivateView();
   // The click completes the dialog's line through a point: a step under that button's name.
   history_->Begin(m_pHoughDlg->GetDlgItemText(res::IDC_HOUGH_THROUGH_POINT));
   m_pHoughDlg->OnViewClick(imagePoint.x(), imagePoint.y());

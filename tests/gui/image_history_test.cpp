@@ -10,10 +10,12 @@
 
 #include "app/main_frame.h"
 #include "dialogs/binary_dlg.h"
+#include "dialogs/differen_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/noise_removal.h"
 #include "res/binary_dlg_template.h"
+#include "res/differen_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -178,6 +180,27 @@ class ImageHistoryTest : public QObject {
     // The kept steps still redo.
     QVERIFY(w.route(res::ID_EDIT_REDO));
     QCOMPARE(StoreGray(), afterSecond);
+  }
+
+  // A modeless dialog's pictures are steps too, named by its button; undone while the dialog is
+  // open, its next picture is still made from the image it opened on.
+  void modelessDialogPicturesAreSteps() {
+    Workspace w;
+    MessageRecorder messages;
+    QVERIFY(w.open(SamplePath("coins.bmp")));
+    const Plane original = StoreGray();
+    QVERIFY(w.route(res::ID_DIFFERENTIAL));
+    CDifferenDlg& dlg = *w.view->m_pDifferenDlg;
+    Click(dlg, res::IDC_DIFF_RUN);
+    const Plane edges = StoreGray();
+    QVERIFY(edges != original);
+    QCOMPARE(MenuText(w, res::ID_EDIT_UNDO), QStringLiteral("撤销 执行(&U)"));
+    QVERIFY(w.route(res::ID_EDIT_UNDO));
+    QCOMPARE(StoreGray(), original);
+    Click(dlg, res::IDC_DIFF_RUN);
+    QCOMPARE(StoreGray(), edges);
+    QCOMPARE(messages.texts(), QStringList());
+    dlg.DestroyWindow();
   }
 
   // Another file opened in the window clears its history; each window has a history of its own.
