@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include "app/child_frame.h"
 #include "app/looks.h"
@@ -162,6 +163,8 @@ CChildFrame* CMainFrame::addChild(CQUNOView* view) {
   retitle(view->GetDocument()->GetTitle());
   connect(view->GetDocument(), &CQUNODoc::titleChanged, child, retitle);
   connect(view->GetDocument(), &CQUNODoc::titleChanged, this, [this] { updateTitle(); });
+  connect(&view->history().stack(), &QUndoStack::indexChanged, this,
+          [this] { updateCommandStates(); });
   connect(child, &QObject::destroyed, this, [this] {
     updateMenuBar();
     updateCommandStates();
@@ -192,8 +195,24 @@ void CMainFrame::updateCommandStates() {
     action->setEnabled(handled);
     if (IsLook(id)) action->setChecked(id == m_look);
   }
+  updateHistoryActions(view);
   if (toolBar_) action(res::ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
   action(res::ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+}
+
+// "撤销" and "重做" name the step they would undo or redo, and are enabled only when there is one.
+void CMainFrame::updateHistoryActions(CQUNOView* view) {
+  const QUndoStack* stack = view ? &view->history().stack() : nullptr;
+  const auto show = [](QAction* action, const QString& verb, const QString& key, bool can,
+                       const QString& step, const QString& shortcut) {
+    action->setEnabled(can);
+    const QString name = can && !step.isEmpty() ? QStringLiteral(" ") + step : QString();
+    action->setText(QStringLiteral("%1%2(&%3)\t%4").arg(verb, name, key, shortcut));
+  };
+  show(action(res::ID_EDIT_UNDO), QStringLiteral("撤销"), QStringLiteral("U"),
+       stack && stack->canUndo(), stack ? stack->undoText() : QString(), QStringLiteral("Ctrl+Z"));
+  show(action(res::ID_EDIT_REDO), QStringLiteral("重做"), QStringLiteral("R"),
+       stack && stack->canRedo(), stack ? stack->redoText() : QString(), QStringLiteral("Ctrl+Y"));
 }
 
 void CMainFrame::updateMenuBar() {

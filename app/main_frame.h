@@ -46,6 +46,7 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
   void createToolBar();
   void createStatusBar();
   void updateMenuBar();
+  void updateHistoryActions(CQUNOView* view);
   void fillRecentFiles(QMenuBar* bar);
   void OnApplicationLook(int id);
   // "QUNO - " and the active window's title, or "QUNO" alone.

@@ -86,7 +86,9 @@ bool CQUNOApp::OpenInOwnWindow(const QString& path) {
 void CQUNOApp::OnFileOpen() {
   // Without an image window, the chosen image opens in a new one.
   if (!Load_imagefile_bmp()) return;
-  OnFileNew()->OpenImageFile(ImageFileName());
+  // Named before the new window takes the store over.
+  const QString path = ImageFileName();
+  OnFileNew()->OpenImageFile(path);
 }
 
 void CQUNOApp::OnRecentFile(int index) {

@@ -163,7 +163,11 @@ bool Dialog::UpdateData(bool saveAndValidate) {
 }
 
 void Dialog::route(int id) {
-  if (commandDepth_++ == 0) complainedInCommand_ = false;
+  const bool outermost = commandDepth_++ == 0;
+  if (outermost) complainedInCommand_ = false;
+  // A copy: the command may replace the observer.
+  const CommandObserver observer = outermost ? observer_ : CommandObserver();
+  if (observer) observer(id, true);
   if (!commands_.dispatch(id)) {
     if (id == IDOK)
       OnOK();
@@ -171,6 +175,7 @@ void Dialog::route(int id) {
       OnCancel();
   }
   --commandDepth_;
+  if (observer) observer(id, false);
 }
 
 void Dialog::RefuseText(int id, const QString& complaint) {

@@ -82,6 +82,11 @@ class Dialog {
   // Runs the command of a control as a click on it would; for keyboard routing and tests.
   void SendCommand(int id);
 
+  // Told of each command of the controls that is not run by another one: with true before it
+  // runs, with false after it. The owner of the dialog learns so which button is at work.
+  using CommandObserver = std::function<void(int id, bool starting)>;
+  void SetCommandObserver(CommandObserver observer) { observer_ = std::move(observer); }
+
   // The innermost dialog running modally, or null; lets tests reach a dialog that a command opened.
   static Dialog* ActiveModal();
 
@@ -126,6 +131,7 @@ class Dialog {
   bool modal_ = false;
   bool lastWasRadio_ = false;
   int commandDepth_ = 0;  // commands running, nested ones included
+  CommandObserver observer_;
   bool complainedInCommand_ = false;
 };
 

@@ -1,7 +1,10 @@
 #include "framework/message_box.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 namespace quno::fw {
 
@@ -33,6 +36,30 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The widest a message box lets its text be, as QMessageBox bounds the box: the whole screen when
+// it is small, else the screen less 480 pixels, at most 1000; a quarter of that is left for the
+// icon and the margins.
+int WidestText(const QMessageBox& box) {
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+  const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+  return boxLimit * 3 / 4;
+}
+
+// QMessageBox wraps any text wider than half the screen (at most 500 pixels), and Chinese text
+// breaks between any two characters, so that a short message could lose its last word to a line
+// of its own. Each line of the text is kept whole as far as the box may grow.
+void KeepLinesWhole(QMessageBox& box) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (!label) return;
+  const QFontMetrics metrics(label->font());
+  int widest = 0;
+  for (const QString& line : box.text().split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  // One pixel more than the text: a label exactly as wide may still wrap its last character.
+  label->setMinimumWidth(std::min(widest + 1, WidestText(box)));
+}
+
 }  // namespace
 
 void SetMessageHook(MessageHook hook) {
@@ -50,6 +77,7 @@ void MessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QS
     return;
   }
   QMessageBox box(ToQt(icon), request.caption, request.text, QMessageBox::Ok, parent);
+  KeepLinesWhole(box);
   box.exec();
 }
 
@@ -63,6 +91,7 @@ bool AskYesNo(QWidget* parent, const QString& text, const QString& caption) {
   QMessageBox box(ToQt(request.icon), request.caption, request.text,
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::No);
+  KeepLinesWhole(box);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -123,21 +123,31 @@ std::string ResolvedTarget(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// What refuses a file in a folder: the folder itself.
+FileProblem FolderProblemOf(int error) {
+  const FileProblem problem = ProblemOf(error);
+  if (problem == FileProblem::Missing) return FileProblem::NoFolder;
+  if (problem == FileProblem::NoPermission) return FileProblem::FolderNoPermission;
+  return problem;
+}
+
 // Fills a new temporary file next to target and renames it over target.
 FileProblem ReplaceThroughTemporary(const std::string& target, mode_t mode,
                                     std::span<const unsigned char> bytes) {
+  // A folder that nobody may write is read-only for the superuser too, as a file is.
+  struct stat folder;
+  if (::stat(FolderOf(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+      (folder.st_mode & 0222) == 0)
+    return FileProblem::FolderNoPermission;
   std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
   Descriptor fd(::mkstemp(temporary.data()));
-  if (fd.get() < 0) {
-    const FileProblem problem = ProblemOf(errno);
-    return problem == FileProblem::Missing ? FileProblem::NoFolder : problem;
-  }
+  if (fd.get() < 0) return FolderProblemOf(errno);
   FileProblem problem = WriteAll(fd.get(), bytes);
   if (problem == FileProblem::None && ::fchmod(fd.get(), mode) != 0) problem = ProblemOf(errno);
   if (problem == FileProblem::None && ::fsync(fd.get()) != 0) problem = ProblemOf(errno);
   if (problem == FileProblem::None && fd.close() != 0) problem = ProblemOf(errno);
   if (problem == FileProblem::None && ::rename(temporary.c_str(), target.c_str()) != 0)
-    problem = ProblemOf(errno);
+    problem = FolderProblemOf(errno);
   if (problem != FileProblem::None) ::unlink(temporary.c_str());
   return problem;
 }

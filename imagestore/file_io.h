@@ -13,14 +13,15 @@ namespace quno {
 
 enum class FileProblem {
   None,
-  Missing,       // no such file
-  Folder,        // the path names a folder
-  NotRegular,    // a device, FIFO or socket
-  NoPermission,  // reading or writing is not allowed (also a read-only file system)
-  TooLarge,      // larger than the caller accepts
-  OutOfMemory,   // no memory for the contents
-  NoFolder,      // the folder to write into does not exist
-  DiskFull,      // no space left (also a quota exceeded)
+  Missing,             // no such file
+  Folder,              // the path names a folder
+  NotRegular,          // a device, FIFO or socket
+  NoPermission,        // reading or writing is not allowed (also a read-only file system)
+  FolderNoPermission,  // the folder to write into may not be written
+  TooLarge,            // larger than the caller accepts
+  OutOfMemory,         // no memory for the contents
+  NoFolder,            // the folder to write into does not exist
+  DiskFull,            // no space left (also a quota exceeded)
   Other,
 };
 

@@ -164,6 +164,9 @@ QString WriteProblem(const QString& path, QFileDevice::FileError error) {
   switch (error) {
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError:
+      // The new file is made in the folder: a writable file there cannot be replaced either.
+      if (!QFileInfo(info.absolutePath()).isWritable() && (!info.exists() || info.isWritable()))
+        return QStringLiteral("文件夹没有写入权限。");
       return QStringLiteral("没有写入权限。");
     case QFileDevice::ResourceError:
       return QStringLiteral("磁盘空间不足。");

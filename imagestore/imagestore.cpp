@@ -17,6 +17,7 @@
 #include "imagestore/bmp_codec.h"
 #include "imagestore/file_io.h"
 #include "imagestore/image_files.h"
+#include "imagestore/held_image.h"
 
 namespace quno {
 
@@ -56,12 +57,6 @@ QString SaveFilter() {
   return (FormatFilters() << QStringLiteral("所有文件 (*)")).join(QStringLiteral(";;"));
 }
 
-// What a load or a result replaced, kept aside while a restore point lives.
-struct Replaced {
-  bmp::Image image;
-  QString fileName;
-};
-
 struct Store {
   bmp::Image image;
   QString fileName;
@@ -73,16 +68,22 @@ struct Store {
   // change of the samples at once. Rebuilt (cheaply: no pixels move) after the image changed.
   mutable QImage picture;
   mutable bool pictureValid = false;
-  // Changes whenever another image takes the current one's place; see GetImageGeneration.
+  // Changes whenever another image takes the current one's place; see GetImageGeneration. Every
+  // image gets a number of its own, the last one given out is lastGeneration.
   unsigned generation = 0;
+  unsigned lastGeneration = 0;
   int restorePoints = 0;
-  std::optional<Replaced> replaced;
+  // What a load or a result replaced, kept aside while a restore point lives.
+  std::optional<HeldImage> replaced;
+  ReplacedImageKeeper* keeper = nullptr;
 
   void changed() {
     picture = QImage();
     pictureValid = false;
   }
   bool loaded() const { return image.width > 0 && image.height > 0; }
+  unsigned newGeneration() { return ++lastGeneration; }
+  bool keeperWantsReplaced() const { return keeper && keeper->WantsReplacedImage(); }
   std::size_t pixelCount() const {
     return static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   }
@@ -93,14 +94,59 @@ Store& TheStore() {
   return store;
 }
 
-// Makes image current; while a restore point lives the first image replaced is kept aside.
-void Replace(bmp::Image image, const QString& fileName) {
+}  // namespace
+
+// The parts of a held image, for the store only.
+struct HeldImageParts {
+  static HeldImage Hold(bmp::Image& image, QString& fileName, unsigned generation) {
+    HeldImage held;
+    held.image_ = std::move(image);
+    held.fileName_ = std::move(fileName);
+    held.generation_ = generation;
+    image = bmp::Image();
+    fileName.clear();
+    return held;
+  }
+  // Moves held's image into image and fileName; returns its identity.
+  static unsigned Release(HeldImage& held, bmp::Image& image, QString& fileName) {
+    image = std::move(held.image_);
+    fileName = std::move(held.fileName_);
+    held.image_ = bmp::Image();
+    held.fileName_.clear();
+    held.picture_ = QImage();
+    return held.generation_;
+  }
+};
+
+namespace {
+
+HeldImage HoldCurrent() {
   Store& store = TheStore();
-  if (store.restorePoints > 0 && !store.replaced)
-    store.replaced = Replaced{std::move(store.image), store.fileName};
-  store.image = std::move(image);
-  store.fileName = fileName;
+  HeldImage held = HeldImageParts::Hold(store.image, store.fileName, store.generation);
   store.changed();
+  return held;
+}
+
+void PutCurrent(HeldImage held) {
+  Store& store = TheStore();
+  const unsigned generation = HeldImageParts::Release(held, store.image, store.fileName);
+  store.generation = generation != 0 ? generation : store.newGeneration();
+  store.changed();
+}
+
+// Makes image current, as another image or as a result of the one it replaces. While a restore
+// point lives the first image replaced is kept aside; otherwise the keeper may have it.
+void Replace(bmp::Image image, QString fileName, bool anotherImage) {
+  Store& store = TheStore();
+  HeldImage old = HoldCurrent();
+  store.image = std::move(image);
+  store.fileName = std::move(fileName);
+  store.generation = anotherImage ? store.newGeneration() : store.generation;
+  if (store.restorePoints > 0) {
+    if (!store.replaced) store.replaced = std::move(old);
+  } else if (store.keeperWantsReplaced()) {
+    store.keeper->KeepReplacedImage(std::move(old));
+  }
 }
 
 // Gray level of a colour: luminance with the usual weights, rounded. A gray r = g = b stays itself.
@@ -167,6 +213,8 @@ QString WriteProblemText(FileProblem problem) {
       return QStringLiteral("文件夹不存在。");
     case FileProblem::NoPermission:
       return QStringLiteral("没有写入权限。");
+    case FileProblem::FolderNoPermission:
+      return QStringLiteral("文件夹没有写入权限。");
     case FileProblem::DiskFull:
       return QStringLiteral("磁盘空间不足。");
     default:
@@ -323,13 +371,13 @@ StoreRestorePoint::~StoreRestorePoint() {
   Store& store = TheStore();
   --store.restorePoints;
   if (!committed_ && store.replaced) {
-    store.image = std::move(store.replaced->image);
-    store.fileName = std::move(store.replaced->fileName);
+    PutCurrent(std::move(*store.replaced));
     store.replaced.reset();
-    ++store.generation;
-    store.changed();
   }
-  if (store.restorePoints == 0) store.replaced.reset();
+  if (store.restorePoints == 0 && store.replaced) {
+    if (store.keeperWantsReplaced()) store.keeper->KeepReplacedImage(std::move(*store.replaced));
+    store.replaced.reset();
+  }
 }
 
 void StoreRestorePoint::Commit() {
@@ -339,8 +387,7 @@ void StoreRestorePoint::Commit() {
 int Load_original_image(QString path) {
   std::optional<bmp::Image> image = ReadBitmap(path);
   if (!image) return 0;
-  Replace(std::move(*image), QFileInfo(path).absoluteFilePath());
-  ++TheStore().generation;
+  Replace(std::move(*image), QFileInfo(path).absoluteFilePath(), /*anotherImage=*/true);
   return 1;
 }
 
@@ -456,8 +503,9 @@ void Disp_image(const unsigned char* gray) {
   Store& store = TheStore();
   bmp::Image& image = store.image;
   // A gray result over a gray image goes into its samples: no memory is needed and the display
-  // picture shows it as it is. Not while a restore point may have to bring the old image back.
-  if (store.restorePoints == 0 && HasGrayRamp(image) &&
+  // picture shows it as it is. Not while a restore point may have to bring the old image back, nor
+  // when the keeper wants the image replaced.
+  if (store.restorePoints == 0 && !store.keeperWantsReplaced() && HasGrayRamp(image) &&
       image.indices.size() == store.pixelCount()) {
     std::copy_n(gray, store.pixelCount(), image.indices.begin());
     image.alpha = false;
@@ -470,7 +518,8 @@ void Disp_image(const unsigned char* gray) {
     return;
   }
   std::copy_n(gray, samples.size(), samples.begin());
-  Replace(GrayImage(image.width, image.height, std::move(samples)), store.fileName);
+  Replace(GrayImage(image.width, image.height, std::move(samples)), store.fileName,
+          /*anotherImage=*/false);
 }
 
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
@@ -489,7 +538,7 @@ void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
     image.rgb[pixel * 3 + 1] = green[pixel];
     image.rgb[pixel * 3 + 2] = blue[pixel];
   }
-  Replace(std::move(image), store.fileName);
+  Replace(std::move(image), store.fileName, /*anotherImage=*/false);
 }
 
 void Color_to_mono() {
@@ -500,8 +549,8 @@ void Color_to_mono() {
     return;
   }
   ReadImageData(gray.data());
-  Replace(GrayImage(store.image.width, store.image.height, std::move(gray)), store.fileName);
-  ++store.generation;
+  Replace(GrayImage(store.image.width, store.image.height, std::move(gray)), store.fileName,
+          /*anotherImage=*/true);
 }
 
 int SaveAs_imagefile_bmp() {
@@ -564,8 +613,58 @@ void ResetImageStore() {
   store.fileName.clear();
   store.dibHolders = 0;
   store.replaced.reset();
-  ++store.generation;
+  store.generation = store.newGeneration();
   store.changed();
+}
+
+HeldImage::HeldImage(HeldImage&& other) noexcept {
+  *this = std::move(other);
+}
+
+HeldImage& HeldImage::operator=(HeldImage&& other) noexcept {
+  if (this == &other) return *this;
+  image_ = std::move(other.image_);
+  fileName_ = std::move(other.fileName_);
+  generation_ = other.generation_;
+  picture_ = QImage();
+  other.image_ = bmp::Image();
+  other.fileName_.clear();
+  other.generation_ = 0;
+  other.picture_ = QImage();
+  return *this;
+}
+
+std::size_t HeldImage::bytes() const {
+  return image_.indices.size() + image_.rgb.size() + image_.palette.size() * sizeof(std::uint32_t);
+}
+
+const QImage& HeldImage::picture() const {
+  if (picture_.isNull() && !empty()) picture_ = WrapPicture(image_);
+  return picture_;
+}
+
+HeldImage TakeCurrentImage() {
+  HeldImage held = HoldCurrent();
+  TheStore().generation = TheStore().newGeneration();
+  return held;
+}
+
+void MakeCurrent(HeldImage image) {
+  PutCurrent(std::move(image));
+}
+
+void SwapCurrentImage(HeldImage& image) {
+  HeldImage current = HoldCurrent();
+  PutCurrent(std::move(image));
+  image = std::move(current);
+}
+
+void SetReplacedImageKeeper(ReplacedImageKeeper* keeper) {
+  TheStore().keeper = keeper;
+}
+
+ReplacedImageKeeper* GetReplacedImageKeeper() {
+  return TheStore().keeper;
 }
 
 }  // namespace quno

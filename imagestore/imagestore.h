@@ -36,9 +36,10 @@ constexpr int kGrayImageType = 8;
 constexpr int kColourImageType = 24;
 
 // The identity of the current image: a number that changes whenever another image takes its
-// place (a file opened or loaded again, colour converted to gray, the store reset), and stays
-// while operations put their results into it with Disp_image or Disp_imageRGB. A dialog's
-// snapshot is of the current image as long as the generation it was taken at is current.
+// place (a file opened or loaded again, colour converted to gray, another window's image made
+// current, the store reset), and stays while operations put their results into it with Disp_image
+// or Disp_imageRGB. An image that was held aside (held_image.h) comes back with its number. A
+// dialog's snapshot is of the current image as long as the generation it was taken at is current.
 unsigned GetImageGeneration();
 
 // Planes of GetXSize() * GetYSize() samples. Disp_image, Disp_imageRGB and Color_to_mono tell the

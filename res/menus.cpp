@@ -92,6 +92,12 @@ const fw::MenuTemplate& ImageMenu() {
               Sep(),
               Cmd(ID_APP_EXIT, "退出(&X)"),
           }),
+      // U: E is taken by "微分处理(&E)", whose Alt+E runs it at once.
+      Pop("编辑(&U)",
+          {
+              Cmd(ID_EDIT_UNDO, "撤销(&U)\tCtrl+Z"),
+              Cmd(ID_EDIT_REDO, "重做(&R)\tCtrl+Y"),
+          }),
       ZoomPopup(),
       Cmd(ID_COLOR_TO_GRAY, "彩色转灰度(&M)"),
       Cmd(ID_BINARIZE, "二值化(&B)"),
@@ -148,6 +154,9 @@ const std::vector<std::pair<int, QKeySequence>>& Accelerators() {
       {ID_VIEW_ZOOM_IN, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
       {ID_VIEW_ZOOM_OUT, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
       {ID_VIEW_ACTUAL_SIZE, QKeySequence(Qt::CTRL | Qt::Key_0)},
+      {ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+      {ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
   };
   return keys;
 }

@@ -15,7 +15,7 @@ const fw::MenuTemplate& MainFrameMenu();
 const fw::MenuTemplate& ImageMenu();
 // The right-click edit menu of the view.
 const fw::MenuTemplate& EditPopupMenu();
-// Shortcut keys and the commands they reach.
+// Shortcut keys and the commands they reach; a command may have more than one.
 const std::vector<std::pair<int, QKeySequence>>& Accelerators();
 
 // The toolbar buttons in order; 0 is a separator.

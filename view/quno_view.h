@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "framework/command_map.h"
+#include "imagestore/held_image.h"
+#include "view/image_history.h"
 #include "view/preconditions.h"
 #include "view/zoom.h"
 
@@ -17,6 +19,9 @@ class QPrinter;
 
 namespace quno {
 
+namespace fw {
+class Dialog;
+}
 class CQUNODoc;
 class CDifferenDlg;
 class CHoughTransDlg;
@@ -30,8 +35,20 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
 
   CQUNODoc* GetDocument() const { return document_; }
   const fw::CommandMap& commands() const override { return commands_; }
-  // Runs command id if the view handles it.
-  bool OnCommand(int id) { return commands_.dispatch(id); }
+  // Runs command id if the view handles it, on this window's image.
+  bool OnCommand(int id);
+
+  // The window was activated: its image becomes the store's current image, and the window whose
+  // image was current keeps its own aside. Also done by every command and open of the view.
+  void OnActivateView();
+  // Whether this window's image is the store's current image.
+  bool HoldsCurrentImage() const;
+
+  // What the window showed, step by step ("撤销", "重做").
+  ImageHistory& history() { return *history_; }
+  // Each command of a dialog of this window is a step of its history when it changes the image;
+  // a modeless dialog's command first activates the window, whose image the dialog works on.
+  void RecordDialog(fw::Dialog& dialog, bool modeless = false);
 
   void OnInitialUpdate();
   void OnDraw(QPainter& painter);
@@ -89,6 +106,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   // Both false, with the planes as they were, when memory runs short.
   bool AfterImageLoaded();
   bool ReadPlanesFromStore();
+  void RetitleFromStore();
 
   // Image commands; see view_commands.cpp.
   void RegisterImageCommands();
@@ -123,6 +141,10 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
 
   void PrintTo(QPrinter& printer);
   void UpdateScrollBars();
+  // Puts plane, read from the store, in the place of the gray plane; the history keeps the old.
+  void ReplaceGrayPlane(std::vector<unsigned char>&& plane);
+  void ExchangePlanes(PlaneChange& change);
+  void AfterUndoOrRedo();
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
@@ -132,6 +154,9 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   ViewZoom zoom_;
   PixelReadout* readout_ = nullptr;
   int wheelAngle_ = 0;  // Ctrl+wheel turned short of a step
+  // This window's image while another window's image is current.
+  HeldImage held_;
+  std::unique_ptr<ImageHistory> history_;
 };
 
 }  // namespace quno

@@ -28,8 +28,9 @@ namespace {
 
 // Modal operation dialogs: constructed with the view, run, destroyed on return.
 template <class DialogClass>
-void RunModal(QWidget* view) {
+void RunModal(CQUNOView* view) {
   DialogClass dialog(view);
+  view->RecordDialog(dialog);
   dialog.DoModal();
 }
 
@@ -99,30 +100,24 @@ void CQUNOView::OnColorToGray() {
   Color_to_mono();
   if (GetImageType() != kGrayImageType) return;  // the store was short of memory and has said so
   ReadImageData(plane.data());
-  m_pImage.swap(plane);
-  m_xsize = GetXSize();
-  m_ysize = GetYSize();
+  ReplaceGrayPlane(std::move(plane));
   Invalidate();
 }
 
 // ---- Direct operations ----------------------------------------------------------------------
 
-// Refreshes the gray plane from the store and sizes result like it; false, with nothing changed,
-// when memory runs short. Buffers that have the size already are reused, so that a click on a big
-// image neither allocates nor clears any memory.
+// Refreshes the gray plane from the store and sizes result like it (kept between clicks, so
+// resized only when the image's size changed); false, with nothing changed, when memory runs short.
 bool CQUNOView::SyncGrayPlaneWithStore(std::vector<unsigned char>& result) {
   // The store's image can change size behind the view (compositing, a file re-opened under the
   // same name): the working plane always follows the store, never the other way round.
   const int xsize = GetXSize();
   const int ysize = GetYSize();
-  const bool planeFits = m_pImage.size() == PlaneSamples(xsize, ysize);
   std::vector<unsigned char> plane;
-  if (!planeFits && !TryResizePlane(plane, xsize, ysize)) return false;
-  if (!TryResizePlane(result, xsize, ysize)) return false;
-  if (!planeFits) m_pImage.swap(plane);
-  ReadImageData(m_pImage.data());
-  m_xsize = xsize;
-  m_ysize = ysize;
+  // The plane replaced goes to the window's history, so a fresh one is read every time.
+  if (!TryResizePlane(plane, xsize, ysize) || !TryResizePlane(result, xsize, ysize)) return false;
+  ReadImageData(plane.data());
+  ReplaceGrayPlane(std::move(plane));
   return true;
 }
 
@@ -185,6 +180,7 @@ void CQUNOView::OnHoughTransform() {
 void CQUNOView::OnFourierTransform() {
   fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
   CFftDlg dialog(this, /*bandLow=*/10, /*bandHigh=*/100);
+  RecordDialog(dialog);
   dialog.DoModal();
 }
 
@@ -209,6 +205,7 @@ void CQUNOView::OnImageSynthesis() {
   m_bLoaded = true;
   Invalidate();
   CSynthDlg dialog(this, [this](int xsize, int ysize) { FitToImage(xsize, ysize); });
+  RecordDialog(dialog);
   dialog.DoModal();
 }
 

@@ -686,10 +686,14 @@ class SynthDlgTest : public QObject {
         });
     QVERIFY(seen);
     QVERIFY(messages.texts().isEmpty());
-    // The last composite stays shown; the view kept its own planes and draws the store.
+    // The last composite stays shown; the view kept its own planes and draws the store. The
+    // window is titled by the file that "保存" now writes: the background, loaded last.
     QCOMPARE(StorePicture(), Composed(KeyCompositeNoBorder, fore, back, soft));
     ViewState after = CaptureView(*w.view);
     after.frameSize = before.frameSize;
+    QCOMPARE(ImageFileName(), QFileInfo(backPath).absoluteFilePath());
+    QCOMPARE(after.title, QFileInfo(backPath).fileName());
+    after.title = before.title;
     QCOMPARE(after, before);
   }
 };

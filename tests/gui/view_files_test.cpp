@@ -144,8 +144,12 @@ class ViewFilesTest : public QObject {
     QCOMPARE(v.m_pGreen, file.bitsPerPixel == kColourImageType ? store.green : Plane{});
     QCOMPARE(v.m_pBlue, file.bitsPerPixel == kColourImageType ? store.blue : Plane{});
 
-    // The view is fitted to the image and draws it.
-    QCOMPARE(v.viewport()->size(), QSize(file.width, file.height));
+    // The view is fitted to the image and draws it; a tiny image gets the window's minimum size.
+    const QSize fitted = v.viewport()->size();
+    const QMdiSubWindow* frame = FrameOf(&v);
+    QVERIFY(fitted.width() == file.width || frame->width() == frame->minimumWidth());
+    QVERIFY(fitted.height() == file.height || frame->height() == frame->minimumHeight());
+    QVERIFY(fitted.width() >= file.width && fitted.height() >= file.height);
     const QImage shown = v.viewport()->grab().toImage();
     for (const QPoint p : {QPoint(0, 0), QPoint(file.width - 1, 0), QPoint(3, file.height - 1),
                            QPoint(file.width / 2, file.height / 2)})
@@ -197,18 +201,18 @@ class ViewFilesTest : public QObject {
 
   // A file opened again under its name whose size has changed on disk is read as a new image.
   void sameNameOtherSizeIsReadAnew() {
-    const QString lower = WriteBmp("resized.bmp", GrayBmp(20, 10, Pattern(20, 10, 1)));
-    const QString upper = WriteBmp("RESIZED.bmp", GrayBmp(31, 12, Pattern(31, 12, 2)));
+    const QString lower = WriteBmp("resized.bmp", GrayBmp(300, 200, Pattern(300, 200, 1)));
+    const QString upper = WriteBmp("RESIZED.bmp", GrayBmp(310, 212, Pattern(310, 212, 2)));
     Workspace w;
     CQUNOView& v = *w.view;
     QVERIFY(w.open(lower));
     QVERIFY(w.open(upper));
-    QCOMPARE(v.m_xsize, 31);
-    QCOMPARE(v.m_ysize, 12);
+    QCOMPARE(v.m_xsize, 310);
+    QCOMPARE(v.m_ysize, 212);
     QCOMPARE(v.m_pImage, StoreGray());
-    QCOMPARE(v.viewport()->size(), QSize(31, 12));
+    QCOMPARE(v.viewport()->size(), QSize(310, 212));
     QVERIFY(w.route(res::ID_MEDIAN));
-    QCOMPARE(GetXSize(), 31);
+    QCOMPARE(GetXSize(), 310);
   }
 
   void colourAfterGrayKeepsTheGrayPlane() {

@@ -1,6 +1,7 @@
 // The image store seen from its callers: gray levels of palette images, samples in and out,
 // colour to gray, the 260-byte file name buffer, the display bitmap, and what it does when memory
-// runs short, a file is not a regular file, an alpha channel would be lost or a save fails.
+// runs short, a file is not a regular file, an alpha channel would be lost or a save fails; images
+// held outside it and the images its changes replace.
 #include "imagestore/imagestore.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/file_io.h"
+#include "imagestore/held_image.h"
 #include "tests/imagestore/codec/bmp_test_writer.h"
 
 namespace quno {
@@ -66,6 +68,7 @@ class ImageStoreTest : public ::testing::Test {
     fw::SetFileHook(nullptr);
     CancelAllocationFailure();
     SimulateWriteError(0);
+    SetReplacedImageKeeper(nullptr);
     ResetImageStore();
   }
 
@@ -567,6 +570,111 @@ TEST_F(ImageStoreTest, SaveKeepsPermissionsAndLinks) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   ASSERT_EQ(Load_original_image(path), 1);
   EXPECT_EQ(ReadGray(), (Plane{1, 2}));
+}
+
+// ---- Images held outside the store ----------------------------------------------------------
+
+// Takes every image it is offered while it wants them.
+class KeepAll : public ReplacedImageKeeper {
+ public:
+  bool WantsReplacedImage() const override { return wants; }
+  void KeepReplacedImage(HeldImage image) override { kept.push_back(std::move(image)); }
+  bool wants = true;
+  std::vector<HeldImage> kept;
+};
+
+// The gray levels of a held image as drawn.
+Plane GrayOf(const HeldImage& held) {
+  Plane gray;
+  const QImage& picture = held.picture();
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      gray.push_back(static_cast<unsigned char>(qGray(picture.pixel(x, y))));
+  return gray;
+}
+
+const std::vector<std::uint32_t> kBlackWhite = {0, 0xFFFFFF};
+
+// Taken out, the image leaves an empty store behind; made current again, it is the same image:
+// samples, file name and identity, so that a snapshot of it is current again.
+TEST_F(ImageStoreTest, HeldImagesComeBackWhole) {
+  const QString path = Load(PaletteImage(3, 2, kBlackWhite, {0, 1, 1, 0, 0, 1}), "a.bmp");
+  Disp_image(Plane{9, 8, 7, 6, 5, 4}.data());
+  const unsigned identity = GetImageGeneration();
+
+  HeldImage held = TakeCurrentImage();
+  EXPECT_EQ(GetXSize(), 0);
+  EXPECT_EQ(ImageFileName(), QString());
+  EXPECT_NE(GetImageGeneration(), identity);
+  EXPECT_EQ(held.width(), 3);
+  EXPECT_EQ(held.height(), 2);
+  EXPECT_EQ(held.type(), kGrayImageType);
+  EXPECT_EQ(held.fileName(), path);
+  EXPECT_EQ(GrayOf(held), (Plane{9, 8, 7, 6, 5, 4}));
+
+  // Another image current meanwhile does not touch the held one.
+  Load(PaletteImage(2, 1, kBlackWhite, {1, 0}), "b.bmp");
+  Disp_image(Plane{3, 4}.data());
+  EXPECT_EQ(GrayOf(held), (Plane{9, 8, 7, 6, 5, 4}));
+
+  HeldImage other = TakeCurrentImage();
+  MakeCurrent(std::move(held));
+  EXPECT_TRUE(held.empty());
+  EXPECT_EQ(ReadGray(), (Plane{9, 8, 7, 6, 5, 4}));
+  EXPECT_EQ(ImageFileName(), path);
+  EXPECT_EQ(GetImageGeneration(), identity);
+
+  SwapCurrentImage(other);
+  EXPECT_EQ(ReadGray(), (Plane{3, 4}));
+  EXPECT_EQ(GrayOf(other), (Plane{9, 8, 7, 6, 5, 4}));
+  EXPECT_EQ(other.fileName(), path);
+}
+
+// Every change of the current image hands the image it replaces to the keeper, a gray result over
+// a gray image included; a keeper that does not want it gets nothing.
+TEST_F(ImageStoreTest, ChangesHandTheReplacedImageToTheKeeper) {
+  const QString path = Load(PaletteImage(2, 1, kBlackWhite, {0, 1}));
+  KeepAll keeper;
+  SetReplacedImageKeeper(&keeper);
+  Disp_image(Plane{1, 2}.data());
+  Disp_imageRGB(Plane{1, 2}.data(), Plane{3, 4}.data(), Plane{5, 6}.data());
+  Color_to_mono();
+  ASSERT_EQ(keeper.kept.size(), 3u);
+  EXPECT_EQ(GrayOf(keeper.kept[0]), (Plane{0, 255}));
+  EXPECT_EQ(GrayOf(keeper.kept[1]), (Plane{1, 2}));
+  EXPECT_EQ(keeper.kept[2].type(), kColourImageType);
+  EXPECT_EQ(keeper.kept[2].fileName(), path);
+
+  keeper.wants = false;
+  Disp_image(Plane{7, 7}.data());
+  EXPECT_EQ(keeper.kept.size(), 3u);
+  EXPECT_EQ(ReadGray(), (Plane{7, 7}));
+}
+
+// A load inside a restore point hands over the image it replaced once it is committed; rolled
+// back, the keeper gets nothing and the old image is current again with its identity.
+TEST_F(ImageStoreTest, LoadsHandTheReplacedImageOverWhenCommitted) {
+  const QString b = Load(PaletteImage(1, 1, kBlackWhite, {1}), "b.bmp");
+  const QString a = Load(PaletteImage(2, 1, kBlackWhite, {0, 1}), "a.bmp");
+  const unsigned identity = GetImageGeneration();
+  KeepAll keeper;
+  SetReplacedImageKeeper(&keeper);
+  {
+    StoreRestorePoint restore;
+    ASSERT_EQ(Load_original_image(b), 1);
+  }
+  EXPECT_TRUE(keeper.kept.empty());
+  EXPECT_EQ(ReadGray(), (Plane{0, 255}));
+  EXPECT_EQ(GetImageGeneration(), identity);
+  {
+    StoreRestorePoint restore;
+    ASSERT_EQ(Load_original_image(b), 1);
+    EXPECT_TRUE(keeper.kept.empty());
+    restore.Commit();
+  }
+  ASSERT_EQ(keeper.kept.size(), 1u);
+  EXPECT_EQ(keeper.kept[0].fileName(), a);
+  EXPECT_EQ(ReadGray(), (Plane{255}));
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#include "view/image_history.h"
+
+#include <QRegularExpression>
+#include <QUndoCommand>
+
+namespace quno {
+
+namespace {
+
+std::size_t SizeOf(const std::optional<Plane>& plane) {
+  return plane ? plane->size() : 0;
+}
+
+template <class T>
+void TakeIfMissing(std::optional<T>& mine, std::optional<T>& older) {
+  if (!mine && older) mine = std::move(older);
+}
+
+}  // namespace
+
+std::size_t PlaneChange::bytes() const {
+  return SizeOf(gray) + SizeOf(red) + SizeOf(green) + SizeOf(blue);
+}
+
+void PlaneChange::Merge(PlaneChange&& older) {
+  TakeIfMissing(size, older.size);
+  TakeIfMissing(gray, older.gray);
+  TakeIfMissing(red, older.red);
+  TakeIfMissing(green, older.green);
+  TakeIfMissing(blue, older.blue);
+}
+
+QString StepName(const QString& text) {
+  QString name = text.section(QLatin1Char('\t'), 0, 0);
+  static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)"));
+  name.remove(accessKey);
+  name.remove(QLatin1Char('&'));
+  while (name.endsWith(QLatin1Char('.'))) name.chop(1);
+  return name.trimmed();
+}
+
+// One step on the stack. It is pushed after its command has run, so its first redo has nothing to
+// do; so are the steps pushed again when the oldest are dropped.
+class ImageHistory::Step : public QUndoCommand {
+ public:
+  Step(ImageHistory& history, const QString& name, std::shared_ptr<StepData> data)
+      : QUndoCommand(name), history_(history), data_(std::move(data)) {}
+  void undo() override { history_.Exchange(*data_); }
+  void redo() override {
+    if (applied_) {
+      applied_ = false;
+      return;
+    }
+    history_.Exchange(*data_);
+  }
+  const std::shared_ptr<StepData>& data() const { return data_; }
+
+ private:
+  ImageHistory& history_;
+  std::shared_ptr<StepData> data_;
+  bool applied_ = true;
+};
+
+ImageHistory::ImageHistory(Window window) : window_(std::move(window)) {}
+
+ImageHistory::~ImageHistory() {
+  Detach();
+  // Going with its window: no one is to hear of the steps going.
+  stack_.blockSignals(true);
+  stack_.clear();
+}
+
+void ImageHistory::Begin(const QString& name) {
+  running_.push_back(Running{StepName(name), std::nullopt, {}, false});
+}
+
+void ImageHistory::End() {
+  if (running_.empty()) return;
+  Running done = std::move(running_.back());
+  running_.pop_back();
+  // Planes replaced without a change of the image were only read again from it: no step.
+  if (done.forgotten || !done.image) return;
+  auto data = std::make_shared<StepData>(StepData{std::move(*done.image), std::move(done.planes)});
+  stack_.push(new Step(*this, done.name, std::move(data)));
+  DropOldest();
+}
+
+void ImageHistory::KeepPlanes(PlaneChange&& replaced) {
+  if (running_.empty() || running_.back().forgotten) return;
+  running_.back().planes.Merge(std::move(replaced));
+}
+
+bool ImageHistory::WantsReplacedImage() const {
+  return !running_.empty() && !running_.back().forgotten && !running_.back().image;
+}
+
+void ImageHistory::KeepReplacedImage(HeldImage image) {
+  if (WantsReplacedImage()) running_.back().image = std::move(image);
+}
+
+void ImageHistory::Clear() {
+  stack_.clear();
+  for (Running& running : running_) {
+    running.forgotten = true;
+    running.image.reset();
+    running.planes = PlaneChange();
+  }
+}
+
+void ImageHistory::Attach() {
+  SetReplacedImageKeeper(this);
+}
+
+void ImageHistory::Detach() {
+  if (GetReplacedImageKeeper() == this) SetReplacedImageKeeper(nullptr);
+}
+
+void ImageHistory::SetLimitBytes(std::size_t limit) {
+  limitBytes_ = limit;
+  DropOldest();
+}
+
+std::size_t ImageHistory::bytes() const {
+  std::size_t total = 0;
+  for (int i = 0; i < stack_.count(); ++i)
+    total += static_cast<const Step*>(stack_.command(i))->data()->bytes();
+  return total;
+}
+
+void ImageHistory::Exchange(StepData& data) {
+  SwapCurrentImage(data.image);
+  window_.exchangePlanes(data.planes);
+  window_.changed();
+}
+
+// QUndoStack drops its oldest commands only by a count fixed while it is empty: the steps to keep
+// are pushed again onto the cleared stack, all of them done, as they are now.
+void ImageHistory::DropOldest() {
+  // Only right after a push or while nothing is undone: then every step is done.
+  if (stack_.index() != stack_.count() || bytes() <= limitBytes_) return;
+  std::vector<std::shared_ptr<StepData>> kept;
+  std::vector<QString> names;
+  std::size_t total = 0;
+  for (int i = stack_.count() - 1; i >= 0; --i) {
+    const auto* step = static_cast<const Step*>(stack_.command(i));
+    total += step->data()->bytes();
+    if (!kept.empty() && total > limitBytes_) break;
+    kept.push_back(step->data());
+    names.push_back(step->text());
+  }
+  stack_.clear();
+  for (std::size_t i = kept.size(); i-- > 0;) stack_.push(new Step(*this, names[i], kept[i]));
+}
+
+}  // namespace quno

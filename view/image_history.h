@@ -1,0 +1,111 @@
+// The history of what an image window showed, on Qt's undo stack. Every command or dialog button
+// that changes the shown image is one step, named by the command or the button: undoing it puts
+// back the image shown before (pixels, type, file name, identity) and the window's own planes as
+// they were; redoing it puts the result back. Images are moved between the store and the steps,
+// never copied: a step holds the one image of the two that is not shown, and undo and redo
+// exchange it with the shown one.
+//
+// While its window holds the store's current image, the history is the store's keeper: inside a
+// running command (Begin ... End) the first change of the shown image hands the replaced image
+// over, and the window hands over the planes that it replaces. A command that changed nothing
+// leaves no step. The steps together hold at most limitBytes() (the newest step is kept
+// whatever its size); the oldest go first.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QUndoStack>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "imagestore/held_image.h"
+
+namespace quno {
+
+using Plane = std::vector<unsigned char>;
+
+// The window's working state that a step replaced: each part only if the step replaced it.
+struct PlaneChange {
+  std::optional<QSize> size;  // m_xsize, m_ysize
+  std::optional<Plane> gray;
+  std::optional<Plane> red;
+  std::optional<Plane> green;
+  std::optional<Plane> blue;
+  std::size_t bytes() const;
+  // Takes the parts of older that this change does not have yet.
+  void Merge(PlaneChange&& older);
+};
+
+class ImageHistory : public ReplacedImageKeeper {
+ public:
+  struct Window {
+    // Exchanges the window's planes with the parts that change has.
+    std::function<void(PlaneChange& change)> exchangePlanes;
+    // Undo or redo changed what the window shows.
+    std::function<void()> changed;
+  };
+  static constexpr std::size_t kDefaultLimitBytes = std::size_t{256} << 20;
+
+  explicit ImageHistory(Window window);
+  ~ImageHistory();
+  ImageHistory(const ImageHistory&) = delete;
+  ImageHistory& operator=(const ImageHistory&) = delete;
+
+  QUndoStack& stack() { return stack_; }
+  const QUndoStack& stack() const { return stack_; }
+
+  // A command or a button of a dialog runs; its first change of the shown image is a step named
+  // name (access keys and trailing dots dropped). Commands may nest: each records its own.
+  void Begin(const QString& name);
+  void End();
+  // Whether a command is running; undo and redo wait until it has ended.
+  bool Recording() const { return !running_.empty(); }
+  // The window replaced some of its planes in the running command; kept for the step.
+  void KeepPlanes(PlaneChange&& replaced);
+
+  // Forgets every step, and what the running commands have kept (another file was opened).
+  void Clear();
+
+  // The store's keeper while the window holds the current image.
+  void Attach();
+  void Detach();
+
+  std::size_t limitBytes() const { return limitBytes_; }
+  void SetLimitBytes(std::size_t limit);
+  // Memory that the steps hold.
+  std::size_t bytes() const;
+
+  bool WantsReplacedImage() const override;
+  void KeepReplacedImage(HeldImage image) override;
+
+ private:
+  struct StepData {
+    HeldImage image;
+    PlaneChange planes;
+    std::size_t bytes() const { return image.bytes() + planes.bytes(); }
+  };
+  class Step;
+  struct Running {
+    QString name;
+    std::optional<HeldImage> image;
+    PlaneChange planes;
+    bool forgotten = false;
+  };
+
+  void Exchange(StepData& data);
+  void DropOldest();
+
+  Window window_;
+  QUndoStack stack_;
+  std::vector<Running> running_;
+  std::size_t limitBytes_ = kDefaultLimitBytes;
+};
+
+// A menu or button text as a step's name: "二值化(&B)" and "打开(&O)...\tCtrl+O" become "二值化"
+// and "打开".
+QString StepName(const QString& text);
+
+}  // namespace quno
