@@ -16,8 +16,8 @@
 #include "imagestore/allocation.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/file_io.h"
-#include "imagestore/image_files.h"
 #include "imagestore/held_image.h"
+#include "imagestore/image_files.h"
 
 namespace quno {
 

@@ -20,8 +20,8 @@
 #include "res/menus.h"
 #include "res/resource.h"
 #include "view/banner.h"
-#include "view/pixel_readout.h"
 #include "view/frame_minimum.h"
+#include "view/pixel_readout.h"
 #include "view/quno_doc.h"
 
 namespace quno {
