@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "imagestore/bmp_codec.h"
+#include "imagestore/image_types.h"
 
 namespace quno {
-
-// Image types as the store reports them: the bits per pixel of the image. An image of any other
-// type (1, 4, 16 or 32 bits) is shown but accepted by no operation.
-constexpr int kGrayImageType = 8;
-constexpr int kColourImageType = 24;
 
 // Gray level of a colour: luminance with the usual weights, rounded. A gray r = g = b stays
 // itself. Colour to gray converts with it.

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include "imagestore/image_types.h"
+
 class QPainter;
 class QWidget;
 
@@ -32,8 +34,6 @@ int GetXSize();
 int GetYSize();
 // Bits per pixel of the current image: 8 gray, 24 colour; other values are shown but are neither.
 int GetImageType();
-constexpr int kGrayImageType = 8;
-constexpr int kColourImageType = 24;
 
 // The identity of the current image: a number that changes whenever another image takes its
 // place (a file opened or loaded again, colour converted to gray, another window's image made
