@@ -159,7 +159,7 @@ class Batch {
 
   // The images that options name (a background, an original), read once for all inputs.
   bool ReadExtraImages() {
-    for (const OptionSpec& option : operation_.options) {
+    for (const OptionDefinition& option : operation_.options) {
       if (option.kind != ValueKind::File || !arguments_.Has(option.name)) continue;
       const QString path = arguments_.File(option.name);
       bmp::Image image;

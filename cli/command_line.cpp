@@ -15,8 +15,8 @@ bool IsHelp(const std::string& argument) {
   return argument == "-h" || argument == "--help";
 }
 
-const OptionSpec* FindOption(const Operation& operation, const std::string& name) {
-  for (const OptionSpec& option : operation.options)
+const OptionDefinition* FindOption(const Operation& operation, const std::string& name) {
+  for (const OptionDefinition& option : operation.options)
     if (option.name == name) return &option;
   return nullptr;
 }
@@ -68,7 +68,7 @@ class Reader {
                   .arg(QString::fromStdString(*value), SavedEndings().join(QStringLiteral("、")));
       return false;
     }
-    const OptionSpec* option =
+    const OptionDefinition* option =
         name.rfind("--", 0) == 0 ? FindOption(*invocation_.operation, name.substr(2)) : nullptr;
     if (!option) {
       error = QStringLiteral("%1 没有选项 %2").arg(OperationName(), QString::fromStdString(name));
@@ -133,7 +133,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
   }
   invocation.request = Invocation::Request::Run;
   if (!Reader(arguments, invocation).Read(error)) return false;
-  for (const OptionSpec& option : invocation.operation->options) {
+  for (const OptionDefinition& option : invocation.operation->options) {
     if (option.required && invocation.options.count(option.name) == 0) {
       error = QStringLiteral("%1 需要选项 %2")
                   .arg(QString::fromStdString(invocation.operation->name), Dashed(option.name));

@@ -55,13 +55,13 @@ QString OutputText(OutputKind kind) {
                                    : QStringLiteral("CSV 表格（不给 -o 时写到标准输出）");
 }
 
-QString OptionUsage(const OptionSpec& option) {
+QString OptionUsage(const OptionDefinition& option) {
   QString usage = QStringLiteral("--") + Text(option.name);
   if (option.kind != ValueKind::Flag) usage += QLatin1Char(' ') + ValuePlaceholder(option);
   return usage;
 }
 
-QString OptionHelp(const OptionSpec& option) {
+QString OptionHelp(const OptionDefinition& option) {
   QString help = Text(option.help);
   if (option.required) return help + QStringLiteral("（必需）");
   if (!option.defaultValue.empty())
@@ -137,7 +137,7 @@ QString OperationHelp(const Operation& operation) {
               .arg(InputText(operation.input), OutputText(operation.output));
   if (!operation.options.empty()) {
     QList<QPair<QString, QString>> rows;
-    for (const OptionSpec& option : operation.options)
+    for (const OptionDefinition& option : operation.options)
       rows.append({OptionUsage(option), OptionHelp(option)});
     text += QStringLiteral("\n选项：\n") + Columns(rows, 2, WidestFirst(rows));
   }

@@ -4,8 +4,9 @@
 
 namespace quno::cli {
 
-Arguments::Arguments(const std::vector<OptionSpec>* specs, std::map<std::string, std::string> given)
-    : specs_(specs), given_(std::move(given)) {}
+Arguments::Arguments(const std::vector<OptionDefinition>* definitions,
+                     std::map<std::string, std::string> given)
+    : definitions_(definitions), given_(std::move(given)) {}
 
 bool Arguments::Has(const std::string& name) const {
   return given_.count(name) > 0;
@@ -14,9 +15,9 @@ bool Arguments::Has(const std::string& name) const {
 // The given value, else the default; every value was checked when the command line was read.
 std::string Arguments::Value(const std::string& name) const {
   if (const auto found = given_.find(name); found != given_.end()) return found->second;
-  if (specs_)
-    for (const OptionSpec& spec : *specs_)
-      if (spec.name == name) return spec.defaultValue;
+  if (definitions_)
+    for (const OptionDefinition& definition : *definitions_)
+      if (definition.name == name) return definition.defaultValue;
   return std::string();
 }
 
@@ -47,10 +48,10 @@ std::vector<int> Arguments::Colour(const std::string& name) const {
 }
 
 std::vector<std::string> Arguments::Bands(const std::string& name) const {
-  if (specs_)
-    for (const OptionSpec& spec : *specs_)
-      if (spec.name == name)
-        return ParseBands(Value(name), spec.choices).value_or(std::vector<std::string>{});
+  if (definitions_)
+    for (const OptionDefinition& definition : *definitions_)
+      if (definition.name == name)
+        return ParseBands(Value(name), definition.choices).value_or(std::vector<std::string>{});
   return {};
 }
 

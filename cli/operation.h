@@ -31,7 +31,7 @@ enum class ValueKind {
   File,     // another image file
 };
 
-struct OptionSpec {
+struct OptionDefinition {
   std::string name;  // without the leading "--"
   ValueKind kind;
   // The program's default; empty: the option is absent unless given (a flag, the Hough point,
@@ -65,7 +65,8 @@ class Failure : public std::runtime_error {
 class Arguments {
  public:
   Arguments() = default;
-  Arguments(const std::vector<OptionSpec>* specs, std::map<std::string, std::string> given);
+  Arguments(const std::vector<OptionDefinition>* definitions,
+            std::map<std::string, std::string> given);
 
   bool Has(const std::string& name) const;
   int Integer(const std::string& name) const;
@@ -84,7 +85,7 @@ class Arguments {
  private:
   std::string Value(const std::string& name) const;
 
-  const std::vector<OptionSpec>* specs_ = nullptr;
+  const std::vector<OptionDefinition>* definitions_ = nullptr;
   std::map<std::string, std::string> given_;
   std::map<std::string, bmp::Image> images_;
 };
@@ -114,7 +115,7 @@ struct Operation {
   std::string details;  // more lines for OPERATION --help; may be empty
   InputKind input;
   OutputKind output;
-  std::vector<OptionSpec> options;
+  std::vector<OptionDefinition> options;
   Product (*run)(const Source& source, const Arguments& arguments);
 };
 

@@ -9,48 +9,49 @@ namespace quno::cli {
 
 namespace {
 
-OptionSpec IntegerOption(std::string name, std::string defaultValue, std::string help) {
+OptionDefinition IntegerOption(std::string name, std::string defaultValue, std::string help) {
   return {std::move(name), ValueKind::Integer, std::move(defaultValue), std::move(help)};
 }
 
-OptionSpec RealOption(std::string name, std::string defaultValue, std::string help) {
+OptionDefinition RealOption(std::string name, std::string defaultValue, std::string help) {
   return {std::move(name), ValueKind::Real, std::move(defaultValue), std::move(help)};
 }
 
-OptionSpec ChoiceOption(std::string name, std::vector<std::string> choices, std::string help) {
+OptionDefinition ChoiceOption(std::string name, std::vector<std::string> choices,
+                              std::string help) {
   std::string defaultValue = choices.front();
   return {std::move(name), ValueKind::Choice, std::move(defaultValue), std::move(help),
           std::move(choices)};
 }
 
-OptionSpec RangeOption(std::string name, std::string defaultValue, std::string help) {
+OptionDefinition RangeOption(std::string name, std::string defaultValue, std::string help) {
   return {std::move(name), ValueKind::Range, std::move(defaultValue), std::move(help)};
 }
 
-OptionSpec FlagOption(std::string name, std::string help) {
+OptionDefinition FlagOption(std::string name, std::string help) {
   return {std::move(name), ValueKind::Flag, "", std::move(help)};
 }
 
-OptionSpec FileOption(std::string name, std::string help, bool required) {
+OptionDefinition FileOption(std::string name, std::string help, bool required) {
   return {std::move(name), ValueKind::File, "", std::move(help), {}, required};
 }
 
 // Options that several operations share.
-const OptionSpec kSmooth = FlagOption("smooth", "用平滑化后的直方图（五级移动平均）");
-const OptionSpec kMagX = RealOption("mag-x", "1.2", "放大率 X");
-const OptionSpec kMagY = RealOption("mag-y", "1.2", "放大率 Y");
-const OptionSpec kShiftX = RealOption("shift-x", "1.0", "移动量 X");
-const OptionSpec kShiftY = RealOption("shift-y", "1.0", "移动量 Y");
-const OptionSpec kAngleZ = RealOption("angle", "10.0", "旋转角（度，绕 Z 轴，逆时针）");
-const OptionSpec kOriginal =
+const OptionDefinition kSmooth = FlagOption("smooth", "用平滑化后的直方图（五级移动平均）");
+const OptionDefinition kMagX = RealOption("mag-x", "1.2", "放大率 X");
+const OptionDefinition kMagY = RealOption("mag-y", "1.2", "放大率 Y");
+const OptionDefinition kShiftX = RealOption("shift-x", "1.0", "移动量 X");
+const OptionDefinition kShiftY = RealOption("shift-y", "1.0", "移动量 Y");
+const OptionDefinition kAngleZ = RealOption("angle", "10.0", "旋转角（度，绕 Z 轴，逆时针）");
+const OptionDefinition kOriginal =
     FileOption("original", "原图像抽取：在提取的区域内显示这个同样大小图像文件的灰度值", false);
-const OptionSpec kFeature =
+const OptionDefinition kFeature =
     ChoiceOption("feature", {"circularity", "area", "perimeter", "centroid"},
                  "分类目标：圆形度、面积、周长或重心");
-const OptionSpec kClasses = IntegerOption("classes", "2", "分类数（0 到区域数）");
-const OptionSpec kThreshold = IntegerOption("threshold", "-100", "硬合成键的阀值");
-const OptionSpec kSoftMin = IntegerOption("min", "-10", "软合成键的下阀值");
-const OptionSpec kSoftMax = IntegerOption("max", "100", "软合成键的上阀值");
+const OptionDefinition kClasses = IntegerOption("classes", "2", "分类数（0 到区域数）");
+const OptionDefinition kThreshold = IntegerOption("threshold", "-100", "硬合成键的阀值");
+const OptionDefinition kSoftMin = IntegerOption("min", "-10", "软合成键的下阀值");
+const OptionDefinition kSoftMax = IntegerOption("max", "100", "软合成键的上阀值");
 
 const char* const kKeepsFrame = "3×3 运算不写的边框（一个像素宽）保留输入的样本值，与程序相同。";
 const std::string kBinaryRegions =

@@ -98,7 +98,7 @@ std::optional<std::vector<std::string>> ParseBands(std::string_view text,
   return bands;
 }
 
-std::optional<QString> ValueProblem(const OptionSpec& option, const std::string& text) {
+std::optional<QString> ValueProblem(const OptionDefinition& option, const std::string& text) {
   const QString value = QString::fromStdString(text);
   switch (option.kind) {
     case ValueKind::Integer:
@@ -138,7 +138,7 @@ std::optional<QString> ValueProblem(const OptionSpec& option, const std::string&
   return std::nullopt;
 }
 
-QString ValuePlaceholder(const OptionSpec& option) {
+QString ValuePlaceholder(const OptionDefinition& option) {
   switch (option.kind) {
     case ValueKind::Integer:
       return QStringLiteral("N");

@@ -24,9 +24,9 @@ std::optional<std::vector<std::string>> ParseBands(std::string_view text,
                                                    const std::vector<std::string>& names);
 
 // Why text is not a value of the option, or nothing when it is.
-std::optional<QString> ValueProblem(const OptionSpec& option, const std::string& text);
+std::optional<QString> ValueProblem(const OptionDefinition& option, const std::string& text);
 
 // How a value of the kind is written, for the help texts ("N", "X", "最小:最大", ...).
-QString ValuePlaceholder(const OptionSpec& option);
+QString ValuePlaceholder(const OptionDefinition& option);
 
 }  // namespace quno::cli
