@@ -213,6 +213,23 @@ class ScreenFitTest : public QObject {
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
   }
 
+  // A window fitted into the workspace stays inside it while the workspace shrinks (as when the
+  // window manager maximises the main frame after it was shown); one that was moved since is left
+  // where it was put.
+  void fittedWindowFollowsAShrinkingWorkspace() {
+    Workspace w({"quno", WriteLargeImage()});
+    QMdiSubWindow* window = FrameOf(w.view);
+    w.frame->resize(1100, 800);
+    QCoreApplication::processEvents();
+    QVERIFY(WorkspaceRoom(w).contains(window->geometry()));
+    QVERIFY(window->width() > 1000);
+    window->move(40, 30);
+    const QRect moved = window->geometry();
+    w.frame->resize(1000, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->geometry(), moved);
+  }
+
   // "适合窗口" takes the largest zoom at which the whole image fits the window as it is: half
   // size in the window it opened in, a third in a smaller one.
   void fitToWindowShowsTheWholeImage_data() {
