@@ -15,6 +15,7 @@
 #include "framework/menu_template.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "imaging/plane.h"
 #include "res/hough_dlg_template.h"
 #include "res/menus.h"
