@@ -13,7 +13,7 @@
 
 #include "app/main_frame.h"
 #include "app/quno_app.h"
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 #include "framework/file_chooser.h"
 #include "framework/message_box.h"
 #include "imagestore/bmp_codec.h"
