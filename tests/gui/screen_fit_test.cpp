@@ -128,8 +128,9 @@ class ScreenFitTest : public QObject {
  private slots:
   void initTestCase() {
     UseTemporaryProfile();
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(),
-             QSize(kScreenWidth, kScreenHeight));
+    if (QGuiApplication::primaryScreen()->geometry().size() != QSize(kScreenWidth, kScreenHeight))
+      QSKIP(
+          "needs the offscreen platform (QT_QPA_PLATFORM=offscreen) and its screen of 1280 x 1024");
   }
 
   // A message box that the screen holds stays one; a longer report scrolls in a box within the
