@@ -42,23 +42,23 @@ endforeach()
 install(FILES ${QUNO_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The package's changelog, as Debian wants it beside the copyright.
-configure_file(data/changelog.Debian.in changelog.Debian @ONLY)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz
-  COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/changelog.Debian
-  DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian)
+configure_file(data/changelog.in changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/changelog DEPENDS ${PROJECT_BINARY_DIR}/changelog)
 add_custom_target(quno_install_data ALL
-  DEPENDS ${QUNO_ICON_PNGS} ${QUNO_MAN_PAGES} ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
+  DEPENDS ${QUNO_ICON_PNGS} ${QUNO_MAN_PAGES} ${PROJECT_BINARY_DIR}/changelog.gz)
 
 install(DIRECTORY samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quno/samples)
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(QUNO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quno)
+install(FILES LICENSE DESTINATION ${QUNO_DOC_DIR} RENAME copyright)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${QUNO_DOC_DIR})
 
 set(CPACK_PACKAGE_NAME quno)
 set(CPACK_PACKAGE_VENDOR "The QUNO developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "image-processing workbench for teaching")
 set(CPACK_PACKAGE_DESCRIPTION
-    "QUNO opens gray and colour images and runs about twenty classic image-processing\n operations on them from its menus (binarization, histograms, edges, thinning, noise\n removal, regions, colour transforms, geometric transforms, Hough, Fourier and wavelet\n transforms), showing each result at once. Results are exact. quno-cli runs the same\n operations from the command line.")
+    "QUNO opens gray and colour images and runs about twenty classic\nimage-processing operations on them from its menus: binarization,\nhistograms, edges, thinning, noise removal, regions, colour and geometric\ntransforms, Hough, Fourier and wavelet transforms. Each result is shown at\nonce, and results are exact. quno-cli runs the same operations from the\ncommand line.")
 set(CPACK_PACKAGE_CONTACT "The QUNO developers <developers@quno.org>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

@@ -72,10 +72,14 @@ TEST(UnitVectorOfAngle, GivesTheWrittenDownBits) {
   EXPECT_EQ(zero.cosine.ToDouble(), 1.0);
 }
 
-// Against the library's extended sine and cosine, which are faithful (within one unit) though
-// not always correctly rounded, over the hues colour images reach with any shift within three
-// turns: every rounding decided, none more than one unit away.
+// Against the GNU C library's extended sine and cosine, which are faithful (within one unit)
+// though not always correctly rounded, over the hues colour images reach with any shift within
+// three turns: every rounding decided, none more than one unit away. (MinGW-w64's use the x87
+// instruction, whose 66-bit pi leaves large errors next to multiples of pi.)
 TEST(UnitVectorOfAngle, LiesWithinOneUnitOfTheLibrarysExtendedValues) {
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "only the GNU C library's extended sine and cosine are known to be faithful";
+#endif
   if (std::numeric_limits<long double>::digits != 64)
     GTEST_SKIP() << "long double is not the 64-bit format here; the written-down values check";
   const auto value = [](const Extended64& x) {
