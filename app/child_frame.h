@@ -1,3 +1,4 @@
+// The frame of an image window in the workspace.
 #pragma once
 
 #include <QMdiSubWindow>

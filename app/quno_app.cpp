@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "res/resource.h"
 #include "view/printer.h"
 #include "view/quno_doc.h"
@@ -21,6 +22,8 @@
 namespace quno {
 
 CQUNOApp::CQUNOApp() {
+  // The image store asks for files and tells its problems in the program's windows.
+  InstallStorePrompts();
   commands_.on(res::ID_FILE_NEW, [this] { OnFileNew(); });
   commands_.on(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
   commands_.on(res::ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });

@@ -53,7 +53,9 @@ Product RunBinarize(const Source& source, const Arguments& arguments) {
     OtsuThreshold(in, out.data(), source.xsize, source.ysize, &threshold);
     product.standardOutput = QStringLiteral("%1\t%2").arg(source.path).arg(threshold);
   } else {
-    Threshold(in, out.data(), source.xsize, source.ysize, low, method == "above" ? 1 : 0);
+    const ThresholdMode mode =
+        method == "above" ? ThresholdMode::kAtOrAbove : ThresholdMode::kAtOrBelow;
+    Threshold(in, out.data(), source.xsize, source.ysize, low, static_cast<int>(mode));
   }
   product.image = GrayProduct(source, out).image;
   return product;

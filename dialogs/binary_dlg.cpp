@@ -80,7 +80,10 @@ void CBinaryDlg::OnBinarize() {
       OtsuThreshold(in, out, xsize, ysize, &m_low);
       break;
     default:
-      Threshold(in, out, xsize, ysize, m_low, m_mode);
+      // Any method but "以下" that reaches here (none checked) thresholds from above.
+      Threshold(in, out, xsize, ysize, m_low,
+                static_cast<int>(m_mode == kBelow ? ThresholdMode::kAtOrBelow
+                                                  : ThresholdMode::kAtOrAbove));
       break;
   }
   m_snapshot.ShowGray(m_pOutput, m_pView);

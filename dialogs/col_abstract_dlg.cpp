@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 #include "imaging/colour_segmentation.h"
 #include "imaging/histogram.h"
 #include "res/col_abstract_dlg_template.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 #include "imaging/histogram.h"
 #include "res/hist_dlg_template.h"
 #include "res/refusals.h"

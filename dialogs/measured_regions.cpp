@@ -7,6 +7,7 @@
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "res/refusals.h"
 
 namespace quno {

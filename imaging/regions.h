@@ -1,3 +1,5 @@
+// Regions of a binary plane: labeling, measuring (area, perimeter, circularity, centroid) and
+// extraction by a feature range.
 #pragma once
 
 namespace quno {

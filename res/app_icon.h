@@ -1,3 +1,4 @@
+// The application icon.
 #pragma once
 
 #include <QIcon>

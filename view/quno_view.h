@@ -146,6 +146,9 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void ExchangePlanes(PlaneChange& change);
   void AfterUndoOrRedo();
 
+  // The text of a command of the menus, as a step of the history names it.
+  static QString CommandName(int id);
+
   CQUNODoc* document_;
   fw::CommandMap commands_;
   // The result plane of the direct commands, kept between clicks.

@@ -17,6 +17,7 @@
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "imaging/imaging.h"
 #include "res/refusals.h"
 #include "res/resource.h"

@@ -13,11 +13,12 @@
 
 #include "app/main_frame.h"
 #include "app/quno_app.h"
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 #include "framework/file_chooser.h"
 #include "framework/message_box.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "imaging/histogram.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -25,6 +26,7 @@
 namespace quno::testing {
 
 MessageRecorder::MessageRecorder() {
+  InstallStorePrompts();
   fw::SetMessageHook([this](const fw::MessageRequest& request) { texts_.append(request.text); });
   fw::SetAnswerHook([this](const fw::MessageRequest&) { return yes_; });
 }
@@ -35,6 +37,7 @@ MessageRecorder::~MessageRecorder() {
 }
 
 FileChooserScript::FileChooserScript(QStringList answers) : answers_(std::move(answers)) {
+  InstallStorePrompts();
   fw::SetFileHook([this](const fw::FileRequest&) {
     ++asked_;
     return answers_.isEmpty() ? QString() : answers_.takeFirst();
