@@ -9,6 +9,8 @@
 // still growing sample by sample in raster order, and traces each boundary from the region's
 // first sample. The output is the same as the straightforward procedures', stray samples that
 // already hold label values included (see AssignLabels and MeasureRegions).
+#include "imaging/floating_point.h"
+
 #include "imaging/regions.h"
 
 #include <algorithm>
