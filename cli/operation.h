@@ -16,8 +16,6 @@
 
 namespace quno::cli {
 
-using Plane = std::vector<unsigned char>;
-
 // How an option's value is written.
 enum class ValueKind {
   Integer,  // 100, -100

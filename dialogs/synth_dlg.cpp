@@ -16,7 +16,7 @@ using namespace res;
 
 namespace {
 
-StoreSnapshot ColourPlanes() {
+StoreSnapshot ColourSnapshot() {
   // The dialog never takes the store's image on its own, so the snapshot's refusal is never said.
   return StoreSnapshot(ImageKind::Colour, kLoadAColourImage);
 }
@@ -27,8 +27,8 @@ CSynthDlg::CSynthDlg(QWidget* view, FitToImage fitToImage)
     : fw::Dialog(SynthDlgTemplate(), view),
       m_pView(view),
       m_fitToImage(std::move(fitToImage)),
-      m_fore{ColourPlanes(), {}, false},
-      m_back{ColourPlanes(), {}, false} {
+      m_fore{ColourSnapshot(), {}, false},
+      m_back{ColourSnapshot(), {}, false} {
   commands().on(IDC_SYNTH_LOAD_FORE, [this] { OnLoad(Role::Foreground); });
   commands().on(IDC_SYNTH_LOAD_BACK, [this] { OnLoad(Role::Background); });
   commands().on(IDC_SYNTH_SHOW_FORE, [this] { OnShowAgain(Role::Foreground); });
@@ -101,7 +101,7 @@ void CSynthDlg::ShowStoreImage() {
 // size, unless keepKeyOfSameSize and the size is the one it had. Short of memory the user is told
 // and nothing changes.
 bool CSynthDlg::ReadImage(Role role, bool keepKeyOfSameSize) {
-  StoreSnapshot incoming = ColourPlanes();
+  StoreSnapshot incoming = ColourSnapshot();
   if (!incoming.Take(GetSafeHwnd())) return false;
   SourceImage& image = Image(role);
   KeyPlane& key = KeyAllocatedWith(role);
