@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "imaging/truncation.h"
+
 namespace quno {
 namespace {
 
