@@ -22,7 +22,7 @@ Product Direct(const Source& source, DirectOperation operation) {
 // The input's histogram, smoothed when the option asks for it.
 Histogram ChosenHistogram(const Source& source, const Arguments& arguments) {
   const Histogram histogram = HistogramOf(ViewOf(source));
-  return arguments.Has("smooth") ? Smoothed(histogram) : histogram;
+  return arguments.Has("smooth") ? SmoothedHistogram(histogram) : histogram;
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ Histogram HistogramOf(PlaneView in) {
   return histogram;
 }
 
-Histogram Smoothed(const Histogram& histogram) {
+Histogram SmoothedHistogram(const Histogram& histogram) {
   Histogram smoothed{};
   SmoothHistogram(histogram.data(), smoothed.data());
   return smoothed;

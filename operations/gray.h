@@ -43,7 +43,7 @@ void RunDirect(PlaneView in, DirectOperation operation, unsigned char* out);
 using Histogram = std::array<int, kHistogramLevels>;
 Histogram HistogramOf(PlaneView in);
 // The five-level moving average of a histogram.
-Histogram Smoothed(const Histogram& histogram);
+Histogram SmoothedHistogram(const Histogram& histogram);
 
 // The percentages a histogram plot shows, with the largest.
 struct HistogramShares {
