@@ -27,6 +27,7 @@
 #include "imaging/extended_arithmetic.h"
 #include "imaging/plane_blocks.h"
 #include "imaging/plane_window.h"
+#include "imaging/truncation.h"
 
 namespace quno {
 namespace {
@@ -35,6 +36,7 @@ using Extended = long double;
 using detail::MapToThreePlanes;
 using detail::SampleCount;
 using detail::Triple;
+using detail::TruncateToInt;
 
 // The double constants, widened exactly (not the long doubles nearest to the decimals).
 constexpr Extended kRedShare = 0.3;
@@ -46,15 +48,6 @@ constexpr Extended kRedOverGreen = 0.5084745762711864;   // 30 / 59
 constexpr Extended kBlueOverGreen = 0.1864406779661017;  // 11 / 59
 // pi rounded to single precision, as both degree conversions use it.
 constexpr Extended kPi = 3.1415927410125732;
-
-// Truncation toward zero into an int. Beyond the int range it saturates and NaN gives 0, where the
-// plain conversion would be undefined.
-int TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0) return INT_MAX;
-  if (value <= -2147483649.0) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 // Truncation toward zero clipped to 0 .. 255; NaN gives 0.
 unsigned char TruncateToByte(double value) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "imaging/plane_window.h"
+#include "imaging/truncation.h"
 
 namespace quno {
 namespace {
@@ -342,17 +343,6 @@ float Circularity(float area, float perimeter) {
 }
 
 }  // namespace
-
-namespace detail {
-
-int TruncateToInt(long double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<long double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<long double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-}  // namespace detail
 
 void ClearTwoPixelFrame(unsigned char* plane, int xsize, int ysize) {
   if (detail::SampleCount(xsize, ysize) == 0) return;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "imaging/truncation.h"
+
 namespace quno {
 namespace {
 
