@@ -9,12 +9,13 @@
 
 #include "colour_image.h"
 #include "imaging/colour_transform.h"
+#include "operations/planes.h"
 
 namespace {
 
+using quno::IntPlane;
+using quno::Plane;
 using quno::bench::ColourImage;
-using IntPlane = std::vector<int>;
-using BytePlane = std::vector<unsigned char>;
 
 struct Model {
   explicit Model(std::size_t count) : y(count), ry(count), by(count), sat(count), hue(count) {}
@@ -60,7 +61,7 @@ struct Scene {
   ColourImage image;
   Model model;
   Model changed;
-  BytePlane r, g, b;
+  Plane r, g, b;
 };
 
 template <typename Operation>
@@ -136,9 +137,9 @@ void BM_TransformFreshPlanes(benchmark::State& state) {
   Measure(state, [](Scene& s) {
     const std::size_t count = s.image.r.size();
     s.changed = Model(count);
-    s.r = BytePlane(count);
-    s.g = BytePlane(count);
-    s.b = BytePlane(count);
+    s.r = Plane(count);
+    s.g = Plane(count);
+    s.b = Plane(count);
     s.ModifyLumSatHue();
     s.HueToColorDifference();
     s.ColorDifferenceToRGB();

@@ -22,7 +22,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 QByteArray Bytes(const bmp::Image& image) {
   const std::vector<unsigned char> bytes = bmp::Encode(image);
@@ -300,3 +300,4 @@ class BadFilesTest : public QObject {
 
 QTEST_MAIN(BadFilesTest)
 #include "bad_files_test.moc"
+#include "operations/planes.h"

@@ -16,7 +16,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // Every level 0 .. 255 once, level v at index v.
 Plane Ramp() {
@@ -254,3 +254,4 @@ class BinaryDlgTest : public QObject {
 
 QTEST_MAIN(BinaryDlgTest)
 #include "binary_dlg_test.moc"
+#include "operations/planes.h"

@@ -23,7 +23,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 using Regions = std::set<int>;
 using OpenAbstractDlg = OpenDialog<CCAbstractDlg>;
 
@@ -427,3 +427,4 @@ class CAbstractDlgTest : public QObject {
 
 QTEST_MAIN(CAbstractDlgTest)
 #include "cabstract_dlg_test.moc"
+#include "operations/planes.h"

@@ -23,7 +23,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // The six ranges in the order of the members: red, green, blue, each minimum then maximum.
 using Ranges = std::array<int, 6>;
@@ -362,3 +362,4 @@ class ColAbstractDlgTest : public QObject {
 
 QTEST_MAIN(ColAbstractDlgTest)
 #include "col_abstract_dlg_test.moc"
+#include "operations/planes.h"

@@ -25,8 +25,8 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
-using IntPlane = std::vector<int>;
+using quno::IntPlane;
+using quno::Plane;
 
 // The parameters of "色相图像" and "变换图像"; the reference as the bytes it counts as.
 struct Parameters {
@@ -427,3 +427,4 @@ class ColorDlgTest : public QObject {
 
 QTEST_MAIN(ColorDlgTest)
 #include "color_dlg_test.moc"
+#include "operations/planes.h"

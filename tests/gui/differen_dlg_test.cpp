@@ -16,7 +16,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 struct Sample {
   int x;
@@ -225,3 +225,4 @@ class DifferenDlgTest : public QObject {
 
 QTEST_MAIN(DifferenDlgTest)
 #include "differen_dlg_test.moc"
+#include "operations/planes.h"

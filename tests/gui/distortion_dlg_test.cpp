@@ -24,7 +24,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // The ten parameters in the order in which the dialog exchanges its edits.
 enum Param { kScreen, kViewpoint, kMagX, kMagY, kShiftX, kShiftY, kShiftZ, kRotX, kRotY, kRotZ };
@@ -350,3 +350,4 @@ class DistortionDlgTest : public QObject {
 
 QTEST_MAIN(DistortionDlgTest)
 #include "distortion_dlg_test.moc"
+#include "operations/planes.h"

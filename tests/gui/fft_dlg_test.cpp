@@ -22,7 +22,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kNote = QStringLiteral("注意：图像的长和宽必须是2的次方。");
 const QString kOutOfMemory = QStringLiteral("内存不足，无法完成该操作。");
@@ -235,3 +235,4 @@ class FftDlgTest : public QObject {
 
 QTEST_MAIN(FftDlgTest)
 #include "fft_dlg_test.moc"
+#include "operations/planes.h"

@@ -19,7 +19,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 QMimeData* FilesData(const QStringList& paths) {
   auto* data = new QMimeData;
@@ -99,3 +99,4 @@ class FileDropTest : public QObject {
 
 QTEST_MAIN(FileDropTest)
 #include "file_drop_test.moc"
+#include "operations/planes.h"

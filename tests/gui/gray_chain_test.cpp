@@ -17,7 +17,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 int CountPieces(const Plane& plane, int xsize, int ysize) {
   return static_cast<int>(PieceSizes(plane, xsize, ysize).size());
@@ -87,3 +87,4 @@ class GrayChainTest : public QObject {
 
 QTEST_MAIN(GrayChainTest)
 #include "gray_chain_test.moc"
+#include "operations/planes.h"

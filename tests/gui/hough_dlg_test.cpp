@@ -24,7 +24,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kClickKnownPoint = QStringLiteral("请点击已知点。");
 
@@ -346,3 +346,4 @@ class HoughDlgTest : public QObject {
 
 QTEST_MAIN(HoughDlgTest)
 #include "hough_dlg_test.moc"
+#include "operations/planes.h"

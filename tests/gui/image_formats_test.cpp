@@ -19,7 +19,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // Every level and every colour different from its neighbours, so that a lost row, a swapped
 // channel or a smoothed sample shows.
@@ -300,3 +300,4 @@ class ImageFormatsTest : public QObject {
 
 QTEST_MAIN(ImageFormatsTest)
 #include "image_formats_test.moc"
+#include "operations/planes.h"

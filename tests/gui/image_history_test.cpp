@@ -24,7 +24,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // What a window shows and holds: the store's image and the view's planes, sizes and title.
 struct Shown {
@@ -228,3 +228,4 @@ class ImageHistoryTest : public QObject {
 
 QTEST_MAIN(ImageHistoryTest)
 #include "image_history_test.moc"
+#include "operations/planes.h"

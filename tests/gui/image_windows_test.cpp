@@ -31,7 +31,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 QMdiSubWindow* FrameOf(const CQUNOView* view) {
   return qobject_cast<QMdiSubWindow*>(view->parentWidget());
@@ -330,3 +330,4 @@ class ImageWindowsTest : public QObject {
 
 QTEST_MAIN(ImageWindowsTest)
 #include "image_windows_test.moc"
+#include "operations/planes.h"

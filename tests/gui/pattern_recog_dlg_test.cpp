@@ -17,7 +17,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 using Grays = std::vector<int>;  // the gray of each region's class
 using OpenPatternDlg = OpenDialog<CPatternRecogDlg>;
 
@@ -269,4 +269,5 @@ class PatternRecogDlgTest : public QObject {
 };
 
 QTEST_MAIN(PatternRecogDlgTest)
+#include "operations/planes.h"
 #include "pattern_recog_dlg_test.moc"

@@ -23,7 +23,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 struct TableRow {
   int area = 0;
@@ -157,4 +157,5 @@ class ShapeChainTest : public QObject {
 };
 
 QTEST_MAIN(ShapeChainTest)
+#include "operations/planes.h"
 #include "shape_chain_test.moc"

@@ -21,7 +21,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kNeedColour = "请读入彩色图像。";
 const QString kNeedOneSize = "请读入两副大小相同的图像。";
@@ -699,4 +699,5 @@ class SynthDlgTest : public QObject {
 };
 
 QTEST_MAIN(SynthDlgTest)
+#include "operations/planes.h"
 #include "synth_dlg_test.moc"

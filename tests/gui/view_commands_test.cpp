@@ -19,7 +19,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 enum class Kind { None, G1, G2, G3, C1, C2 };
 enum class Shown { NoImage, Gray, Colour, FourBit };
@@ -406,4 +406,5 @@ class ViewCommandsTest : public QObject {
 };
 
 QTEST_MAIN(ViewCommandsTest)
+#include "operations/planes.h"
 #include "view_commands_test.moc"

@@ -21,7 +21,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 Plane Pattern(int width, int height, int seed) {
   Plane plane(static_cast<std::size_t>(width) * height);
@@ -415,4 +415,5 @@ class ViewFilesTest : public QObject {
 };
 
 QTEST_MAIN(ViewFilesTest)
+#include "operations/planes.h"
 #include "view_files_test.moc"

@@ -26,7 +26,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // Samples that tell every position apart within a few hundred pixels.
 int GrayAt(int x, int y) {
@@ -295,4 +295,5 @@ class ViewZoomTest : public QObject {
 };
 
 QTEST_MAIN(ViewZoomTest)
+#include "operations/planes.h"
 #include "view_zoom_test.moc"

@@ -20,7 +20,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kNotSquare = QStringLiteral("请读入一幅长和宽相等的灰度图象。");
 
@@ -256,4 +256,5 @@ class WaveletDlgTest : public QObject {
 };
 
 QTEST_MAIN(WaveletDlgTest)
+#include "operations/planes.h"
 #include "wavelet_dlg_test.moc"
