@@ -1,5 +1,7 @@
 #include "operations/regions.h"
 
+#include <algorithm>
+
 namespace quno {
 
 RegionFeatureArrays RegionMeasurement::features() const {
@@ -44,12 +46,21 @@ MeasureOutcome MeasureRegionsOf(unsigned char* binary, int xsize, int ysize,
   return MeasureOutcome::Measured;
 }
 
+void ClearFrame(PlaneView binary, unsigned char* out) {
+  std::copy_n(binary.samples, binary.size(), out);
+  ClearTwoPixelFrame(out, binary.xsize, binary.ysize);
+}
+
 void ExtractRegionsByFeature(const RegionMeasurement& regions, ExtractionFeature feature,
                              float lower, float upper, unsigned char* out) {
   const float* values =
       feature == ExtractionFeature::Area ? regions.area.data() : regions.circularity.data();
   ExtractRegions(regions.count, regions.label.data(), out, regions.xsize, regions.ysize, values,
                  lower, upper);
+}
+
+void KeepOriginalInRegions(PlaneView original, const unsigned char* kept, unsigned char* out) {
+  MaskWithOriginal(original.samples, kept, out, original.xsize, original.ysize);
 }
 
 std::optional<Classification> ClassifyRegionsBy(const RegionMeasurement& regions, int feature,

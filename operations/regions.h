@@ -44,6 +44,9 @@ enum class MeasureOutcome {
 MeasureOutcome MeasureRegionsOf(unsigned char* binary, int xsize, int ysize,
                                 RegionMeasurement& regions, MemoryPolicy& memory = PlainMemory());
 
+// The binary image as it is measured: a copy of binary with its two-pixel frame cleared.
+void ClearFrame(PlaneView binary, unsigned char* out);
+
 // The feature that extraction keeps regions by, and the ranges it keeps by default.
 enum class ExtractionFeature { Area, Circularity };
 struct ExtractionRanges {
@@ -57,6 +60,10 @@ struct ExtractionRanges {
 // elsewhere.
 void ExtractRegionsByFeature(const RegionMeasurement& regions, ExtractionFeature feature,
                              float lower, float upper, unsigned char* out);
+
+// The gray values of original (an image of the regions' size, as its file holds it) where kept
+// is not 0, black elsewhere: the kept regions shown with the file's own samples.
+void KeepOriginalInRegions(PlaneView original, const unsigned char* kept, unsigned char* out);
 
 // What the regions are classified by, by default.
 struct ClassificationParameters {
