@@ -9,6 +9,7 @@
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/colour.h"
+#include "operations/gray.h"
 
 class QPainter;
 
@@ -39,6 +40,7 @@ class CColAbstractDlg : public fw::Dialog {
   void OnOriginal();
 
   bool EnsureSnapshot();
+  ColourView Image() const;
   void CountChannel(int channel);
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
@@ -48,9 +50,8 @@ class CColAbstractDlg : public fw::Dialog {
   Plane m_pOutR;
   Plane m_pOutG;
   Plane m_pOutB;
-  std::array<int, 256> m_hist{};
-  std::array<float, 256> m_percent{};
-  float m_maxPercent = 0.0f;
+  Histogram m_hist{};
+  HistogramShares m_shares;
 };
 
 }  // namespace quno

@@ -6,7 +6,8 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
-#include "imaging/hough.h"
+#include "operations/geometric.h"
+#include "operations/invocations.h"
 #include "res/hough_dlg_template.h"
 #include "res/refusals.h"
 
@@ -53,14 +54,11 @@ void CHoughTransDlg::SetWaiting(bool waiting) {
 void CHoughTransDlg::OnGeneral() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
   // The accumulator grows with the image and its white pixels: short of memory, nothing is shown.
-  if (!TryCompute([this] {
-        HoughLine(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
-                  m_snapshot.ysize());
-      })) {
+  if (!TryCompute([this] { HoughLineOf(Input(), m_pOutput.data()); })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+  m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(HoughInvocation()));
 }
 
 // Asked again while waiting, it asks again and goes on waiting for one click.
@@ -84,17 +82,18 @@ void CHoughTransDlg::OnViewClick(int x, int y) {
 
 void CHoughTransDlg::RunThroughPoint() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  const int xsize = m_snapshot.xsize();
-  const int ysize = m_snapshot.ysize();
-  if (!TryCompute([&] {
-        HoughLineThroughPoint(m_snapshot.gray().data(), m_pOutput.data(), xsize, ysize, m_clickX,
-                              m_clickY);
-      })) {
+  if (!TryCompute(
+          [&] { HoughLineThroughPointOf(Input(), m_clickX, m_clickY, m_pOutput.data()); })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
-  DrawPointMark(m_pOutput.data(), xsize, ysize, m_clickX, m_clickY);
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+  // The known point is the click in the view, which quno-cli takes as --point.
+  m_snapshot.ShowGray(m_pOutput, m_pView,
+                      m_snapshot.MadeBy(HoughThroughPointInvocation(m_clickX, m_clickY)));
+}
+
+PlaneView CHoughTransDlg::Input() const {
+  return PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
 }
 
 }  // namespace quno

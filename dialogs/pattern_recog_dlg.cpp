@@ -5,6 +5,7 @@
 #include "framework/message_box.h"
 #include "imaging/recognition.h"
 #include "imaging/shape_report.h"
+#include "operations/invocations.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/refusals.h"
 
@@ -62,6 +63,7 @@ void CPatternRecogDlg::OnMeasure() {
   // Always a copy of the regions measured, so that the clustering never reads beyond them.
   m_sampleCount = count;
   if (count == 0) return;
+  m_displayInvocation = MeasureInvocation();
   EnableClassification(true);
 }
 
@@ -92,7 +94,9 @@ void CPatternRecogDlg::OnClassify() {
                                             choice);
                  }));
   PaintClassification(m_regions.regions(), classification, m_regions.display().data());
-  m_regions.Show(m_regions.display(), m_pView);
+  // No class paints nothing: the display shows what it showed.
+  if (m_classCount > 0) m_displayInvocation = ClassifyInvocation({choice, m_classCount});
+  m_regions.Show(m_regions.display(), m_pView, m_regions.MadeBy(m_displayInvocation));
 }
 
 }  // namespace quno

@@ -520,4 +520,18 @@ OperationResult RunInvocation(const Invocation& invocation, const ImageView& ima
   return std::move(run.result);
 }
 
+OperationResult RunOrigin(const ImageOrigin& origin) {
+  if (!origin.input) return Problem("没有输入图像");
+  if (!origin.invocation) {
+    OperationResult result;
+    result.image = *origin.input;
+    result.inputUnchanged = true;
+    return result;
+  }
+  InvocationFiles files;
+  for (const auto& [name, image] : origin.files)
+    if (image) files.emplace(name, image->view());
+  return RunInvocation(*origin.invocation, origin.input->view(), files);
+}
+
 }  // namespace quno

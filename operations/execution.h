@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,5 +58,20 @@ using InvocationFiles = std::map<std::string, ImageView>;
 // (more regions than labels, a class count beyond the regions).
 OperationResult RunInvocation(const Invocation& invocation, const ImageView& image,
                               const InvocationFiles& files = {});
+
+// How an image was made: the invocation that makes it again from the image it worked on, with
+// the images its File parameters name. Without an invocation the image is its input as it was (a
+// dialog's "原图像"). A null input stands for the image that the new one replaced (a step of the
+// program's history that worked on what was shown before it). The images are shared, not copied:
+// a dialog's snapshot serves all the steps made from it.
+struct ImageOrigin {
+  std::optional<Invocation> invocation;
+  std::shared_ptr<const ImagePlanes> input;
+  std::map<std::string, std::shared_ptr<const ImagePlanes>> files;
+};
+
+// The origin's invocation run on its input and files (which must all be there); an origin
+// without an invocation gives its input back.
+OperationResult RunOrigin(const ImageOrigin& origin);
 
 }  // namespace quno

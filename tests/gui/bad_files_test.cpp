@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -300,4 +301,3 @@ class BadFilesTest : public QObject {
 
 QTEST_MAIN(BadFilesTest)
 #include "bad_files_test.moc"
-#include "operations/planes.h"

@@ -8,6 +8,7 @@
 #include "dialogs/binary_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 
 using namespace quno;
@@ -254,4 +255,3 @@ class BinaryDlgTest : public QObject {
 
 QTEST_MAIN(BinaryDlgTest)
 #include "binary_dlg_test.moc"
-#include "operations/planes.h"

@@ -14,6 +14,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/regions.h"
+#include "operations/planes.h"
 #include "res/cabstract_dlg_template.h"
 #include "shape_fixture.h"
 
@@ -427,4 +428,3 @@ class CAbstractDlgTest : public QObject {
 
 QTEST_MAIN(CAbstractDlgTest)
 #include "cabstract_dlg_test.moc"
-#include "operations/planes.h"

@@ -13,6 +13,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/colour_segmentation.h"
+#include "operations/planes.h"
 #include "res/col_abstract_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -362,4 +363,3 @@ class ColAbstractDlgTest : public QObject {
 
 QTEST_MAIN(ColAbstractDlgTest)
 #include "col_abstract_dlg_test.moc"
-#include "operations/planes.h"

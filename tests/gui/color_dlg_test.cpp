@@ -15,6 +15,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/colour_transform.h"
+#include "operations/planes.h"
 #include "res/color_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -427,4 +428,3 @@ class ColorDlgTest : public QObject {
 
 QTEST_MAIN(ColorDlgTest)
 #include "color_dlg_test.moc"
-#include "operations/planes.h"

@@ -8,6 +8,7 @@
 #include "dialogs/differen_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/differen_dlg_template.h"
 
 using namespace quno;
@@ -225,4 +226,3 @@ class DifferenDlgTest : public QObject {
 
 QTEST_MAIN(DifferenDlgTest)
 #include "differen_dlg_test.moc"
-#include "operations/planes.h"

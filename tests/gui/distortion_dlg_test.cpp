@@ -14,6 +14,7 @@
 #include "imagestore/imagestore.h"
 #include "imaging/geometric_mapping.h"
 #include "imaging/scaling.h"
+#include "operations/planes.h"
 #include "res/distortion_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -350,4 +351,3 @@ class DistortionDlgTest : public QObject {
 
 QTEST_MAIN(DistortionDlgTest)
 #include "distortion_dlg_test.moc"
-#include "operations/planes.h"

@@ -12,6 +12,7 @@
 #include "imagestore/imagestore.h"
 #include "imaging/fourier.h"
 #include "imaging/working_memory.h"
+#include "operations/planes.h"
 #include "res/fft_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -235,4 +236,3 @@ class FftDlgTest : public QObject {
 
 QTEST_MAIN(FftDlgTest)
 #include "fft_dlg_test.moc"
-#include "operations/planes.h"

@@ -12,6 +12,7 @@
 #include "app/quno_app.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "view/quno_view.h"
 
 using namespace quno;
@@ -99,4 +100,3 @@ class FileDropTest : public QObject {
 
 QTEST_MAIN(FileDropTest)
 #include "file_drop_test.moc"
-#include "operations/planes.h"

@@ -7,6 +7,7 @@
 #include "dialogs/binary_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_doc.h"
@@ -87,4 +88,3 @@ class GrayChainTest : public QObject {
 
 QTEST_MAIN(GrayChainTest)
 #include "gray_chain_test.moc"
-#include "operations/planes.h"

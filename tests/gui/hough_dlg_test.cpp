@@ -14,6 +14,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/hough.h"
+#include "operations/planes.h"
 #include "res/hough_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -346,4 +347,3 @@ class HoughDlgTest : public QObject {
 
 QTEST_MAIN(HoughDlgTest)
 #include "hough_dlg_test.moc"
-#include "operations/planes.h"

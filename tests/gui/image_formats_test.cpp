@@ -11,6 +11,7 @@
 #include "framework/file_chooser.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -300,4 +301,3 @@ class ImageFormatsTest : public QObject {
 
 QTEST_MAIN(ImageFormatsTest)
 #include "image_formats_test.moc"
-#include "operations/planes.h"

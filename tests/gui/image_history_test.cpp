@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/noise_removal.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/differen_dlg_template.h"
 #include "res/resource.h"
@@ -228,4 +229,3 @@ class ImageHistoryTest : public QObject {
 
 QTEST_MAIN(ImageHistoryTest)
 #include "image_history_test.moc"
-#include "operations/planes.h"

@@ -21,6 +21,7 @@
 #include "imagestore/imagestore.h"
 #include "imaging/binarization.h"
 #include "imaging/differential.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/differen_dlg_template.h"
 #include "res/resource.h"
@@ -330,4 +331,3 @@ class ImageWindowsTest : public QObject {
 
 QTEST_MAIN(ImageWindowsTest)
 #include "image_windows_test.moc"
-#include "operations/planes.h"

@@ -8,6 +8,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/regions.h"
+#include "operations/planes.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "shape_fixture.h"
 
@@ -269,5 +270,4 @@ class PatternRecogDlgTest : public QObject {
 };
 
 QTEST_MAIN(PatternRecogDlgTest)
-#include "operations/planes.h"
 #include "pattern_recog_dlg_test.moc"

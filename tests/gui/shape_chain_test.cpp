@@ -11,6 +11,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/regions.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/cabstract_dlg_template.h"
 #include "res/pattern_recog_dlg_template.h"
@@ -157,5 +158,4 @@ class ShapeChainTest : public QObject {
 };
 
 QTEST_MAIN(ShapeChainTest)
-#include "operations/planes.h"
 #include "shape_chain_test.moc"

@@ -11,6 +11,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/compositing.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "res/synth_dlg_template.h"
 #include "view/quno_view.h"
@@ -699,5 +700,4 @@ class SynthDlgTest : public QObject {
 };
 
 QTEST_MAIN(SynthDlgTest)
-#include "operations/planes.h"
 #include "synth_dlg_test.moc"

@@ -11,6 +11,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/imaging.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -406,5 +407,4 @@ class ViewCommandsTest : public QObject {
 };
 
 QTEST_MAIN(ViewCommandsTest)
-#include "operations/planes.h"
 #include "view_commands_test.moc"

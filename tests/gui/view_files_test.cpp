@@ -11,6 +11,7 @@
 #include "app/quno_app.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "tests/imagestore/codec/bmp_test_writer.h"
 #include "view/printer.h"
@@ -415,5 +416,4 @@ class ViewFilesTest : public QObject {
 };
 
 QTEST_MAIN(ViewFilesTest)
-#include "operations/planes.h"
 #include "view_files_test.moc"

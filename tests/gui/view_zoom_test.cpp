@@ -16,6 +16,7 @@
 #include "dialogs/hough_trans_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/hough_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -295,5 +296,4 @@ class ViewZoomTest : public QObject {
 };
 
 QTEST_MAIN(ViewZoomTest)
-#include "operations/planes.h"
 #include "view_zoom_test.moc"

@@ -10,6 +10,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/wavelet.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "res/wavelet_dlg_template.h"
 #include "view/quno_view.h"
@@ -256,5 +257,4 @@ class WaveletDlgTest : public QObject {
 };
 
 QTEST_MAIN(WaveletDlgTest)
-#include "operations/planes.h"
 #include "wavelet_dlg_test.moc"
