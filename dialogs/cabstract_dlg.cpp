@@ -4,7 +4,6 @@
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/shape_report.h"
 #include "operations/invocations.h"
 #include "res/cabstract_dlg_template.h"
 #include "res/refusals.h"
@@ -67,21 +66,19 @@ void CCAbstractDlg::OnMeasure() {
   const int count = m_regions.Measure(GetSafeHwnd(), m_pView);
   if (count == 0) return;
   m_displayInvocation = MeasureInvocation();
-  const RegionFeatureArrays features = m_regions.features();
-  const FeatureRange area = RangeOfFeature(features.area, count);
-  const FeatureRange circularity = RangeOfFeature(features.circularity, count);
-  m_maxArea = area.largest;
-  m_minArea = area.smallest;
-  m_maxCircularity = circularity.largest;
-  m_minCircularity = circularity.smallest;
+  const MeasuredRanges ranges = RangesOf(m_regions.regions());
+  m_maxArea = ranges.area.largest;
+  m_minArea = ranges.area.smallest;
+  m_maxCircularity = ranges.circularity.largest;
+  m_minCircularity = ranges.circularity.smallest;
   UpdateData(false);
   EnableDlgItem(IDC_ABSTRACT_TABLE, true);
 }
 
 void CCAbstractDlg::OnShowTable() {
   if (!EnsureCurrent() || m_regions.count() < 1) return;
-  const RegionFeatureArrays features = m_regions.features();
-  fw::MessageBox(GetSafeHwnd(), ReportText([&] { return FormatFeatureTable(features); }));
+  fw::MessageBox(GetSafeHwnd(),
+                 ReportText([this] { return FeatureTableReport(m_regions.regions()); }));
 }
 
 void CCAbstractDlg::OnExtractByArea() {

@@ -4,7 +4,6 @@
 
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
-#include "imaging/fourier.h"
 #include "operations/invocations.h"
 #include "res/fft_dlg_template.h"
 #include "res/refusals.h"
@@ -39,7 +38,7 @@ bool CFftDlg::OnInitDialog() {
 
 void CFftDlg::OnDestroy() {
   m_snapshot.Release();
-  ReleaseFourierWorkingMemory();
+  ReleaseFourierMemory();
 }
 
 void CFftDlg::OnOriginal() {

@@ -53,7 +53,6 @@ class MeasuredRegions {
   void Release();
 
   int count() const { return regions_.count; }
-  RegionFeatureArrays features() const { return regions_.features(); }
   // The regions measured, by the recipe of operations/regions.h; their measurement plane is the
   // display plane.
   const RegionMeasurement& regions() const { return regions_; }

@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "framework/message_box.h"
-#include "imaging/recognition.h"
-#include "imaging/shape_report.h"
 #include "operations/invocations.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/refusals.h"
@@ -70,9 +68,9 @@ void CPatternRecogDlg::OnMeasure() {
 void CPatternRecogDlg::OnShowList() {
   UpdateData(true);
   if (!EnsureCurrent() || m_regions.count() < 1) return;
-  const RegionFeatureArrays features = m_regions.features();
   const int choice = m_featureChoice;
-  fw::MessageBox(GetSafeHwnd(), ReportText([&] { return FormatFeatureList(features, choice); }));
+  fw::MessageBox(GetSafeHwnd(),
+                 ReportText([&] { return FeatureListReport(m_regions.regions(), choice); }));
 }
 
 // A class count of 0 gives an empty report and leaves the picture as it is; a count beyond the
@@ -85,14 +83,11 @@ void CPatternRecogDlg::OnClassify() {
     return;
   }
   const int choice = m_featureChoice;
-  m_dimension = FeatureDimension(choice);
   const Classification classification =
       *ClassifyRegionsBy(m_regions.regions(), choice, m_classCount);
-  const RegionFeatureArrays features = m_regions.features();
-  fw::MessageBox(GetSafeHwnd(), ReportText([&] {
-                   return FormatClassReport(classification.classes.data(), m_classCount, features,
-                                            choice);
-                 }));
+  m_dimension = classification.dimension;
+  fw::MessageBox(GetSafeHwnd(),
+                 ReportText([&] { return ClassReport(m_regions.regions(), classification); }));
   PaintClassification(m_regions.regions(), classification, m_regions.display().data());
   // No class paints nothing: the display shows what it showed.
   if (m_classCount > 0) m_displayInvocation = ClassifyInvocation({choice, m_classCount});

@@ -20,6 +20,10 @@ bool FourierPictureOf(PlaneView in, const FourierParameters& parameters, unsigne
                              parameters.outerRadius) == 0;
 }
 
+void ReleaseFourierMemory() {
+  ReleaseFourierWorkingMemory();
+}
+
 bool IsPowerOfTwo(int side) {
   return side > 0 && (side & (side - 1)) == 0;
 }

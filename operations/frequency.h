@@ -19,6 +19,8 @@ struct FourierParameters {
 };
 // False when the transform's working memory cannot be had (out then untouched).
 bool FourierPictureOf(PlaneView in, const FourierParameters& parameters, unsigned char* out);
+// Gives back the working memory the transform keeps between pictures.
+void ReleaseFourierMemory();
 // Whether a side is a power of two, as the transform needs for a meaningful picture.
 bool IsPowerOfTwo(int side);
 

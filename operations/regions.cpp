@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "imaging/shape_report.h"
+
 namespace quno {
 
 RegionFeatureArrays RegionMeasurement::features() const {
@@ -46,6 +48,24 @@ MeasureOutcome MeasureRegionsOf(unsigned char* binary, int xsize, int ysize,
   return MeasureOutcome::Measured;
 }
 
+MeasuredRanges RangesOf(const RegionMeasurement& regions) {
+  return {RangeOfFeature(regions.area.data(), regions.count),
+          RangeOfFeature(regions.circularity.data(), regions.count)};
+}
+
+std::string FeatureTableReport(const RegionMeasurement& regions) {
+  return FormatFeatureTable(regions.features());
+}
+
+std::string FeatureListReport(const RegionMeasurement& regions, int feature) {
+  return FormatFeatureList(regions.features(), feature);
+}
+
+std::string ClassReport(const RegionMeasurement& regions, const Classification& classification) {
+  return FormatClassReport(classification.classes.data(), classification.classCount,
+                           regions.features(), classification.feature);
+}
+
 void ClearFrame(PlaneView binary, unsigned char* out) {
   std::copy_n(binary.samples, binary.size(), out);
   ClearTwoPixelFrame(out, binary.xsize, binary.ysize);
@@ -66,7 +86,7 @@ void KeepOriginalInRegions(PlaneView original, const unsigned char* kept, unsign
 std::optional<Classification> ClassifyRegionsBy(const RegionMeasurement& regions, int feature,
                                                 int classCount) {
   if (classCount < 0 || classCount > regions.count) return std::nullopt;
-  Classification classification{feature, classCount, {}};
+  Classification classification{feature, classCount, FeatureDimension(feature), {}};
   const std::vector<double> matrix = BuildFeatureMatrix(regions.features(), feature);
   classification.classes.resize(static_cast<std::size_t>(classCount));
   ClassifyRegions(classCount, matrix.data(), regions.count, FeatureDimension(feature),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "imaging/recognition.h"
@@ -44,6 +45,19 @@ enum class MeasureOutcome {
 MeasureOutcome MeasureRegionsOf(unsigned char* binary, int xsize, int ysize,
                                 RegionMeasurement& regions, MemoryPolicy& memory = PlainMemory());
 
+// The largest and the smallest area and circularity of the regions, as the feature extraction
+// dialog shows them after measuring.
+struct MeasuredRanges {
+  FeatureRange area;
+  FeatureRange circularity;
+};
+MeasuredRanges RangesOf(const RegionMeasurement& regions);
+
+// The reports of the shape dialogs (imaging/shape_report.h): the feature table, the list of one
+// feature, formatted in the current C locale.
+std::string FeatureTableReport(const RegionMeasurement& regions);
+std::string FeatureListReport(const RegionMeasurement& regions, int feature);
+
 // The binary image as it is measured: a copy of binary with its two-pixel frame cleared.
 void ClearFrame(PlaneView binary, unsigned char* out);
 
@@ -71,10 +85,11 @@ struct ClassificationParameters {
   int classCount = 2;
 };
 
-// k-means classes of the regions by one feature (RegionFeatureChoice).
+// k-means classes of the regions by one feature (RegionFeatureChoice), in its dimension.
 struct Classification {
   int feature = kByCircularity;
   int classCount = 0;
+  int dimension = 1;
   std::vector<ClassRecord> classes;
 };
 
@@ -82,6 +97,9 @@ struct Classification {
 // region that does not exist): nothing otherwise.
 std::optional<Classification> ClassifyRegionsBy(const RegionMeasurement& regions, int feature,
                                                 int classCount);
+
+// The class report: per class its members with the feature classified by.
+std::string ClassReport(const RegionMeasurement& regions, const Classification& classification);
 
 // Paints each class in its gray over display (the measurement image as shown).
 void PaintClassification(const RegionMeasurement& regions, const Classification& classification,
