@@ -272,13 +272,17 @@ bmp::Image Composited(const Input& fore, const Input& back, const Plane& key, bo
   return Colour(fore, r, g, b);
 }
 
-bmp::Image Wavelet(const Input& in, bool picture, std::vector<WaveletBand> zeroed) {
+// The wavelet dialog's display: the bands picture or not, zeroed bands, the reconstruction or not,
+// then bands zeroed after it.
+bmp::Image Wavelet(const Input& in, bool picture, std::vector<WaveletBand> zeroed,
+                   bool reconstruction = false, std::vector<WaveletBand> thenZeroed = {}) {
   WaveletBands bands;
   DecomposeWavelet(PlaneView(in.gray, in.xsize, in.ysize), bands);
   Plane display = in.gray;
   if (picture) ComposeWaveletPicture(bands, display.data());
   for (WaveletBand band : zeroed) SuppressBand(bands, band, display.data());
-  if (!picture) ReconstructWavelet(bands, display.data());
+  if (reconstruction) ReconstructWavelet(bands, display.data());
+  for (WaveletBand band : thenZeroed) SuppressBand(bands, band, display.data());
   return Gray(in, display);
 }
 
@@ -471,6 +475,28 @@ const ResultCase kResults[] = {
        Plane kept(in.gray.size()), masked(in.gray.size());
        ExtractRegionsByFeature(regions, ExtractionFeature::Area, 10.0f, 3000.0f, kept.data());
        MaskWithOriginal(f["coins.bmp"].gray.data(), kept.data(), masked.data(), in.xsize, in.ysize);
+       return Gray(in, masked);
+     }},
+    // "二值图像" after measuring: the input with its two-pixel frame cleared.
+    {"BinaryAsMeasured",
+     "coins_binary.bmp",
+     {"clear-frame"},
+     [](Fixtures& f) {
+       const Input& in = f["coins_binary.bmp"];
+       Plane cleared = in.gray;
+       ClearTwoPixelFrame(cleared.data(), in.xsize, in.ysize);
+       return Gray(in, cleared);
+     }},
+    // "原图像抽取" of the measurement image: the file's gray values wherever it is not black.
+    {"MeasurementWithOriginal",
+     "coins_binary.bmp",
+     {"measure", "--original", "@coins.bmp"},
+     [](Fixtures& f) {
+       const Input& in = f["coins_binary.bmp"];
+       const Plane measured = Measured(in).measured;
+       Plane masked(in.gray.size(), 0);
+       for (std::size_t i = 0; i < masked.size(); ++i)
+         if (measured[i] != 0) masked[i] = f["coins.bmp"].gray[i];
        return Gray(in, masked);
      }},
     {"ExtractByCircularity",
@@ -718,7 +744,21 @@ const ResultCase kResults[] = {
      "odd_square.bmp",
      {"wavelet", "--picture", "reconstruction", "--zero", "low,diagonal"},
      [](Fixtures& f) {
-       return Wavelet(f["odd_square.bmp"], false, {WaveletBand::kLowLow, WaveletBand::kDiagonal});
+       return Wavelet(f["odd_square.bmp"], false, {WaveletBand::kLowLow, WaveletBand::kDiagonal},
+                      true);
+     }},
+    // Before any picture the dialog shows the image itself; bands zeroed after a picture blacken
+    // their quadrants in it.
+    {"WaveletImageWithABandZeroed",
+     "camera.bmp",
+     {"wavelet", "--picture", "image", "--zero", "right"},
+     [](Fixtures& f) { return Wavelet(f["camera.bmp"], false, {WaveletBand::kRight}); }},
+    {"WaveletReconstructionThenZeroed",
+     "odd_square.bmp",
+     {"wavelet", "--picture", "reconstruction", "--zero", "right", "--then-zero", "below,low"},
+     [](Fixtures& f) {
+       return Wavelet(f["odd_square.bmp"], false, {WaveletBand::kRight}, true,
+                      {WaveletBand::kBelow, WaveletBand::kLowLow});
      }},
     // Other formats in and out
     {"PngInPngOut",
@@ -1048,7 +1088,7 @@ TEST(Help, ListsEveryOperationOfTheMenus) {
       {"微分处理", {"differential"}},
       {"细线化", {"thinning"}},
       {"去噪声", {"moving-average", "median", "dilation", "erosion"}},
-      {"特征提取", {"regions", "measure", "extract-area", "extract-circularity"}},
+      {"特征提取", {"regions", "clear-frame", "measure", "extract-area", "extract-circularity"}},
       {"颜色变换", {"colour-picture", "colour-transform"}},
       {"彩色分割", {"histogram-2d", "colour-extract"}},
       {"图像合成", {"hard-key", "soft-key", "composite"}},
