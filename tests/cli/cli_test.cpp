@@ -883,6 +883,37 @@ TEST(Tables, ClassTableListsTheMembersOfEveryClass) {
             "class,region,centroid_x,centroid_y\n0,0,5,3\n0,1,11,4\n0,2,19,7\n0,3,30,9\n");
 }
 
+// The squares of the class table with objects in the two-pixel frame, which measuring clears:
+// only the squares are regions, numbered in raster order, with their areas and centroids.
+TEST(Tables, RegionTableLeavesOutTheTwoPixelFrame) {
+  QTemporaryDir dir;
+  Plane binary(40 * 20, 0);
+  const auto fill = [&](int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y)
+      for (int x = left; x < left + width; ++x) binary[y * 40 + x] = 255;
+  };
+  fill(3, 3, 5, 2);
+  fill(10, 3, 3, 4);
+  fill(15, 3, 10, 10);
+  fill(27, 3, 8, 13);
+  fill(0, 0, 2, 2);    // in the frame's corner
+  fill(38, 8, 2, 3);   // on its right side
+  fill(12, 18, 6, 2);  // along its bottom
+  const QString path = dir.filePath("framed.bmp");
+  QString error;
+  ASSERT_TRUE(WriteImageFile(path, GrayBitmap(40, 20, binary.data()), error));
+  const CliRun run = RunCli({"regions", path.toStdString()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::vector<std::string>> rows = CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 5u) << run.out;
+  const int expected[4][3] = {{10, 5, 3}, {12, 11, 4}, {100, 19, 7}, {104, 30, 9}};
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(rows[r + 1][1], std::to_string(expected[r][0])) << "region " << r;
+    EXPECT_EQ(rows[r + 1][4], std::to_string(expected[r][1])) << "region " << r;
+    EXPECT_EQ(rows[r + 1][5], std::to_string(expected[r][2])) << "region " << r;
+  }
+}
+
 TEST(Tables, HistogramTableHoldsCountsAndPercentages) {
   Fixtures& f = Fixtures::Get();
   const CliRun run = RunCli({"histogram", f.Path("coins.bmp").toStdString()});

@@ -97,6 +97,11 @@ TEST(Chosen, OtsusThresholdTheRegionCountAndTheStretchedRange) {
   ASSERT_TRUE(otsu.Chosen("threshold"));
   EXPECT_EQ(otsu.Chosen("threshold")->value, 128);
   EXPECT_EQ(otsu.image.gray, (Plane{0, 0, 255, 255, 255, 255}));
+  // Only 10 and 50: every split between them is as good, and the smallest wins over 128.
+  const OperationResult twoLevels =
+      RunOnGray({"binarize", {{"method", "otsu"}}}, Plane{10, 50, 50, 10, 50}, 5, 1);
+  EXPECT_EQ(twoLevels.Chosen("threshold")->value, 10);
+  EXPECT_EQ(twoLevels.image.gray, Plane(5, 255));
   // Thresholds that were given are not chosen.
   EXPECT_EQ(RunOnGray({"binarize", {}}, levels, 6, 1).Chosen("threshold"), nullptr);
 
