@@ -47,7 +47,15 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
       [this](PlaneChange& change) { ExchangePlanes(change); }, [this] { AfterUndoOrRedo(); }});
   RegisterImageCommands();
   RegisterViewCommands();
+  RegisterMarkCommands();
+  RegisterWindowCommands();
   readout_ = new PixelReadout(this);
+  // What a compared picture's note says holds only until the picture changes.
+  connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] {
+    if (note_.isEmpty()) return;
+    note_.clear();
+    emit marksChanged();
+  });
 }
 
 CQUNOView::~CQUNOView() {
@@ -117,7 +125,13 @@ bool CQUNOView::OnCommand(int id) {
   history_->Begin(CommandName(id));
   commands_.dispatch(id);
   history_->End();
+  KeepMarksOnImage();
   return true;
+}
+
+// The marks stay on the image when a command or a step changes its size.
+void CQUNOView::KeepMarksOnImage() {
+  MarksChanged(marks_.fitTo(ShownImageSize()));
 }
 
 bool CQUNOView::HoldsCurrentImage() const {
@@ -144,6 +158,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
       history_->End();
       // A dialog may have loaded another file (compositing): the title names it.
       RetitleFromStore();
+      KeepMarksOnImage();
       return;
     }
     if (modeless) {
@@ -188,6 +203,7 @@ void CQUNOView::AfterUndoOrRedo() {
   if (GetXSize() > 0 && GetYSize() > 0 && QSize(GetXSize(), GetYSize()) != scrollSize_)
     FitToImage(GetXSize(), GetYSize());
   RetitleFromStore();
+  KeepMarksOnImage();
   Invalidate();
 }
 
