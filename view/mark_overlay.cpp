@@ -67,7 +67,7 @@ void PaintProfileLine(QPainter& painter, const ImagePlacement& placement,
   DrawHandle(painter, centre(line.p2()));
 }
 
-void PaintLinkedCross(QPainter& painter, const ImagePlacement& placement,
+void PaintPointedCross(QPainter& painter, const ImagePlacement& placement,
                       std::optional<QPoint> pixel) {
   if (!pixel) return;
   const QPointF c = placement.viewportPointOf(QPointF(*pixel) + QPointF(0.5, 0.5));
@@ -91,7 +91,7 @@ void PaintOverlay(QPainter& painter, const ImagePlacement& placement,
     PaintSelection(painter, placement, *content.marks);
     PaintProfileLine(painter, placement, *content.marks);
   }
-  PaintLinkedCross(painter, placement, content.linkedPixel);
+  PaintPointedCross(painter, placement, content.pointedPixel);
   painter.restore();
 }
 

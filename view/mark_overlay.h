@@ -1,7 +1,7 @@
 // What the view draws over its image, in viewport coordinates and at the screen's own pixel size
-// whatever the zoom: the selection with its handles, the profile line with its ends, and the
-// cross where the mouse is in a linked window. One layer after the other, so that another layer
-// is one more call.
+// whatever the zoom: the selection with its handles, the profile line with its ends, and a cross
+// on a pixel pointed at elsewhere. One layer after the other, so that another layer is one more
+// call.
 #pragma once
 
 #include <QPoint>
@@ -16,8 +16,9 @@ struct ImagePlacement;
 
 struct OverlayContent {
   const ImageMarks* marks = nullptr;
-  // The pixel under the mouse in the window that this one follows.
-  std::optional<QPoint> linkedPixel;
+  // The pixel under the mouse in the window that this one follows, or at the sample under the
+  // mouse in the profile plot.
+  std::optional<QPoint> pointedPixel;
 };
 
 void PaintOverlay(QPainter& painter, const ImagePlacement& placement,

@@ -185,13 +185,15 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QWidget(parent), watch_(new Vi
   }
   table->setColumnStretch(4, 1);
 
-  auto* chooser = new QHBoxLayout;
+  chooser_ = new QWidget;
+  auto* chooser = new QHBoxLayout(chooser_);
+  chooser->setContentsMargins(0, 0, 0, 0);
   chooser->addWidget(new QLabel(QStringLiteral("直方图：")));
   chooser->addWidget(channel_);
   chooser->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(place_);
-  layout->addLayout(chooser);
+  layout->addWidget(chooser_);
   layout->addWidget(plot_, 1);
   layout->addLayout(table);
 
@@ -262,7 +264,8 @@ void SelectionPanel::display() {
                             .arg(measured_.y())
                             .arg(measured_.width())
                             .arg(measured_.height()));
-  channel_->setVisible(colour_ && channels == 3);
+  // The channel to plot is chosen for a colour image only.
+  chooser_->setVisible(colour_ && channels == 3);
   for (int channel = 0; channel < 3; ++channel) {
     const bool shown = channel < std::max(channels, 1);
     headers_[channel]->setText(channel < channels ? ChannelName(colour_, channel) : QString());
@@ -297,12 +300,13 @@ ProfilePanel::ProfilePanel(QWidget* parent) : QWidget(parent), watch_(new ViewWa
   save_->setObjectName(QStringLiteral("profileSave"));
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(pointer_, 1);
+  buttons->addStretch();
   buttons->addWidget(copy_);
   buttons->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(line_);
   layout->addWidget(plot_, 1);
+  layout->addWidget(pointer_);
   layout->addLayout(buttons);
 
   connect(watch_, &ViewWatch::changed, this, &ProfilePanel::refresh);
@@ -348,10 +352,18 @@ void ProfilePanel::refresh() {
   plot_->update();
 }
 
+// The sample under the mouse: its place and value below the plot, and a cross on its pixel in
+// the image.
 void ProfilePanel::showPointer(int index) {
+  const bool moved = index != pointerIndex_;
   pointerIndex_ = index;
   static_cast<ProfilePlotView*>(plot_)->mark(index);
   pointer_->setText(pointerText());
+  if (!moved || !watch_->view()) return;
+  std::optional<QPoint> pixel;
+  if (index >= 0 && index < static_cast<int>(profile_.points.size()))
+    pixel = QPoint(profile_.points[index].x, profile_.points[index].y);
+  watch_->view()->ShowPointedPixel(pixel);
 }
 
 QString ProfilePanel::pointerText() const {

@@ -67,6 +67,7 @@ class SelectionPanel : public QWidget {
 
   ViewWatch* watch_;
   QLabel* place_;
+  QWidget* chooser_;
   QComboBox* channel_;
   QWidget* plot_;
   std::vector<std::vector<QLabel*>> cells_;  // [channel][row]

@@ -109,8 +109,10 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   static void SetLinked(bool linked);
   // Zoom and scroll as the active window has them.
   void FollowView(const CQUNOView& leader);
-  // The pixel under the mouse of the window this one follows, drawn as a cross; none to hide it.
-  void ShowLinkedPixel(std::optional<QPoint> pixel);
+  // A pixel pointed at elsewhere (the mouse in the window this one follows, a sample of the
+  // profile plot), drawn as a cross; none to hide it.
+  void ShowPointedPixel(std::optional<QPoint> pixel);
+  const std::optional<QPoint>& PointedPixel() const { return pointedPixel_; }
 
   // Image state; which planes are valid is told by the store's image type.
   int m_xsize = 640;
@@ -232,7 +234,7 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   HeldImage held_;
   std::unique_ptr<ImageHistory> history_;
   ImageMarks marks_;
-  std::optional<QPoint> linkedPixel_;
+  std::optional<QPoint> pointedPixel_;
   QString note_;  // how a compared picture came about, while it is shown
   bool toolCursor_ = false;
   bool following_ = false;  // taking zoom and scroll from the active window

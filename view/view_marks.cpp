@@ -183,7 +183,7 @@ void CQUNOView::PaintOverlay(QPainter& painter) {
   if (ShownImageSize().isEmpty()) return;
   OverlayContent content;
   content.marks = &marks_;
-  content.linkedPixel = linkedPixel_;
+  content.pointedPixel = pointedPixel_;
   quno::PaintOverlay(painter, Placement(), content);
 }
 

@@ -63,8 +63,8 @@ void CQUNOView::RegisterWindowCommands() {
     if (Linked()) {
       LeadView();
     } else {
-      for (CQUNOView* other : ViewsBeside(this)) other->ShowLinkedPixel(std::nullopt);
-      ShowLinkedPixel(std::nullopt);
+      for (CQUNOView* other : ViewsBeside(this)) other->ShowPointedPixel(std::nullopt);
+      ShowPointedPixel(std::nullopt);
     }
     emit commandStatesChanged();
   });
@@ -96,6 +96,7 @@ bool CQUNOView::ShowNewImage(const Planes& image, const QString& title, const QS
   ClearMarks();
   note_ = note;
   emit marksChanged();
+  emit zoomChanged();  // the status bar shows the zoom of a window with an image
   Invalidate();
   return true;
 }
@@ -216,12 +217,12 @@ void CQUNOView::LeadMouse(std::optional<QPoint> viewportPoint) {
     const QPoint at = ImagePointAt(*viewportPoint);
     if (QRect(QPoint(0, 0), ShownImageSize()).contains(at)) pixel = at;
   }
-  for (CQUNOView* follower : Followers()) follower->ShowLinkedPixel(pixel);
+  for (CQUNOView* follower : Followers()) follower->ShowPointedPixel(pixel);
 }
 
-void CQUNOView::ShowLinkedPixel(std::optional<QPoint> pixel) {
-  if (pixel == linkedPixel_) return;
-  linkedPixel_ = pixel;
+void CQUNOView::ShowPointedPixel(std::optional<QPoint> pixel) {
+  if (pixel == pointedPixel_) return;
+  pointedPixel_ = pixel;
   viewport()->update();
 }
 
