@@ -29,8 +29,8 @@ MeasurementDocks::MeasurementDocks(QMainWindow* frame, QMdiArea* area)
     : QObject(frame), area_(area) {
   selection_ = new SelectionPanel;
   profile_ = new ProfilePanel;
-  selectionDock_ = AddDock(frame, QStringLiteral("选区直方图"), QStringLiteral("selectionDock"),
-                           selection_);
+  selectionDock_ =
+      AddDock(frame, QStringLiteral("选区直方图"), QStringLiteral("selectionDock"), selection_);
   profileDock_ =
       AddDock(frame, QStringLiteral("直线剖面"), QStringLiteral("profileDock"), profile_);
   connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
@@ -49,11 +49,12 @@ void MeasurementDocks::follow(CQUNOView* view) {
   if (view)
     marksConnection_ =
         connect(view, &CQUNOView::marksChanged, this, &MeasurementDocks::showMarkedDocks);
-  // Another window: its own marks decide, whatever the last one had.
+  // Another window shows a dock for its marks but hides none: the workspace does not change width
+  // (and tiled windows do not overflow it) as the user goes from window to window.
   hadSelection_ = view && view->marks().selection();
   hadLine_ = view && view->marks().line();
-  selectionDock_->setVisible(hadSelection_);
-  profileDock_->setVisible(hadLine_);
+  if (hadSelection_) selectionDock_->show();
+  if (hadLine_) profileDock_->show();
 }
 
 void MeasurementDocks::showMarkedDocks() {

@@ -1,6 +1,7 @@
 // The docks of the main frame that measure the active image window's marks: "选区直方图" (the
 // selection's histogram and statistics) and "直线剖面" (the samples along the line). A dock
-// comes up when its mark is made and goes when the mark is taken back.
+// comes up when its mark is made (or a window with the mark becomes active) and goes when the
+// mark is taken back in the window it follows.
 #pragma once
 
 #include <QObject>
@@ -28,7 +29,7 @@ class MeasurementDocks : public QObject {
 
  private:
   void follow(CQUNOView* view);
-  // Shows a dock when its mark appears, hides it when the mark goes.
+  // Shows a dock when the followed window's mark appears, hides it when the mark goes.
   void showMarkedDocks();
 
   QMdiArea* area_;

@@ -62,8 +62,8 @@ ProfilePlotLayout LayoutProfilePlot(const QRect& client, int count, const LabelM
   p.count = count;
   const int left = client.left() + 3 * metrics.digitWidth + kTickLength + 2 * kLabelGap;
   const int bottom = client.bottom() - metrics.height - kTickLength - kLabelGap;
-  p.plot = QRect(QPoint(left, client.top() + kTopMargin),
-                 QPoint(client.right() - kRightMargin, bottom));
+  p.plot =
+      QRect(QPoint(left, client.top() + kTopMargin), QPoint(client.right() - kRightMargin, bottom));
   p.drawn = count > 0 && p.plot.width() >= kMinPlotWidth && p.plot.height() >= kMinPlotHeight;
   if (!p.drawn) return p;
 
@@ -80,12 +80,12 @@ ProfilePlotLayout LayoutProfilePlot(const QRect& client, int count, const LabelM
   p.xStep = LabelStep(count, p.plot.width(), metrics);
   for (int index = 0; index < count; index += p.xStep) {
     const int x = static_cast<int>(std::lround(p.xOf(index)));
-    p.ticks.push_back({QPoint(x, p.plot.bottom() + 1), QPoint(x, p.plot.bottom() + 1 + kTickLength)});
+    p.ticks.push_back(
+        {QPoint(x, p.plot.bottom() + 1), QPoint(x, p.plot.bottom() + 1 + kTickLength)});
     if (index > 0) p.grid.push_back({QPoint(x, p.plot.top()), QPoint(x, p.plot.bottom() + 1)});
     const QString text = QString::number(index);
-    p.xLabels.push_back(
-        {text, QPoint(x - static_cast<int>(text.size()) * metrics.digitWidth / 2,
-                      client.bottom() - metrics.height / 4)});
+    p.xLabels.push_back({text, QPoint(x - static_cast<int>(text.size()) * metrics.digitWidth / 2,
+                                      client.bottom() - metrics.height / 4)});
   }
   return p;
 }

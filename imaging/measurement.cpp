@@ -14,8 +14,7 @@ PlaneRect ClipToPlane(PlaneRect rect, int xsize, int ysize) {
   const long long left = std::max<long long>(rect.x, 0);
   const long long top = std::max<long long>(rect.y, 0);
   const long long right = std::min<long long>(static_cast<long long>(rect.x) + rect.width, xsize);
-  const long long bottom =
-      std::min<long long>(static_cast<long long>(rect.y) + rect.height, ysize);
+  const long long bottom = std::min<long long>(static_cast<long long>(rect.y) + rect.height, ysize);
   if (left >= right || top >= bottom) return {};
   return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
           static_cast<int>(bottom - top)};
@@ -44,11 +43,10 @@ SampleStatistics StatisticsOfHistogram(const int* hist) {
   }
   if (stats.count == 0) return stats;
   const int* first = std::find_if(hist, hist + kHistogramLevels, [](int n) { return n > 0; });
-  const int* last =
-      std::find_if(std::make_reverse_iterator(hist + kHistogramLevels),
-                   std::make_reverse_iterator(hist), [](int n) { return n > 0; })
-          .base() -
-      1;
+  const int* last = std::find_if(std::make_reverse_iterator(hist + kHistogramLevels),
+                                 std::make_reverse_iterator(hist), [](int n) { return n > 0; })
+                        .base() -
+                    1;
   stats.minimum = static_cast<int>(first - hist);
   stats.maximum = static_cast<int>(last - hist);
 

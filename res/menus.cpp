@@ -184,10 +184,21 @@ const std::vector<std::pair<int, QKeySequence>>& Accelerators() {
 
 const std::vector<int>& ToolbarButtons() {
   static const std::vector<int> buttons = {
-      ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE,  0,  // 0 is a separator
-      ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE, 0,  //
-      ID_VIEW_SELECT_RECT, ID_VIEW_LINE_PROFILE, ID_EDIT_CROP, ID_WINDOW_SYNC, 0,  //
-      ID_FILE_PRINT, ID_APP_ABOUT,
+      ID_FILE_NEW,
+      ID_FILE_OPEN,
+      ID_FILE_SAVE,
+      0,  // 0 is a separator
+      ID_EDIT_CUT,
+      ID_EDIT_COPY,
+      ID_EDIT_PASTE,
+      0,  //
+      ID_VIEW_SELECT_RECT,
+      ID_VIEW_LINE_PROFILE,
+      ID_EDIT_CROP,
+      ID_WINDOW_SYNC,
+      0,  //
+      ID_FILE_PRINT,
+      ID_APP_ABOUT,
   };
   return buttons;
 }

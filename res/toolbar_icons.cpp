@@ -208,10 +208,18 @@ class ToolbarIconEngine : public QIconEngine {
 
 QIcon ToolbarIcon(int id) {
   static const std::pair<int, Drawing> kDrawings[] = {
-      {ID_FILE_NEW, DrawNew},     {ID_FILE_OPEN, DrawOpen},  {ID_FILE_SAVE, DrawSave},
-      {ID_EDIT_CUT, DrawCut},     {ID_EDIT_COPY, DrawCopy},  {ID_EDIT_PASTE, DrawPaste},
-      {ID_FILE_PRINT, DrawPrint}, {ID_APP_ABOUT, DrawAbout},  {ID_VIEW_SELECT_RECT, DrawSelectRect},
-      {ID_VIEW_LINE_PROFILE, DrawLineProfile}, {ID_EDIT_CROP, DrawCrop}, {ID_WINDOW_SYNC, DrawSync},
+      {ID_FILE_NEW, DrawNew},
+      {ID_FILE_OPEN, DrawOpen},
+      {ID_FILE_SAVE, DrawSave},
+      {ID_EDIT_CUT, DrawCut},
+      {ID_EDIT_COPY, DrawCopy},
+      {ID_EDIT_PASTE, DrawPaste},
+      {ID_FILE_PRINT, DrawPrint},
+      {ID_APP_ABOUT, DrawAbout},
+      {ID_VIEW_SELECT_RECT, DrawSelectRect},
+      {ID_VIEW_LINE_PROFILE, DrawLineProfile},
+      {ID_EDIT_CROP, DrawCrop},
+      {ID_WINDOW_SYNC, DrawSync},
   };
   for (const auto& [command, drawing] : kDrawings)
     if (command == id) return QIcon(new ToolbarIconEngine(drawing));

@@ -70,8 +70,9 @@ void SetMarkTool(MarkTool tool) {
 // ---- Placement ------------------------------------------------------------------------------
 
 QRectF ImagePlacement::viewportRectOf(const QRect& pixels) const {
-  return QRectF(viewportPointOf(QPointF(pixels.topLeft())),
-                viewportPointOf(QPointF(pixels.topLeft() + QPoint(pixels.width(), pixels.height()))));
+  return QRectF(
+      viewportPointOf(QPointF(pixels.topLeft())),
+      viewportPointOf(QPointF(pixels.topLeft() + QPoint(pixels.width(), pixels.height()))));
 }
 
 QPoint ImagePlacement::pixelAt(QPoint viewportPoint) const {
@@ -228,8 +229,8 @@ int ImageMarks::release(QPoint at, const ImagePlacement& placement) {
 Qt::CursorShape ImageMarks::cursorAt(MarkTool tool, QPoint at,
                                      const ImagePlacement& placement) const {
   if (tool == MarkTool::None || placement.image.isEmpty()) return Qt::ArrowCursor;
-  if (tool == MarkTool::Line) return LineEndAt(at, placement) >= 0 ? Qt::SizeAllCursor
-                                                                   : Qt::CrossCursor;
+  if (tool == MarkTool::Line)
+    return LineEndAt(at, placement) >= 0 ? Qt::SizeAllCursor : Qt::CrossCursor;
   if (const int handle = SelectionHandleAt(at, placement); handle >= 0)
     return kHandleCursors[handle];
   if (selection_ && placement.viewportRectOf(*selection_).contains(QPointF(at)))

@@ -17,8 +17,7 @@ constexpr double kHandleSize = 7.0;
 constexpr double kCrossArm = 12.0;
 
 // A line seen on any picture: dark under light, the light one dashed for the selection.
-void DrawOutlined(QPainter& painter, const QPainterPath& path, const QColor& light,
-                  bool dashed) {
+void DrawOutlined(QPainter& painter, const QPainterPath& path, const QColor& light, bool dashed) {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(0, 0, 0), dashed ? 1.0 : 3.0, Qt::SolidLine, Qt::FlatCap));
   painter.drawPath(path);
@@ -46,8 +45,7 @@ void PaintSelection(QPainter& painter, const ImagePlacement& placement, const Im
   for (const QPointF& handle : ImageMarks::SelectionHandles(shown)) DrawHandle(painter, handle);
 }
 
-void PaintProfileLine(QPainter& painter, const ImagePlacement& placement,
-                      const ImageMarks& marks) {
+void PaintProfileLine(QPainter& painter, const ImagePlacement& placement, const ImageMarks& marks) {
   if (!marks.line()) return;
   const QLine line = *marks.line();
   const auto centre = [&placement](QPoint pixel) {
@@ -57,7 +55,8 @@ void PaintProfileLine(QPainter& painter, const ImagePlacement& placement,
     painter.setPen(QPen(QColor(255, 220, 0), 1.0));
     painter.setBrush(Qt::NoBrush);
     for (const PlanePoint& p : LinePixels({line.x1(), line.y1()}, {line.x2(), line.y2()}))
-      painter.drawRect(placement.viewportRectOf(QRect(p.x, p.y, 1, 1)).adjusted(0.5, 0.5, -0.5, -0.5));
+      painter.drawRect(
+          placement.viewportRectOf(QRect(p.x, p.y, 1, 1)).adjusted(0.5, 0.5, -0.5, -0.5));
   }
   QPainterPath path;
   path.moveTo(centre(line.p1()));
@@ -68,7 +67,7 @@ void PaintProfileLine(QPainter& painter, const ImagePlacement& placement,
 }
 
 void PaintPointedCross(QPainter& painter, const ImagePlacement& placement,
-                      std::optional<QPoint> pixel) {
+                       std::optional<QPoint> pixel) {
   if (!pixel) return;
   const QPointF c = placement.viewportPointOf(QPointF(*pixel) + QPointF(0.5, 0.5));
   QPainterPath cross;

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -159,7 +159,8 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QWidget(parent), watch_(new Vi
   place_->setObjectName(QStringLiteral("selectionPlace"));
   channel_ = new QComboBox;
   channel_->setObjectName(QStringLiteral("selectionChannel"));
-  channel_->addItems({QStringLiteral("红 (R)"), QStringLiteral("绿 (G)"), QStringLiteral("蓝 (B)")});
+  channel_->addItems(
+      {QStringLiteral("红 (R)"), QStringLiteral("绿 (G)"), QStringLiteral("蓝 (B)")});
   plot_ = new HistogramPlotView(this);
   plot_->setObjectName(QStringLiteral("selectionHistogram"));
 
@@ -279,7 +280,8 @@ void SelectionPanel::display() {
   const int plotted = plottedChannel();
   auto* plot = static_cast<HistogramPlotView*>(plot_);
   if (plotted < channels)
-    plot->setHistogram(&statistics_[plotted].histogram, colour_ ? kChannelColours[plotted] : kGrayBars);
+    plot->setHistogram(&statistics_[plotted].histogram,
+                       colour_ ? kChannelColours[plotted] : kGrayBars);
   else
     plot->setHistogram(nullptr, kGrayBars);
 }

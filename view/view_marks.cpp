@@ -21,14 +21,17 @@ namespace quno {
 void CQUNOView::RegisterMarkCommands() {
   using State = fw::CommandMap::State;
   commands_.on(res::ID_VIEW_SELECT_RECT, [this] { ToggleTool(MarkTool::Rectangle); });
-  commands_.onUpdate(res::ID_VIEW_SELECT_RECT,
-                     [] { return State{true, CurrentMarkTool() == MarkTool::Rectangle}; });
+  commands_.onUpdate(res::ID_VIEW_SELECT_RECT, [] {
+    return State{true, CurrentMarkTool() == MarkTool::Rectangle};
+  });
   commands_.on(res::ID_VIEW_LINE_PROFILE, [this] { ToggleTool(MarkTool::Line); });
-  commands_.onUpdate(res::ID_VIEW_LINE_PROFILE,
-                     [] { return State{true, CurrentMarkTool() == MarkTool::Line}; });
+  commands_.onUpdate(res::ID_VIEW_LINE_PROFILE, [] {
+    return State{true, CurrentMarkTool() == MarkTool::Line};
+  });
   commands_.on(res::ID_EDIT_CROP, [this] { OnCropToNewWindow(); });
-  commands_.onUpdate(res::ID_EDIT_CROP,
-                     [this] { return State{marks_.selection().has_value(), std::nullopt}; });
+  commands_.onUpdate(res::ID_EDIT_CROP, [this] {
+    return State{marks_.selection().has_value(), std::nullopt};
+  });
 }
 
 void CQUNOView::ToggleTool(MarkTool tool) {
@@ -40,8 +43,8 @@ void CQUNOView::ToggleTool(MarkTool tool) {
 
 QSize CQUNOView::ShownImageSize() const {
   if (!m_bLoaded) return {};
-  if (HoldsCurrentImage()) return GetXSize() > 0 && GetYSize() > 0 ? QSize(GetXSize(), GetYSize())
-                                                                    : QSize();
+  if (HoldsCurrentImage())
+    return GetXSize() > 0 && GetYSize() > 0 ? QSize(GetXSize(), GetYSize()) : QSize();
   return held_.empty() ? QSize() : QSize(held_.width(), held_.height());
 }
 
@@ -199,9 +202,8 @@ CQUNOView::Planes CutOut(const CQUNOView::Planes& image, const QRect& rect) {
     std::vector<unsigned char> part;
     if (!TryResizePlane(part, rect.width(), rect.height())) return {};
     for (int y = 0; y < rect.height(); ++y) {
-      const auto row = plane.begin() + static_cast<std::ptrdiff_t>(rect.y() + y) *
-                                           image.size.width() +
-                       rect.x();
+      const auto row =
+          plane.begin() + static_cast<std::ptrdiff_t>(rect.y() + y) * image.size.width() + rect.x();
       std::copy(row, row + rect.width(),
                 part.begin() + static_cast<std::ptrdiff_t>(y) * rect.width());
     }

@@ -76,10 +76,10 @@ bool CQUNOView::ShowNewImage(const Planes& image, const QString& title, const QS
   OnActivateView();
   const int xsize = image.size.width();
   const int ysize = image.size.height();
-  const StoreProblem problem =
-      image.colour ? NewColourImage(xsize, ysize, image.planes[0].data(), image.planes[1].data(),
-                                    image.planes[2].data())
-                   : NewGrayImage(xsize, ysize, image.planes[0].data());
+  const StoreProblem problem = image.colour
+                                   ? NewColourImage(xsize, ysize, image.planes[0].data(),
+                                                    image.planes[1].data(), image.planes[2].data())
+                                   : NewGrayImage(xsize, ysize, image.planes[0].data());
   if (problem || !ReadPlanesFromStore()) {
     ReportOutOfMemory(this);
     return false;
@@ -125,7 +125,8 @@ void CQUNOView::OnCompareWith() {
     if (other->ShownImageSize() == size && other->ShownImageType() == ShownImageType())
       others << other;
   if (others.isEmpty()) {
-    fw::MessageBox(this, QStringLiteral("没有可以比较的图像：需要另一个窗口显示大小和类型都相同的图像。"));
+    fw::MessageBox(
+        this, QStringLiteral("没有可以比较的图像：需要另一个窗口显示大小和类型都相同的图像。"));
     return;
   }
   fw::ItemRequest request;
@@ -155,19 +156,19 @@ void CQUNOView::OnCompareWith() {
   }
   std::vector<const unsigned char*> planes;
   for (std::size_t i = 0; i < difference.planes.size(); ++i) {
-    AbsoluteDifference(mine.planes[i].data(), theirs.planes[i].data(),
-                       difference.planes[i].data(), size.width(), size.height());
+    AbsoluteDifference(mine.planes[i].data(), theirs.planes[i].data(), difference.planes[i].data(),
+                       size.width(), size.height());
     planes.push_back(difference.planes[i].data());
   }
   const DifferenceSummary summary = SummariseDifference(planes, size.width(), size.height());
   if (summary.differingPixels == 0) {
-    fw::MessageBox(this, QStringLiteral("“%1”与“%2”完全相同：没有不同的像素。")
-                             .arg(TitleOf(this), TitleOf(other)));
+    fw::MessageBox(
+        this,
+        QStringLiteral("“%1”与“%2”完全相同：没有不同的像素。").arg(TitleOf(this), TitleOf(other)));
     return;
   }
-  const QString note = QStringLiteral("%1 个像素不同，最大差 %2")
-                           .arg(summary.differingPixels)
-                           .arg(summary.largest);
+  const QString note =
+      QStringLiteral("%1 个像素不同，最大差 %2").arg(summary.differingPixels).arg(summary.largest);
   if (CQUNOView* window = MakeWindow())
     window->ShowNewImage(difference,
                          QStringLiteral("%1 与 %2 的差").arg(TitleOf(this), TitleOf(other)), note);

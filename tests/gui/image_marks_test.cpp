@@ -47,9 +47,9 @@ QString OpenPattern(Workspace& w, int width, int height, bool colour) {
     for (int x = 0; x < width; ++x) {
       gray.push_back(static_cast<unsigned char>(GrayAt(x, y)));
       const QRgb c = ColourAt(x, y);
-      rgb.insert(rgb.end(), {static_cast<unsigned char>(qRed(c)),
-                             static_cast<unsigned char>(qGreen(c)),
-                             static_cast<unsigned char>(qBlue(c))});
+      rgb.insert(rgb.end(),
+                 {static_cast<unsigned char>(qRed(c)), static_cast<unsigned char>(qGreen(c)),
+                  static_cast<unsigned char>(qBlue(c))});
     }
   const QString name =
       QStringLiteral("%1 %2x%3.bmp").arg(colour ? "colour" : "gray").arg(width).arg(height);
@@ -185,8 +185,9 @@ class ImageMarksTest : public QObject {
     w.view->SetSelection(QRect(5, 7, 13, 9));
     QCoreApplication::processEvents();
     QCOMPARE(Selection(w).statistics().size(), std::size_t{3});
-    CompareStatistics(Selection(w).statistics()[0],
-                      ExpectedIn(QRect(5, 7, 13, 9), [](int x, int y) { return qRed(ColourAt(x, y)); }));
+    CompareStatistics(
+        Selection(w).statistics()[0],
+        ExpectedIn(QRect(5, 7, 13, 9), [](int x, int y) { return qRed(ColourAt(x, y)); }));
     CompareStatistics(
         Selection(w).statistics()[1],
         ExpectedIn(QRect(5, 7, 13, 9), [](int x, int y) { return qGreen(ColourAt(x, y)); }));
@@ -231,12 +232,10 @@ class ImageMarksTest : public QObject {
     QTest::newRow("gray, horizontal")
         << false << QPoint(10, 20) << QPoint(14, 20)
         << QList<QPoint>{{10, 20}, {11, 20}, {12, 20}, {13, 20}, {14, 20}};
-    QTest::newRow("gray, diagonal")
-        << false << QPoint(9, 9) << QPoint(5, 5)
-        << QList<QPoint>{{9, 9}, {8, 8}, {7, 7}, {6, 6}, {5, 5}};
-    QTest::newRow("colour, diagonal")
-        << true << QPoint(3, 12) << QPoint(7, 8)
-        << QList<QPoint>{{3, 12}, {4, 11}, {5, 10}, {6, 9}, {7, 8}};
+    QTest::newRow("gray, diagonal") << false << QPoint(9, 9) << QPoint(5, 5)
+                                    << QList<QPoint>{{9, 9}, {8, 8}, {7, 7}, {6, 6}, {5, 5}};
+    QTest::newRow("colour, diagonal") << true << QPoint(3, 12) << QPoint(7, 8)
+                                      << QList<QPoint>{{3, 12}, {4, 11}, {5, 10}, {6, 9}, {7, 8}};
   }
 
   // The plot holds the samples on the line's pixels, from its start; the pointer reads one out,
@@ -261,8 +260,8 @@ class ImageMarksTest : public QObject {
       const QPoint p = pixels[i];
       QCOMPARE(QPoint(profile.points[i].x, profile.points[i].y), p);
       const QRgb c = ColourAt(p.x(), p.y());
-      const std::vector<int> values =
-          colour ? std::vector<int>{qRed(c), qGreen(c), qBlue(c)} : std::vector<int>{GrayAt(p.x(), p.y())};
+      const std::vector<int> values = colour ? std::vector<int>{qRed(c), qGreen(c), qBlue(c)}
+                                             : std::vector<int>{GrayAt(p.x(), p.y())};
       QCOMPARE(profile.channels.size(), values.size());
       QString row = QStringLiteral("%1,%2,%3").arg(i).arg(p.x()).arg(p.y());
       for (std::size_t c2 = 0; c2 < values.size(); ++c2) {
@@ -285,10 +284,11 @@ class ImageMarksTest : public QObject {
     QApplication::sendEvent(plot, &move);
     const QPoint third = pixels[2];
     const QRgb c = ColourAt(third.x(), third.y());
-    QCOMPARE(Profile(w).pointerText(),
-             QStringLiteral("序号 2：x=%1, y=%2  ").arg(third.x()).arg(third.y()) +
-                 (colour ? QStringLiteral("R=%1 G=%2 B=%3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c))
-                         : QStringLiteral("灰度=%1").arg(GrayAt(third.x(), third.y()))));
+    QCOMPARE(
+        Profile(w).pointerText(),
+        QStringLiteral("序号 2：x=%1, y=%2  ").arg(third.x()).arg(third.y()) +
+            (colour ? QStringLiteral("R=%1 G=%2 B=%3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c))
+                    : QStringLiteral("灰度=%1").arg(GrayAt(third.x(), third.y()))));
     QCOMPARE(v.PointedPixel(), std::optional<QPoint>(third));
 
     Profile(w).copyToClipboard();
@@ -309,7 +309,8 @@ class ImageMarksTest : public QObject {
     QVERIFY(w.route(res::ID_VIEW_LINE_PROFILE));
     Drag(*w.view, {QPoint(14, 14), QPoint(17, 14), QPoint(15, 15)});
     QCOMPARE(w.view->marks().line(), std::optional<QLine>(QLine(7, 7, 7, 7)));
-    QCOMPARE(Profile(w).profile().channels, (std::vector<Plane>{{static_cast<unsigned char>(GrayAt(7, 7))}}));
+    QCOMPARE(Profile(w).profile().channels,
+             (std::vector<Plane>{{static_cast<unsigned char>(GrayAt(7, 7))}}));
   }
 
   void cropOpensTheSelectedPixelsAndSavesThem_data() {
@@ -384,7 +385,8 @@ class ImageMarksTest : public QObject {
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(5, 2));
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 5; ++x) QCOMPARE(copied.pixel(x, y) | 0xFF000000u, ColourAt(4 + x, 3 + y));
+      for (int x = 0; x < 5; ++x)
+        QCOMPARE(copied.pixel(x, y) | 0xFF000000u, ColourAt(4 + x, 3 + y));
   }
 
   // Operations still work on the whole image; undo and redo keep the marks, whose measurements
@@ -406,7 +408,8 @@ class ImageMarksTest : public QObject {
     QCoreApplication::processEvents();
     // The whole image is binarized, not only the selection.
     const Plane shown = StoreGray();
-    QVERIFY(std::all_of(shown.begin(), shown.end(), [](unsigned char s) { return s == 0 || s == 255; }));
+    QVERIFY(std::all_of(shown.begin(), shown.end(),
+                        [](unsigned char s) { return s == 0 || s == 255; }));
     QCOMPARE(v.marks().selection(), std::optional<QRect>(rect));
     // The panel measures the new picture once it has been painted.
     QTRY_COMPARE(Selection(w).statistics()[0].maximum, 255);

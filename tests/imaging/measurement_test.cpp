@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         // y = x / 4: 0, 0.25, 0.5 (midway: the start's side), 0.75, 1.
         LineCase{"shallow", {0, 0}, {4, 1}, Points({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}})},
         LineCase{"shallowBack", {4, 1}, {0, 0}, Points({{4, 1}, {3, 1}, {2, 1}, {1, 0}, {0, 0}})},
-        LineCase{"steep", {0, 0}, {-1, -4},
-                 Points({{0, 0}, {0, -1}, {0, -2}, {-1, -3}, {-1, -4}})}),
+        LineCase{
+            "steep", {0, 0}, {-1, -4}, Points({{0, 0}, {0, -1}, {0, -2}, {-1, -3}, {-1, -4}})}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 // The literal rule: along the longer axis one pixel per step; on the shorter one the offset from
