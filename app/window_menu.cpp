@@ -1,5 +1,6 @@
 #include "app/window_menu.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,15 +24,66 @@ QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* area) {
   return windows;
 }
 
+// Tiled windows keep their arrangement while the workspace changes size (the window manager
+// maximising the frame, a dock or a taller status bar taking room), until one of them is moved or
+// resized otherwise: windows that fill the workspace exactly would otherwise call up its scroll
+// bars at the first pixel it loses, and keep them.
+class TiledArrangement : public QObject {
+ public:
+  TiledArrangement(QMdiArea* area, Qt::Orientation orientation)
+      : QObject(area), area_(area), orientation_(orientation) {
+    area->viewport()->installEventFilter(this);
+  }
+
+  void tile(const QList<QMdiSubWindow*>& windows) {
+    windows_.clear();
+    placed_.clear();
+    // The workspace without the scroll bars that windows beyond it may have called up.
+    const std::vector<QRect> places = TiledRects(QRect(QPoint(0, 0), area_->maximumViewportSize()),
+                                                 static_cast<int>(windows.size()), orientation_);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+      windows[i]->setGeometry(places[i]);
+      windows_ << windows[i];
+      placed_ << windows[i]->geometry();
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == area_->viewport() && event->type() == QEvent::Resize && stillTiled()) {
+      QList<QMdiSubWindow*> windows;
+      for (const QPointer<QMdiSubWindow>& window : windows_) windows << window.data();
+      tile(windows);
+    }
+    return false;
+  }
+
+ private:
+  bool stillTiled() const {
+    if (windows_.isEmpty()) return false;
+    for (qsizetype i = 0; i < windows_.size(); ++i)
+      if (!windows_[i] || windows_[i]->isMaximized() || windows_[i]->isMinimized() ||
+          windows_[i]->geometry() != placed_[i])
+        return false;
+    return true;
+  }
+
+  QMdiArea* area_;
+  Qt::Orientation orientation_;
+  QList<QPointer<QMdiSubWindow>> windows_;
+  QList<QRect> placed_;
+};
+
 void Tile(QMdiArea* area, Qt::Orientation orientation) {
   const QList<QMdiSubWindow*> windows = ArrangedWindows(area);
   if (windows.isEmpty()) return;
   // Maximised windows are all maximised in a workspace: they come back to normal to be tiled.
   for (QMdiSubWindow* window : windows)
     if (window->isMaximized()) window->showNormal();
-  const std::vector<QRect> places =
-      TiledRects(area->viewport()->rect(), static_cast<int>(windows.size()), orientation);
-  for (qsizetype i = 0; i < windows.size(); ++i) windows[i]->setGeometry(places[i]);
+  // One arrangement at a time: the last tiling replaces the one before.
+  for (QObject* child : area->children())
+    if (auto* old = dynamic_cast<TiledArrangement*>(child)) old->deleteLater();
+  (new TiledArrangement(area, orientation))->tile(windows);
 }
 
 void FillWindowList(QMenu* menu, QMdiArea* area) {

@@ -164,7 +164,9 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QWidget(parent), watch_(new Vi
   plot_ = new HistogramPlotView(this);
   plot_->setObjectName(QStringLiteral("selectionHistogram"));
 
-  auto* table = new QGridLayout;
+  table_ = new QWidget;
+  auto* table = new QGridLayout(table_);
+  table->setContentsMargins(0, 0, 0, 0);
   table->setHorizontalSpacing(14);
   const QStringList rows = {QStringLiteral("像素数"), QStringLiteral("最小值"),
                             QStringLiteral("最大值"), QStringLiteral("平均值"),
@@ -196,7 +198,8 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QWidget(parent), watch_(new Vi
   layout->addWidget(place_);
   layout->addWidget(chooser_);
   layout->addWidget(plot_, 1);
-  layout->addLayout(table);
+  layout->addWidget(table_);
+  layout->addStretch();
 
   connect(watch_, &ViewWatch::changed, this, &SelectionPanel::refresh);
   connect(channel_, &QComboBox::currentIndexChanged, this, [this] { display(); });
@@ -265,7 +268,10 @@ void SelectionPanel::display() {
                             .arg(measured_.y())
                             .arg(measured_.width())
                             .arg(measured_.height()));
-  // The channel to plot is chosen for a colour image only.
+  // Without a selection only the words that say how to make one; the channel to plot is chosen
+  // for a colour image only.
+  plot_->setVisible(channels > 0);
+  table_->setVisible(channels > 0);
   chooser_->setVisible(colour_ && channels == 3);
   for (int channel = 0; channel < 3; ++channel) {
     const bool shown = channel < std::max(channels, 1);
@@ -310,6 +316,7 @@ ProfilePanel::ProfilePanel(QWidget* parent) : QWidget(parent), watch_(new ViewWa
   layout->addWidget(plot_, 1);
   layout->addWidget(pointer_);
   layout->addLayout(buttons);
+  layout->addStretch();
 
   connect(watch_, &ViewWatch::changed, this, &ProfilePanel::refresh);
   connect(copy_, &QPushButton::clicked, this, [this] { copyToClipboard(); });
@@ -350,6 +357,7 @@ void ProfilePanel::refresh() {
   }
   copy_->setEnabled(has);
   save_->setEnabled(has);
+  plot_->setVisible(has);
   showPointer(pointerIndex_ < static_cast<int>(profile_.points.size()) ? pointerIndex_ : -1);
   plot_->update();
 }

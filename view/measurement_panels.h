@@ -70,6 +70,7 @@ class SelectionPanel : public QWidget {
   QWidget* chooser_;
   QComboBox* channel_;
   QWidget* plot_;
+  QWidget* table_;
   std::vector<std::vector<QLabel*>> cells_;  // [channel][row]
   std::vector<QLabel*> headers_;
   QRect measured_;
