@@ -52,7 +52,7 @@ QString InputText(InputKind kind) {
 
 QString OutputText(OutputKind kind) {
   return kind == OutputKind::Image ? QStringLiteral("图像文件")
-                                   : QStringLiteral("CSV 表格（不给 -o 时写到标准输出）");
+                                   : QStringLiteral("CSV 表格（不给 -o 或 -o - 时写到标准输出）");
 }
 
 QString OptionUsage(const OptionDefinition& option) {
@@ -108,7 +108,7 @@ QString GeneralHelp() {
   const QList<QPair<QString, QString>> common = {
       {QStringLiteral("-o, --output 路径"),
        QStringLiteral("输出文件；多个输入或输入是文件夹时为文件夹，"
-                      "每个输入写一个同名的文件")},
+                      "每个输入写一个同名的文件；- 为标准输出（只用于表格）")},
       {QStringLiteral("--format 格式"),
        QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同；JPEG 和不能写的格式为 bmp）")
            .arg(EndingsText(SavedEndings()))},

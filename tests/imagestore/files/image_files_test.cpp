@@ -189,7 +189,7 @@ TEST_F(ImageFiles, ReadingSaysWhyAFileCannotBeOpened) {
   // A FIFO without a writer would block a reader that opened it.
   ASSERT_EQ(::mkfifo(Path("fifo.bmp").toLocal8Bit().constData(), 0600), 0);
   EXPECT_FALSE(ReadImageFile(Path("fifo.bmp"), image, error));
-  EXPECT_EQ(error, QStringLiteral("这不是普通文件。"));
+  EXPECT_EQ(error, QStringLiteral("不是普通文件。"));
 }
 
 TEST_F(ImageFiles, TheNamesEndingChoosesTheFormat) {
