@@ -147,7 +147,7 @@ class ImageFormatsTest : public QObject {
       before = CaptureStore();
       FileChooserScript chooser({saved});
       QVERIFY(w.route(res::ID_FILE_SAVE_AS));
-      QCOMPARE(w.view->parentWidget()->windowTitle(), name);
+      QCOMPARE(ShownTitle(w.view->parentWidget()), name);
     }
     QCOMPARE(messages.texts(), QStringList{});
     QVERIFY(Contents(saved).startsWith(magic));
@@ -261,7 +261,7 @@ class ImageFormatsTest : public QObject {
   void colourIsNotSavedAsPgm() {
     Workspace w;
     QVERIFY(w.open(ColourFixture()));
-    const QString title = w.view->parentWidget()->windowTitle();
+    const QString title = ShownTitle(w.view->parentWidget());
     const QString target = QDir(TempDir()).filePath("colour.pgm");
     QFile::remove(target);
     MessageRecorder messages;
@@ -271,7 +271,7 @@ class ImageFormatsTest : public QObject {
     QVERIFY(messages.texts().constFirst().contains("colour.pgm"));
     QVERIFY(messages.texts().constFirst().contains("PGM"));
     QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(w.view->parentWidget()->windowTitle(), title);
+    QCOMPARE(ShownTitle(w.view->parentWidget()), title);
   }
 
   // The choosers list the formats: opening shows every image file at first, saving a bitmap.

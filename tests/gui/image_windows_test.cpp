@@ -38,7 +38,7 @@ QMdiSubWindow* FrameOf(const CQUNOView* view) {
 }
 
 QString TitleOf(const CQUNOView* view) {
-  return FrameOf(view)->windowTitle();
+  return ShownTitle(FrameOf(view));
 }
 
 void Activate(Workspace& w, CQUNOView* view) {
@@ -87,7 +87,7 @@ QImage FilePicture(const QString& path) {
 QRect TitleBarPart(const QMdiSubWindow* frame, QStyle::SubControl part) {
   QStyleOptionTitleBar option;
   option.initFrom(frame);
-  option.text = frame->windowTitle();
+  option.text = ShownTitle(frame);
   option.titleBarFlags = frame->windowFlags();
   option.titleBarState = frame->windowState();
   option.subControls = QStyle::SC_All;
@@ -146,7 +146,7 @@ class ImageWindowsTest : public QObject {
     QCOMPARE(TitleOf(w.view), QStringLiteral("text_copy.bmp"));
     QVERIFY(w.open(text));
     QCOMPARE(TitleOf(w.view), QStringLiteral("text.bmp"));
-    QCOMPARE(w.frame->windowTitle(), QStringLiteral("QUNO - text.bmp"));
+    QCOMPARE(ShownTitle(w.frame), QStringLiteral("QUNO - text.bmp"));
 
     Binarize(w);
     QVERIFY(w.route(res::ID_FILE_SAVE));
