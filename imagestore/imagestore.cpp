@@ -235,6 +235,13 @@ bool SaveCurrentImage(const QString& path) {
   return Told(SaveImageFile(path));
 }
 
+// Where "保存" proposes to save an image whose file cannot hold it: the same folder and base
+// name, ending in .png.
+QString ExactSavePath(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".png"));
+}
+
 // Asks for a name starting at startPath and saves there: a lossy format only when the user
 // agrees. The saved file becomes the image's file.
 int SaveUnderChosenName(const QString& startPath) {
@@ -511,11 +518,6 @@ int SaveAs_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
   return SaveUnderChosenName(store.fileName);
-}
-
-QString ExactSavePath(const QString& path) {
-  const QFileInfo info(path);
-  return QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".png"));
 }
 
 int Save_imagefile_bmp() {

@@ -82,9 +82,6 @@ bool ReadPixel(int x, int y, PixelValue& value);
 // first (SaveLossily).
 int Save_imagefile_bmp();
 int SaveAs_imagefile_bmp();
-// Where "保存" proposes to save an image whose file cannot hold it: the same folder and base
-// name, ending in .png.
-QString ExactSavePath(const QString& path);
 // Writes the current image at path without asking anything: an alpha channel its file had is not
 // written. The problem, or none.
 StoreProblem SaveImageFile(const QString& path);
