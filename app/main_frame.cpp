@@ -68,6 +68,7 @@ CMainFrame::~CMainFrame() {
   // not reach a frame that is being taken apart. Closed windows whose deletion is still pending
   // are among them.
   mdiArea_->disconnect(this);
+  toolBar_->disconnect(this);
   for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
@@ -110,9 +111,13 @@ void CMainFrame::createActions() {
 }
 
 void CMainFrame::createToolBar() {
-  toolBar_ = addToolBar(QString());
+  toolBar_ = addToolBar(res::LoadString(res::IDS_TOOLBAR_STANDARD));
   toolBar_->setObjectName(QString::number(res::ID_VIEW_TOOLBAR));
   toolBar_->setMovable(true);
+  // The menu item under "工具栏和停靠窗口" is a placeholder that stands for the toolbars: it shows
+  // the toolbar's name, checked while the toolbar is shown, however it was hidden.
+  actions_.action(res::ID_VIEW_TOOLBAR)->setText(toolBar_->windowTitle());
+  connect(toolBar_, &QToolBar::visibilityChanged, this, [this] { updateCommandStates(); });
   for (int id : res::ToolbarButtons()) {
     if (id == 0) {
       toolBar_->addSeparator();

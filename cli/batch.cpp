@@ -178,7 +178,7 @@ class Batch {
   // The images that options name (a background, an original), read once for all inputs.
   bool ReadExtraImages() {
     for (const OptionDefinition& option : operation_.options) {
-      if (option.kind != ValueKind::File || !arguments_.Has(option.name)) continue;
+      if (option.type != ValueKind::File || !arguments_.Has(option.name)) continue;
       const QString path = arguments_.File(option.name);
       bmp::Image image;
       QString error;
@@ -200,7 +200,7 @@ class Batch {
     Product product;
     try {
       Source source{job.input, image, image.width, image.height, {}, {}};
-      if (operation_.input == InputKind::Colour)
+      if (operation_.input == ImageKind::Colour)
         source.colour = ColourPlanesOf(image);
       else
         source.gray = GrayPlaneOf(image);
@@ -227,10 +227,10 @@ class Batch {
     const int type = image.bitsPerPixel;
     if (type != kGrayImageType && type != kColourImageType)
       return QStringLiteral("这是 %1 位图像，QUNO 只处理 8 位灰度图像和 24 位彩色图像").arg(type);
-    if (operation_.input == InputKind::Gray && type != kGrayImageType)
+    if (operation_.input == ImageKind::Gray && type != kGrayImageType)
       return QStringLiteral("这是彩色图像，%1 只处理灰度图像（可先用 to-gray 变换）")
           .arg(OperationName());
-    if (operation_.input == InputKind::Colour && type != kColourImageType)
+    if (operation_.input == ImageKind::Colour && type != kColourImageType)
       return QStringLiteral("这是灰度图像，%1 只处理 24 位彩色图像").arg(OperationName());
     return QString();
   }

@@ -38,15 +38,9 @@ int WidestFirst(const QList<QPair<QString, QString>>& rows) {
   return width;
 }
 
-QString InputText(InputKind kind) {
-  switch (kind) {
-    case InputKind::Gray:
-      return QStringLiteral("8 位灰度图像");
-    case InputKind::Colour:
-      return QStringLiteral("24 位彩色图像");
-    case InputKind::GrayOrColour:
-      break;
-  }
+QString InputText(std::optional<ImageKind> kind) {
+  if (kind == ImageKind::Gray) return QStringLiteral("8 位灰度图像");
+  if (kind == ImageKind::Colour) return QStringLiteral("24 位彩色图像");
   return QStringLiteral("8 位灰度图像或 24 位彩色图像");
 }
 
@@ -57,7 +51,7 @@ QString OutputText(OutputKind kind) {
 
 QString OptionUsage(const OptionDefinition& option) {
   QString usage = QStringLiteral("--") + Text(option.name);
-  if (option.kind != ValueKind::Flag) usage += QLatin1Char(' ') + ValuePlaceholder(option);
+  if (option.type != ValueKind::Flag) usage += QLatin1Char(' ') + ValuePlaceholder(option);
   return usage;
 }
 

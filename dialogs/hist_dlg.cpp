@@ -28,17 +28,6 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Largest and smallest sample, searched from 0 and from 255.
-std::pair<int, int> LevelRange(const Plane& plane) {
-  int largest = 0;
-  int smallest = 255;
-  for (const unsigned char sample : plane) {
-    largest = std::max<int>(largest, sample);
-    smallest = std::min<int>(smallest, sample);
-  }
-  return {largest, smallest};
-}
-
 }  // namespace
 
 CHistDlg::CHistDlg(QWidget* view)
@@ -100,9 +89,7 @@ void CHistDlg::OnBrightness() {
 
 void CHistDlg::OnStretch() {
   if (!EnsureCurrentSnapshot()) return;
-  const auto [largest, smallest] = LevelRange(m_snapshot.gray());
-  StretchRange(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(), m_snapshot.ysize(),
-               largest, smallest);
+  Stretch(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), m_pOutput.data());
   ShowOutput();
 }
 

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "framework/report_box.h"
+
 namespace quno::fw {
 
 namespace {
@@ -87,6 +89,12 @@ void MessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QS
   }
   QMessageBox box(ToQt(icon), request.caption, request.text, QMessageBox::Ok, parent);
   KeepLinesWhole(box);
+  // A report too long for the screen scrolls in a box of its own.
+  if (!ReportBox::FitsOnScreen(box.sizeHint().height(), parent)) {
+    ReportBox report(parent, request.text, request.caption);
+    report.exec();
+    return;
+  }
   box.exec();
 }
 

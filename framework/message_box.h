@@ -19,7 +19,8 @@ struct MessageRequest {
 };
 
 // Shows text in a modal box with an OK button, captioned with the application's name unless a
-// caption is given.
+// caption is given. A text too long for a message box on the screen (a long report) is shown in a
+// report box that fits the screen and scrolls (framework/report_box.h).
 void MessageBox(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None,
                 const QString& caption = {});
 

@@ -14,6 +14,7 @@
 #include "imagestore/file_io.h"
 #include "imagestore/held_image.h"
 #include "imagestore/image_files.h"
+#include "imagestore/image_planes.h"
 #include "imagestore/store_problem.h"
 
 namespace quno {
@@ -116,32 +117,12 @@ void Replace(bmp::Image image, QString fileName, bool anotherImage) {
   }
 }
 
-// Gray level of a colour: luminance with the usual weights, rounded. A gray r = g = b stays itself.
-unsigned char GrayOf(int r, int g, int b) {
-  return static_cast<unsigned char>((299 * r + 587 * g + 114 * b + 500) / 1000);
-}
-
-unsigned char GrayOf(std::uint32_t colour) {
-  return GrayOf((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
-
 bool IsPaletteImage(const bmp::Image& image) {
   return image.bitsPerPixel <= 8;
 }
 
-// The colour of every possible index; indices past the palette (none in a decoded image) black.
-std::array<std::uint32_t, 256> PaletteTable(const bmp::Image& image) {
-  std::array<std::uint32_t, 256> table{};
-  std::copy_n(image.palette.begin(), std::min<std::size_t>(image.palette.size(), 256),
-              table.begin());
-  return table;
-}
-
 bool HasGrayRamp(const bmp::Image& image) {
-  if (image.bitsPerPixel != kGrayImageType || image.palette.size() != 256) return false;
-  for (std::uint32_t level = 0; level < 256; ++level)
-    if (image.palette[level] != ((level << 16) | (level << 8) | level)) return false;
-  return true;
+  return image.bitsPerPixel == kGrayImageType && IsGrayRamp(image.palette);
 }
 
 // Asks nobody and tells nobody: the store without prompts.
@@ -254,26 +235,6 @@ int SaveUnderChosenName(const QString& startPath) {
   return 1;
 }
 
-const std::vector<std::uint32_t>& GrayRamp() {
-  static const std::vector<std::uint32_t> ramp = [] {
-    std::vector<std::uint32_t> entries(256);
-    for (std::uint32_t level = 0; level < 256; ++level)
-      entries[level] = (level << 16) | (level << 8) | level;
-    return entries;
-  }();
-  return ramp;
-}
-
-bmp::Image GrayImage(int width, int height, std::vector<unsigned char> samples) {
-  bmp::Image image;
-  image.width = width;
-  image.height = height;
-  image.bitsPerPixel = kGrayImageType;
-  image.palette = GrayRamp();
-  image.indices = std::move(samples);
-  return image;
-}
-
 // The display picture over the image's samples. The QImage does not own them; it is dropped
 // whenever the image changes, and pictures handed out are copies.
 QImage WrapPicture(const bmp::Image& image) {
@@ -382,66 +343,23 @@ unsigned GetImageGeneration() {
 }
 
 void ReadImageData(unsigned char* gray) {
-  const Store& store = TheStore();
-  const bmp::Image& image = store.image;
-  // The usual case, a gray image read or made here: its indices are its gray levels.
-  if (HasGrayRamp(image)) {
-    std::copy_n(image.indices.begin(), store.pixelCount(), gray);
-    return;
-  }
-  if (IsPaletteImage(image)) {
-    std::array<unsigned char, 256> levels;
-    const std::array<std::uint32_t, 256> colours = PaletteTable(image);
-    std::transform(colours.begin(), colours.end(), levels.begin(),
-                   [](std::uint32_t colour) { return GrayOf(colour); });
-    for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel)
-      gray[pixel] = levels[image.indices[pixel]];
-    return;
-  }
-  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-    const unsigned char* rgb = &image.rgb[pixel * 3];
-    gray[pixel] = GrayOf(rgb[0], rgb[1], rgb[2]);
-  }
+  ReadGrayLevels(PixelsOf(TheStore().image), gray);
 }
 
 void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* blue) {
-  const Store& store = TheStore();
-  const bmp::Image& image = store.image;
-  if (IsPaletteImage(image)) {
-    const std::array<std::uint32_t, 256> colours = PaletteTable(image);
-    for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-      const std::uint32_t colour = colours[image.indices[pixel]];
-      red[pixel] = (colour >> 16) & 0xFF;
-      green[pixel] = (colour >> 8) & 0xFF;
-      blue[pixel] = colour & 0xFF;
-    }
-    return;
-  }
-  const unsigned char* rgb = image.rgb.data();
-  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel, rgb += 3) {
-    red[pixel] = rgb[0];
-    green[pixel] = rgb[1];
-    blue[pixel] = rgb[2];
-  }
+  ReadColours(PixelsOf(TheStore().image), red, green, blue);
 }
 
 bool ReadPixel(int x, int y, PixelValue& value) {
   const Store& store = TheStore();
   const bmp::Image& image = store.image;
   if (!store.loaded() || x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
-  const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
-  if (IsPaletteImage(image)) {
-    const std::size_t index = image.indices[pixel];
-    const std::uint32_t colour = index < image.palette.size() ? image.palette[index] : 0;
-    value.red = (colour >> 16) & 0xFF;
-    value.green = (colour >> 8) & 0xFF;
-    value.blue = colour & 0xFF;
-  } else {
-    value.red = image.rgb[pixel * 3];
-    value.green = image.rgb[pixel * 3 + 1];
-    value.blue = image.rgb[pixel * 3 + 2];
-  }
-  value.gray = GrayOf(value.red, value.green, value.blue);
+  const std::uint32_t colour =
+      ColourAt(PixelsOf(image), static_cast<std::size_t>(y) * image.width + x);
+  value.red = (colour >> 16) & 0xFF;
+  value.green = (colour >> 8) & 0xFF;
+  value.blue = colour & 0xFF;
+  value.gray = GrayLevelOf(colour);
   return true;
 }
 
@@ -461,7 +379,7 @@ StoreProblem PutGrayImage(const unsigned char* gray) {
   std::vector<unsigned char> samples;
   if (!TryResize(samples, store.pixelCount())) return OutOfMemory();
   std::copy_n(gray, samples.size(), samples.begin());
-  Replace(GrayImage(image.width, image.height, std::move(samples)), store.fileName,
+  Replace(GrayBitmap(image.width, image.height, std::move(samples)), store.fileName,
           /*anotherImage=*/false);
   return {};
 }
@@ -478,11 +396,7 @@ StoreProblem PutColourImage(const unsigned char* red, const unsigned char* green
   image.height = store.image.height;
   image.bitsPerPixel = kColourImageType;
   if (!TryResize(image.rgb, store.pixelCount() * 3)) return OutOfMemory();
-  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-    image.rgb[pixel * 3] = red[pixel];
-    image.rgb[pixel * 3 + 1] = green[pixel];
-    image.rgb[pixel * 3 + 2] = blue[pixel];
-  }
+  InterleaveColours(red, green, blue, store.pixelCount(), image.rgb.data());
   Replace(std::move(image), store.fileName, /*anotherImage=*/false);
   return {};
 }
@@ -497,7 +411,7 @@ StoreProblem ConvertToGray() {
   std::vector<unsigned char> gray;
   if (!TryResize(gray, store.pixelCount())) return OutOfMemory();
   ReadImageData(gray.data());
-  Replace(GrayImage(store.image.width, store.image.height, std::move(gray)), store.fileName,
+  Replace(GrayBitmap(store.image.width, store.image.height, std::move(gray)), store.fileName,
           /*anotherImage=*/true);
   return {};
 }

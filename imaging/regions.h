@@ -67,11 +67,4 @@ struct RegionFeatureArrays {
   const int* centroidY = nullptr;
 };
 
-namespace detail {
-
-// A real value truncated toward zero; NaN gives 0 and values beyond the int range its ends.
-int TruncateToInt(long double value);
-
-}  // namespace detail
-
 }  // namespace quno

@@ -25,10 +25,9 @@
 #include <vector>
 
 #include "imagestore/held_image.h"
+#include "operations/planes.h"
 
 namespace quno {
-
-using Plane = std::vector<unsigned char>;
 
 // The window's working state that a step replaced: each part only if the step replaced it.
 struct PlaneChange {

@@ -73,7 +73,7 @@ void CQUNOView::OnInitialUpdate() {
   FitToImage(m_xsize, m_ysize);
   FitToImage(m_xsize, m_ysize);
   CreateDispDib(this, m_xsize, m_ysize);
-  m_pDifferenDlg = std::make_unique<CDifferenDlg>(this, 1.0f, 0);
+  m_pDifferenDlg = std::make_unique<CDifferenDlg>(this);
   m_pHoughDlg = std::make_unique<CHoughTransDlg>(this);
   RecordDialog(*m_pDifferenDlg, /*modeless=*/true);
   RecordDialog(*m_pHoughDlg, /*modeless=*/true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/command_map.h"
+#include "framework/window_placement.h"
 #include "imagestore/held_image.h"
 #include "view/image_history.h"
 #include "view/preconditions.h"
@@ -27,7 +28,7 @@ class CDifferenDlg;
 class CHoughTransDlg;
 class PixelReadout;
 
-class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
+class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public fw::DialogNeighbour {
   Q_OBJECT
  public:
   explicit CQUNOView(CQUNODoc* document, QWidget* parent = nullptr);
@@ -77,6 +78,9 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   // The zoom for the status bar; empty while no image is shown.
   QString ZoomText() const;
   PixelReadout* pixelReadout() const { return readout_; }
+  // The image window down to the last row and column of the image it shows, as far as the
+  // workspace shows it; empty while no image is shown. Operation dialogs open beside it.
+  QRect AreaToKeepClear() const override;
 
   // Image state; which planes are valid is told by the store's image type.
   int m_xsize = 640;

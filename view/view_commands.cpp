@@ -180,7 +180,7 @@ void CQUNOView::OnHoughTransform() {
 
 void CQUNOView::OnFourierTransform() {
   fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
-  CFftDlg dialog(this, /*bandLow=*/10, /*bandHigh=*/100);
+  CFftDlg dialog(this);
   RecordDialog(dialog);
   dialog.DoModal();
 }

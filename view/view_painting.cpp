@@ -11,6 +11,7 @@
 #include "view/banner.h"
 #include "view/frame_minimum.h"
 #include "view/quno_view.h"
+#include "view/workspace_fit.h"
 
 namespace quno {
 
@@ -72,15 +73,14 @@ void CQUNOView::FitToImage(int xsize, int ysize) {
   if (subWindow) {
     // The frame's margins hold its border and title bar, whether or not it is shown yet.
     const QMargins border = subWindow->contentsMargins();
-    QSize frameSize =
+    const QSize frameSize =
         wanted + QSize(border.left() + border.right(), border.top() + border.bottom());
-    // A large image opens in a window that fits the workspace; the view scrolls the rest.
-    if (QWidget* area = subWindow->mdiArea(); area && area->isVisible())
-      frameSize = frameSize.boundedTo(area->size());
     if (!subWindow->isMaximized()) subWindow->resize(frameSize);
     // A tiny image still gets a window with its title and buttons; the image stays at the top
     // left of the view.
     KeepMinimumFrameSize(*subWindow);
+    // A large image opens in a window inside the workspace; the view scrolls the rest.
+    KeepInsideWorkspace(*subWindow);
   } else {
     resize(wanted);
   }

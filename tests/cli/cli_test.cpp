@@ -23,11 +23,12 @@
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
 #include "imaging/imaging.h"
+#include "operations/colour.h"
+#include "operations/frequency.h"
+#include "operations/regions.h"
 
 namespace quno {
 namespace {
-
-using Plane = std::vector<unsigned char>;
 
 struct CliRun {
   int exitCode = -1;
@@ -237,47 +238,22 @@ std::array<int, 256> HistogramOf(const Input& in) {
   return histogram;
 }
 
-// The feature extraction and pattern recognition dialogs' measurement.
-struct Regions {
-  Plane label;
-  Plane measured;
-  int count = 0;
-  std::vector<float> area, perimeter, circularity;
-  std::vector<int> centroidX, centroidY;
-};
-
-Regions Measured(const Input& in) {
+// The feature extraction and pattern recognition dialogs' measurement, by the recipe they call.
+RegionMeasurement Measured(const Input& in) {
   Plane binary = in.gray;
-  ClearTwoPixelFrame(binary.data(), in.xsize, in.ysize);
-  Regions regions;
-  regions.label.resize(binary.size());
-  EXPECT_EQ(LabelRegions(binary.data(), regions.label.data(), in.xsize, in.ysize, &regions.count),
-            0);
-  const auto n = static_cast<std::size_t>(regions.count);
-  regions.area.resize(n);
-  regions.perimeter.resize(n);
-  regions.circularity.resize(n);
-  regions.centroidX.resize(n);
-  regions.centroidY.resize(n);
-  regions.measured.resize(binary.size());
-  MeasureRegions(regions.label.data(), regions.measured.data(), in.xsize, in.ysize, regions.count,
-                 regions.area.data(), regions.perimeter.data(), regions.circularity.data(),
-                 regions.centroidX.data(), regions.centroidY.data());
+  RegionMeasurement regions;
+  EXPECT_EQ(MeasureRegionsOf(binary.data(), in.xsize, in.ysize, regions), MeasureOutcome::Measured);
   return regions;
 }
 
-struct ColourModel {
-  std::vector<int> y, ry, by, sat, hue;
-};
+ColourView ViewOf(const Input& in) {
+  return ColourView(in.colour, in.xsize, in.ysize);
+}
 
 ColourModel ModelOf(const Input& in) {
-  const std::size_t n = in.colour.red.size();
-  ColourModel m{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n), std::vector<int>(n),
-                std::vector<int>(n)};
-  ColorDifference(in.colour.red.data(), in.colour.green.data(), in.colour.blue.data(), m.y.data(),
-                  m.ry.data(), m.by.data(), in.xsize, in.ysize);
-  SaturationHue(m.ry.data(), m.by.data(), m.sat.data(), m.hue.data(), in.xsize, in.ysize);
-  return m;
+  ColourModel model;
+  ComputeColourModel(ViewOf(in), model);
+  return model;
 }
 
 bmp::Image Clipped(const Input& in, const std::vector<int>& values) {
@@ -288,48 +264,30 @@ bmp::Image Clipped(const Input& in, const std::vector<int>& values) {
 
 Plane KeyOf(const Input& in, bool hard, int a, int b) {
   Plane key(in.colour.red.size());
+  KeyThresholds thresholds;
   if (hard)
-    HardKey(in.colour.red.data(), in.colour.green.data(), in.colour.blue.data(), key.data(),
-            in.xsize, in.ysize, a);
+    thresholds.hard = a;
   else
-    SoftKey(in.colour.red.data(), in.colour.green.data(), in.colour.blue.data(), key.data(),
-            in.xsize, in.ysize, a, b);
+    thresholds = {thresholds.hard, a, b};
+  ComputeKey(ViewOf(in), hard ? KeyKind::Hard : KeyKind::Soft, thresholds, key.data());
   return key;
 }
 
-using Composite = void (*)(const unsigned char*, const unsigned char*, const unsigned char*,
-                           const unsigned char*, const unsigned char*, const unsigned char*,
-                           const unsigned char*, unsigned char*, unsigned char*, unsigned char*,
-                           int, int);
-
-bmp::Image Composited(const Input& fore, const Input& back, const Plane& key, Composite composite) {
+bmp::Image Composited(const Input& fore, const Input& back, const Plane& key, bool withoutBorder) {
   const std::size_t n = key.size();
   Plane r(n), g(n), b(n);
-  composite(fore.colour.red.data(), fore.colour.green.data(), fore.colour.blue.data(),
-            back.colour.red.data(), back.colour.green.data(), back.colour.blue.data(), key.data(),
-            r.data(), g.data(), b.data(), fore.xsize, fore.ysize);
+  CompositeByKey(ViewOf(fore), ViewOf(back), key.data(), withoutBorder, r.data(), g.data(),
+                 b.data());
   return Colour(fore, r, g, b);
 }
 
 bmp::Image Wavelet(const Input& in, bool picture, std::vector<WaveletBand> zeroed) {
-  const std::size_t m = static_cast<std::size_t>(in.xsize / 2) * (in.ysize / 2);
-  std::vector<double> ll(m), right(m), below(m), diag(m);
-  WaveletDecompose(in.gray.data(), in.xsize, in.ysize, ll.data(), right.data(), below.data(),
-                   diag.data());
+  WaveletBands bands;
+  DecomposeWavelet(PlaneView(in.gray, in.xsize, in.ysize), bands);
   Plane display = in.gray;
-  if (picture)
-    ComposeWaveletImage(ll.data(), right.data(), below.data(), diag.data(), in.xsize, in.ysize,
-                        display.data());
-  for (WaveletBand band : zeroed) {
-    std::vector<double>& values = band == WaveletBand::kLowLow  ? ll
-                                  : band == WaveletBand::kRight ? right
-                                  : band == WaveletBand::kBelow ? below
-                                                                : diag;
-    SuppressWaveletBand(values.data(), display.data(), in.xsize, in.ysize, band);
-  }
-  if (!picture)
-    WaveletReconstruct(ll.data(), right.data(), below.data(), diag.data(), in.xsize, in.ysize,
-                       display.data());
+  if (picture) ComposeWaveletPicture(bands, display.data());
+  for (WaveletBand band : zeroed) SuppressBand(bands, band, display.data());
+  if (!picture) ReconstructWavelet(bands, display.data());
   return Gray(in, display);
 }
 
@@ -518,10 +476,9 @@ const ResultCase kResults[] = {
      {"extract-area", "--lower", "10", "--upper", "3000", "--original", "@coins.bmp"},
      [](Fixtures& f) {
        const Input& in = f["coins_binary.bmp"];
-       const Regions regions = Measured(in);
+       const RegionMeasurement regions = Measured(in);
        Plane kept(in.gray.size()), masked(in.gray.size());
-       ExtractRegions(regions.count, regions.label.data(), kept.data(), in.xsize, in.ysize,
-                      regions.area.data(), 10.0f, 3000.0f);
+       ExtractRegionsByFeature(regions, ExtractionFeature::Area, 10.0f, 3000.0f, kept.data());
        MaskWithOriginal(f["coins.bmp"].gray.data(), kept.data(), masked.data(), in.xsize, in.ysize);
        return Gray(in, masked);
      }},
@@ -530,10 +487,9 @@ const ResultCase kResults[] = {
      {"extract-circularity"},
      [](Fixtures& f) {
        const Input& in = f["coins_binary.bmp"];
-       const Regions regions = Measured(in);
+       const RegionMeasurement regions = Measured(in);
        Plane kept(in.gray.size());
-       ExtractRegions(regions.count, regions.label.data(), kept.data(), in.xsize, in.ysize,
-                      regions.circularity.data(), 0.1f, 1.0f);
+       ExtractRegionsByFeature(regions, ExtractionFeature::Circularity, 0.1f, 1.0f, kept.data());
        return Gray(in, kept);
      }},
     {"ClassPicture",
@@ -541,18 +497,10 @@ const ResultCase kResults[] = {
      {"classify", "--feature", "area", "--classes", "3"},
      [](Fixtures& f) {
        const Input& in = f["coins_binary.bmp"];
-       Regions regions = Measured(in);
-       const RegionFeatureArrays features{regions.count,
-                                          regions.area.data(),
-                                          regions.perimeter.data(),
-                                          regions.circularity.data(),
-                                          regions.centroidX.data(),
-                                          regions.centroidY.data()};
-       const std::vector<double> matrix = BuildFeatureMatrix(features, kByArea);
-       std::vector<ClassRecord> classes(3);
-       ClassifyRegions(3, matrix.data(), regions.count, 1, classes.data());
-       PaintClasses(regions.label.data(), regions.measured.data(), in.xsize, in.ysize,
-                    classes.data(), 3);
+       RegionMeasurement regions = Measured(in);
+       const std::optional<Classification> classes = ClassifyRegionsBy(regions, kByArea, 3);
+       EXPECT_TRUE(classes);
+       PaintClassification(regions, *classes, regions.measured.data());
        return Gray(in, regions.measured);
      }},
     // Colour
@@ -617,17 +565,9 @@ const ResultCase kResults[] = {
      {"colour-transform", "--hue-shift", "-30", "--saturation-gain", "1.5"},
      [](Fixtures& f) {
        const Input& in = f["chelsea.bmp"];
-       const ColourModel m = ModelOf(in);
-       const std::size_t n = m.y.size();
-       ColourModel c{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n),
-                     std::vector<int>(n), std::vector<int>(n)};
-       ModifyLumSatHue(m.y.data(), m.sat.data(), m.hue.data(), c.y.data(), c.sat.data(),
-                       c.hue.data(), in.xsize, in.ysize, 1.0f, 1.5f, -30.0f);
-       HueToColorDifference(c.sat.data(), c.hue.data(), c.ry.data(), c.by.data(), in.xsize,
-                            in.ysize);
-       Plane r(n), g(n), b(n);
-       ColorDifferenceToRGB(c.y.data(), c.ry.data(), c.by.data(), r.data(), g.data(), b.data(),
-                            in.xsize, in.ysize);
+       ColourModel changed;
+       Plane r, g, b;
+       TransformColours(ModelOf(in), {1.0f, 1.5f, -30.0f}, changed, r, g, b);
        return Colour(in, r, g, b);
      }},
     {"Histogram2DRedBlue",
@@ -667,22 +607,21 @@ const ResultCase kResults[] = {
      {"composite", "--background", "@bluescreen_back.bmp"},
      [](Fixtures& f) {
        const Input& fore = f["bluescreen_fore.bmp"];
-       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, true, -100, 0), KeyComposite);
+       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, true, -100, 0), false);
      }},
     {"SoftComposite",
      "bluescreen_fore.bmp",
      {"composite", "--key", "soft", "--background", "@bluescreen_back.bmp", "--max", "60"},
      [](Fixtures& f) {
        const Input& fore = f["bluescreen_fore.bmp"];
-       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 60), KeyComposite);
+       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 60), false);
      }},
     {"SoftCompositeWithoutBorder",
      "bluescreen_fore.bmp",
      {"composite", "--key", "soft-no-border", "--background", "@bluescreen_back.bmp"},
      [](Fixtures& f) {
        const Input& fore = f["bluescreen_fore.bmp"];
-       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 100),
-                         KeyCompositeNoBorder);
+       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 100), true);
      }},
     // Geometric transforms, from an odd width
     {"ScaleLinearByDefault",
@@ -852,7 +791,7 @@ TEST(Tables, RegionTableOfCoinsMatchesTheFeatureTable) {
   EXPECT_EQ(rows[0], (std::vector<std::string>{"number", "area", "perimeter", "circularity",
                                                "centroid_x", "centroid_y"}));
 
-  const Regions regions = Measured(f["coins_binary.bmp"]);
+  const RegionMeasurement regions = Measured(f["coins_binary.bmp"]);
   const RegionFeatureArrays features{regions.count,
                                      regions.area.data(),
                                      regions.perimeter.data(),

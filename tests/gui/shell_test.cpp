@@ -37,9 +37,19 @@ void CloseAllWindows(Workspace& w) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The menu item that toggles the toolbar, under "视图 → 工具栏和停靠窗口".
+QAction* ToolbarItem(const QMenuBar& bar) {
+  for (const QMenu* menu : bar.findChildren<QMenu*>())
+    if (menu->title() == QStringLiteral("工具栏和停靠窗口(&T)"))
+      for (QAction* action : menu->actions())
+        if (fw::CommandId(action) == res::ID_VIEW_TOOLBAR) return action;
+  return nullptr;
+}
+
 // Where a built menu first differs from its template ("" when it does not): every item in
 // order, with its text and command, separators, and pop-ups with their own items. Hidden actions
-// (recent-file entries without a file) are not shown and do not count.
+// (recent-file entries without a file) are not shown and do not count. The template's placeholder
+// for the toolbars is shown as the toolbar's name.
 QString MenuDifference(const QList<QAction*>& built, const std::vector<fw::MenuItem>& items,
                        const QString& path = {}) {
   QList<QAction*> shown;
@@ -52,9 +62,11 @@ QString MenuDifference(const QList<QAction*>& built, const std::vector<fw::MenuI
     const QAction* action = shown[static_cast<qsizetype>(i)];
     const QString here = path + "/" + QString::fromUtf8(item.text);
     const QString text = action->menu() ? action->menu()->title() : action->text();
+    const QString expected =
+        item.id == res::ID_VIEW_TOOLBAR ? QStringLiteral("标准") : QString::fromUtf8(item.text);
     const bool same = item.kind == fw::MenuItem::Separator
                           ? action->isSeparator()
-                          : text == QString::fromUtf8(item.text) &&
+                          : text == expected &&
                                 (item.kind == fw::MenuItem::Popup) == (action->menu() != nullptr) &&
                                 fw::CommandId(action) == item.id;
     if (!same) return here + QStringLiteral(": shown as ") + text;
@@ -168,6 +180,32 @@ class ShellTest : public QObject {
     QCOMPARE(ids, res::ToolbarButtons());
     for (const int id : ids)
       if (id) QCOMPARE(w.frame->action(id)->toolTip(), res::Tooltip(id));
+  }
+
+  // The item under "工具栏和停靠窗口" names the toolbar and is checked while it is shown, hidden
+  // from the menu or from the frame's own toolbar menu alike.
+  void toolbarItemNamesTheToolbar() {
+    Workspace w;
+    CloseAllWindows(w);
+    QToolBar* toolbar = w.frame->findChild<QToolBar*>();
+    QAction* item = ToolbarItem(*w.frame->menuBar());
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("标准"));
+    QVERIFY(item->isCheckable() && item->isChecked());
+    item->trigger();
+    QVERIFY(toolbar->isHidden());
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    QVERIFY(!toolbar->isHidden());
+    QVERIFY(item->isChecked());
+
+    std::unique_ptr<QMenu> frameMenu(w.frame->createPopupMenu());
+    QAction* toggle = toolbar->toggleViewAction();
+    QVERIFY(frameMenu->actions().contains(toggle));
+    QCOMPARE(toggle->text(), QStringLiteral("标准"));
+    toggle->trigger();
+    QVERIFY(toolbar->isHidden());
+    QVERIFY(!item->isChecked());
   }
 
   void statusBarHasThePromptAndTheIndicators() {

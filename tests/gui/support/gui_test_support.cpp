@@ -151,6 +151,20 @@ void UseTemporaryProfile() {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
 }
 
+void UseOffscreenScreen(QSize size) {
+  if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return;
+  const QString path = QDir(TempDir()).filePath(QStringLiteral("screen.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, )"
+                            R"("height": %2, "logicalDpi": 96}]})")
+                 .arg(size.width())
+                 .arg(size.height())
+                 .toUtf8());
+  file.close();
+  qputenv("QT_QPA_PLATFORM", QFile::encodeName("offscreen:configfile=" + path));
+}
+
 bmp::Image GrayBmp(int width, int height, const std::vector<unsigned char>& samples) {
   bmp::Image image;
   image.width = width;

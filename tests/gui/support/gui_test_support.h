@@ -130,6 +130,11 @@ void TypeText(fw::Dialog& dialog, int id, const QString& text);
 // anything reads the profile.
 void UseTemporaryProfile();
 
+// On the offscreen platform, gives the process one screen of the given size instead of the
+// platform's own (800 x 800). Call before the application object is made; see
+// QUNO_TEST_MAIN_ON_SCREEN.
+void UseOffscreenScreen(QSize size);
+
 // Images to write as files: a gray ramp-like plane, a colour image and a 4-bit palette image.
 bmp::Image GrayBmp(int width, int height, const std::vector<unsigned char>& samples);
 bmp::Image ColourBmp(int width, int height, const std::vector<unsigned char>& rgb);
@@ -224,3 +229,14 @@ struct ModalRun {
 ModalRun ClickThroughModal(Workspace& workspace, int command, const QList<int>& buttons);
 
 }  // namespace quno::testing
+
+// QTEST_MAIN for a test class that needs a screen of a known size.
+#define QUNO_TEST_MAIN_ON_SCREEN(TestClass, width, height)   \
+  int main(int argc, char* argv[]) {                         \
+    quno::testing::UseOffscreenScreen(QSize(width, height)); \
+    QApplication application(argc, argv);                    \
+    application.setAttribute(Qt::AA_Use96Dpi, true);         \
+    TestClass test;                                          \
+    QTEST_SET_MAIN_SOURCE_PATH                               \
+    return QTest::qExec(&test, argc, argv);                  \
+  }
