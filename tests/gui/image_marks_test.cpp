@@ -24,6 +24,7 @@
 #include "res/resource.h"
 #include "view/image_marks.h"
 #include "view/measurement_panels.h"
+#include "view/quno_doc.h"
 #include "view/quno_view.h"
 
 using namespace quno;
@@ -349,8 +350,9 @@ class ImageMarksTest : public QObject {
         else
           QCOMPARE(int(cut.gray[i]), GrayAt(rect.x() + x, rect.y() + y));
       }
+    // Its history starts here, and no file holds the image yet.
     QVERIFY(!crop->history().stack().canUndo());
-    QVERIFY(crop->history().stack().count() == 0 && !crop->history().stack().isClean());
+    QVERIFY(crop->GetDocument()->IsModified());
 
     const QString saved = QDir(TempDir()).filePath(QStringLiteral("crop.bmp"));
     FileChooserScript chooser({saved});
@@ -369,6 +371,7 @@ class ImageMarksTest : public QObject {
     QCOMPARE(CaptureStore().fileName, saved);
     QCOMPARE(crop->parentWidget()->windowTitle().remove(QStringLiteral("[*]")),
              QStringLiteral("crop.bmp"));
+    QVERIFY(!crop->GetDocument()->IsModified());
 
     w.frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(original->parentWidget()));
     QCoreApplication::processEvents();
