@@ -1,7 +1,8 @@
 // The image view: its construction, the commands it routes, its own image while another window's
 // is current, and its history. Files, painting and scrolling, and the mouse are in view_files.cpp,
 // view_painting.cpp and view_mouse.cpp; zoom and printing in view_zoom.cpp and
-// view_printing.cpp; the image commands in view_commands.cpp.
+// view_printing.cpp; the image commands in view_commands.cpp; the selection and the profile line
+// in view_marks.cpp; new windows and linked ones in view_windows.cpp.
 #include "view/quno_view.h"
 
 #include <QMdiArea>

@@ -1,5 +1,5 @@
 // Zooming the image view (the "查看" commands and Ctrl + wheel), where on the screen it shows its
-// image, and copying what it shows.
+// image, and the copy command (what it copies is in view_marks.cpp).
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
