@@ -1,7 +1,5 @@
 #include "cli/batch.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -11,6 +9,7 @@
 
 #include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
+#include "imagestore/platform_files.h"
 
 namespace quno::cli {
 
@@ -48,7 +47,7 @@ class Progress {
  public:
   void Start(qsizetype total) {
     total_ = total;
-    shown_ = total > 1 && ::isatty(2);
+    shown_ = total > 1 && platform::StandardErrorIsTerminal();
   }
   ~Progress() { Clear(); }
 
