@@ -247,8 +247,9 @@ class Batch {
     const auto size = static_cast<std::size_t>(bytes.size());
     if (std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
       return true;
-    error = WriteProblemText(errno == ENOSPC || errno == EDQUOT ? FileProblem::DiskFull
-                                                                : FileProblem::Other);
+    error = WriteProblemText(platform::ProblemOfErrno(errno) == FileProblem::DiskFull
+                                 ? FileProblem::DiskFull
+                                 : FileProblem::Other);
     return false;
   }
 
