@@ -1,7 +1,6 @@
 #include "imagestore/imagestore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
@@ -161,8 +160,7 @@ bool Told(const StoreProblem& problem) {
 // Reads and decodes a file into image.
 StoreProblem ReadBitmap(const QString& path, bmp::Image& image) {
   std::vector<unsigned char> bytes;
-  const FileProblem problem =
-      ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestFile, bytes);
+  const FileProblem problem = ReadWholeFile(FileSystemPath(path), kLargestFile, bytes);
   if (problem == FileProblem::OutOfMemory) return OutOfMemory();
   if (problem != FileProblem::None) return {StoreProblem::Kind::CannotOpen, path, problem, {}};
   // Bitmaps go through our own codec, every other format through Qt's readers.
@@ -176,7 +174,7 @@ StoreProblem ReadBitmap(const QString& path, bmp::Image& image) {
 
 // Writes bytes as a whole new file that replaces the target only when complete.
 StoreProblem WriteImageBytes(const QString& path, std::span<const unsigned char> bytes) {
-  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
+  const FileProblem problem = WriteWholeFile(FileSystemPath(path), bytes);
   if (problem != FileProblem::None) return {StoreProblem::Kind::CannotSave, path, problem, {}};
   return {};
 }
