@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,9 +13,11 @@
 
 #include "app/child_frame.h"
 #include "app/looks.h"
+#include "app/measurement_docks.h"
 #include "app/recent_files.h"
 #include "app/settings.h"
 #include "app/view_status.h"
+#include "app/window_menu.h"
 #include "framework/menu_bar.h"
 #include "res/menus.h"
 #include "res/resource.h"
@@ -47,10 +50,12 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
                [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   for (int id = res::ID_VIEW_APPLOOK_WIN_2000; id <= res::ID_VIEW_APPLOOK_WINDOWS_7; ++id)
     commands_.on(id, [this, id] { OnApplicationLook(id); });
+  RegisterWindowArrangement(commands_, mdiArea_);
 
   createActions();
   createToolBar();
   createStatusBar();
+  new MeasurementDocks(this, mdiArea_);
   // The stored look is the one the radio mark shows, so it is also the one the user sees.
   ApplyLook(m_look);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
@@ -164,12 +169,18 @@ CChildFrame* CMainFrame::addChild(CQUNOView* view) {
   auto* child = new CChildFrame;
   child->setWidget(view);
   mdiArea_->addSubWindow(child);
-  const auto retitle = [child](const QString& title) { child->setWindowTitle(title); };
+  // "[*]" is where Qt shows the "*" of a modified window.
+  const auto retitle = [child](const QString& title) {
+    child->setWindowTitle(title + QStringLiteral("[*]"));
+  };
   retitle(view->GetDocument()->GetTitle());
   connect(view->GetDocument(), &CQUNODoc::titleChanged, child, retitle);
   connect(view->GetDocument(), &CQUNODoc::titleChanged, this, [this] { updateTitle(); });
+  connect(view->GetDocument(), &CQUNODoc::modifiedChanged, child, &QWidget::setWindowModified);
+  connect(view->GetDocument(), &CQUNODoc::modifiedChanged, this, [this] { updateTitle(); });
   connect(&view->history().stack(), &QUndoStack::indexChanged, this,
           [this] { updateCommandStates(); });
+  connect(view, &CQUNOView::commandStatesChanged, this, [this] { updateCommandStates(); });
   connect(child, &QObject::destroyed, this, [this] {
     updateMenuBar();
     updateCommandStates();
@@ -194,10 +205,22 @@ void CMainFrame::updateCommandStates() {
   CQUNOView* view = activeView();
   for (QAction* action : actions_.all()) {
     const int id = fw::CommandId(action);
-    bool handled = (view && view->commands().handles(id)) || commands_.handles(id) ||
-                   (application_ && application_->commands().handles(id));
+    // The first target that handles the command says how it shows.
+    const fw::CommandMap* target = nullptr;
+    if (view && view->commands().handles(id))
+      target = &view->commands();
+    else if (commands_.handles(id))
+      target = &commands_;
+    else if (application_ && application_->commands().handles(id))
+      target = &application_->commands();
+    bool handled = target != nullptr;
     if (IsRecentFile(id)) handled = handled && id - res::ID_FILE_MRU_FILE1 < recentFiles_.size();
-    action->setEnabled(handled);
+    const fw::CommandMap::State state = target ? target->state(id) : fw::CommandMap::State{};
+    action->setEnabled(handled && state.enabled);
+    if (state.checked) {
+      action->setCheckable(true);
+      action->setChecked(*state.checked);
+    }
     if (IsLook(id)) action->setChecked(id == m_look);
   }
   updateHistoryActions(view);
@@ -228,6 +251,7 @@ void CMainFrame::updateMenuBar() {
   auto* bar = new fw::MenuBar(this);
   fw::FillMenuBar(bar, image ? res::ImageMenu() : res::MainFrameMenu(), actions_);
   fillRecentFiles(bar);
+  ListWindowsInMenu(bar, actions_, mdiArea_);
   setMenuBar(bar);
 }
 
@@ -274,11 +298,23 @@ void CMainFrame::OnApplicationLook(int id) {
 QString CMainFrame::title() const {
   const QString app = res::LoadString(res::AFX_IDS_APP_TITLE);
   CQUNOView* view = activeView();
-  return view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app;
+  return view ? QStringLiteral("%1 - %2[*]").arg(app, view->GetDocument()->GetTitle()) : app;
 }
 
 void CMainFrame::updateTitle() {
+  CQUNOView* view = activeView();
   setWindowTitle(title());
+  setWindowModified(view && view->GetDocument()->IsModified());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  for (CQUNOView* view : views()) {
+    if (!view->SaveModified()) {
+      event->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

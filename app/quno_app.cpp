@@ -24,6 +24,8 @@ namespace quno {
 CQUNOApp::CQUNOApp() {
   // The image store asks for files and tells its problems in the program's windows.
   InstallStorePrompts();
+  // Crops, comparisons and copies open in image windows of their own.
+  CQUNOView::SetWindowMaker([this] { return OnFileNew(); });
   commands_.on(res::ID_FILE_NEW, [this] { OnFileNew(); });
   commands_.on(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
   commands_.on(res::ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
@@ -33,7 +35,9 @@ CQUNOApp::CQUNOApp() {
     commands_.on(res::ID_FILE_MRU_FILE1 + i, [this, i] { OnRecentFile(i); });
 }
 
-CQUNOApp::~CQUNOApp() = default;
+CQUNOApp::~CQUNOApp() {
+  CQUNOView::SetWindowMaker(nullptr);
+}
 
 bool CQUNOApp::InitInstance(const QStringList& arguments, bool show) {
   recentFiles_ = ReadRecentFiles();
@@ -69,21 +73,18 @@ CQUNOView* CQUNOApp::OnFileNew() {
   return view;
 }
 
-bool CQUNOApp::OpenImage(const QString& path) {
-  CQUNOView* view = frame_->activeView();
-  if (!view) view = OnFileNew();
-  return view->OpenImageFile(path);
-}
-
 bool CQUNOApp::OpenInOwnWindow(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   CQUNOView* unused = frame_->activeView();
   if (unused && !unused->m_bLoaded) return unused->OpenImageFile(absolute);
-  // Read first, so that a file that cannot be read leaves no empty window behind.
-  StoreRestorePoint restore;
-  if (!Load_original_image(absolute) || !OnFileNew()->OpenImageFile(ImageFileName())) return false;
-  restore.Commit();
-  return true;
+  // Read first, so that a file that cannot be read leaves no empty window behind; the window
+  // whose image was current keeps it aside meanwhile, and gets it back when the file fails.
+  CQUNOView* previous = CQUNOView::SetCurrentImageAside();
+  if (!Load_original_image(absolute)) {
+    if (previous) previous->OnActivateView();
+    return false;
+  }
+  return OnFileNew()->OpenImageFile(ImageFileName());
 }
 
 void CQUNOApp::OnFileOpen() {
@@ -97,7 +98,7 @@ void CQUNOApp::OnFileOpen() {
 void CQUNOApp::OnRecentFile(int index) {
   if (index >= recentFiles_.size()) return;
   const QString path = recentFiles_[index];
-  if (!OpenImage(path)) RemoveFromRecentFiles(path);
+  if (!OpenInOwnWindow(path)) RemoveFromRecentFiles(path);
 }
 
 void CQUNOApp::OnAppAbout() {

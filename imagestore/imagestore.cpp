@@ -1,6 +1,6 @@
 #include "imagestore/imagestore.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
 #include "imagestore/store_problem.h"
+#include "imaging/plane.h"
 
 namespace quno {
 
@@ -130,6 +131,7 @@ class NoPrompts final : public StorePrompts {
   QString FileToOpen(const QString&) override { return QString(); }
   QString FileToSave(const QString&) override { return QString(); }
   bool SaveWithoutAlpha() override { return false; }
+  bool SaveLossily(const QString&) override { return false; }
   void Tell(const StoreProblem&) override {}
 };
 
@@ -158,8 +160,7 @@ bool Told(const StoreProblem& problem) {
 // Reads and decodes a file into image.
 StoreProblem ReadBitmap(const QString& path, bmp::Image& image) {
   std::vector<unsigned char> bytes;
-  const FileProblem problem =
-      ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestFile, bytes);
+  const FileProblem problem = ReadWholeFile(FileSystemPath(path), kLargestFile, bytes);
   if (problem == FileProblem::OutOfMemory) return OutOfMemory();
   if (problem != FileProblem::None) return {StoreProblem::Kind::CannotOpen, path, problem, {}};
   // Bitmaps go through our own codec, every other format through Qt's readers.
@@ -173,7 +174,7 @@ StoreProblem ReadBitmap(const QString& path, bmp::Image& image) {
 
 // Writes bytes as a whole new file that replaces the target only when complete.
 StoreProblem WriteImageBytes(const QString& path, std::span<const unsigned char> bytes) {
-  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
+  const FileProblem problem = WriteWholeFile(FileSystemPath(path), bytes);
   if (problem != FileProblem::None) return {StoreProblem::Kind::CannotSave, path, problem, {}};
   return {};
 }
@@ -212,6 +213,25 @@ bool SaveCurrentImage(const QString& path) {
   Store& store = TheStore();
   if (store.image.alpha && !Prompts().SaveWithoutAlpha()) return false;
   return Told(SaveImageFile(path));
+}
+
+// Where "保存" proposes to save an image whose file cannot hold it: the same folder and base
+// name, ending in .png.
+QString ExactSavePath(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".png"));
+}
+
+// Asks for a name starting at startPath and saves there: a lossy format only when the user
+// agrees. The saved file becomes the image's file.
+int SaveUnderChosenName(const QString& startPath) {
+  Store& store = TheStore();
+  const QString path = Prompts().FileToSave(startPath);
+  if (path.isEmpty()) return 0;
+  if (SaveFormatOfName(path) == ImageFileFormat::Jpeg && !Prompts().SaveLossily(path)) return 0;
+  if (!SaveCurrentImage(path)) return 0;
+  store.fileName = QFileInfo(path).absoluteFilePath();
+  return 1;
 }
 
 // The display picture over the image's samples. The QImage does not own them; it is dropped
@@ -385,6 +405,27 @@ void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
   Told(PutColourImage(red, green, blue));
 }
 
+StoreProblem NewGrayImage(int xsize, int ysize, const unsigned char* gray) {
+  std::vector<unsigned char> samples;
+  if (!TryResizePlane(samples, xsize, ysize)) return OutOfMemory();
+  std::copy_n(gray, samples.size(), samples.begin());
+  Replace(GrayBitmap(xsize, ysize, std::move(samples)), QString(), /*anotherImage=*/true);
+  return {};
+}
+
+StoreProblem NewColourImage(int xsize, int ysize, const unsigned char* red,
+                            const unsigned char* green, const unsigned char* blue) {
+  bmp::Image image;
+  image.width = xsize;
+  image.height = ysize;
+  image.bitsPerPixel = kColourImageType;
+  const std::size_t pixels = PlaneSamples(xsize, ysize);
+  if (!TryResize(image.rgb, pixels * 3)) return OutOfMemory();
+  InterleaveColours(red, green, blue, pixels, image.rgb.data());
+  Replace(std::move(image), QString(), /*anotherImage=*/true);
+  return {};
+}
+
 StoreProblem ConvertToGray() {
   Store& store = TheStore();
   std::vector<unsigned char> gray;
@@ -410,16 +451,18 @@ StoreProblem SaveImageFile(const QString& path) {
 int SaveAs_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
-  const QString path = Prompts().FileToSave(store.fileName);
-  if (path.isEmpty() || !SaveCurrentImage(path)) return 0;
-  store.fileName = QFileInfo(path).absoluteFilePath();
-  return 1;
+  return SaveUnderChosenName(store.fileName);
 }
 
 int Save_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
   if (store.fileName.isEmpty()) return SaveAs_imagefile_bmp();
+  if (!HoldsImageExactly(store.fileName, store.image)) {
+    Prompts().Tell(
+        {StoreProblem::Kind::NotExactInItsFormat, store.fileName, FileProblem::None, {}});
+    return SaveUnderChosenName(ExactSavePath(store.fileName));
+  }
   return SaveCurrentImage(store.fileName) ? 1 : 0;
 }
 

@@ -1,7 +1,8 @@
 // The image view: its construction, the commands it routes, its own image while another window's
 // is current, and its history. Files, painting and scrolling, and the mouse are in view_files.cpp,
 // view_painting.cpp and view_mouse.cpp; zoom and printing in view_zoom.cpp and
-// view_printing.cpp; the image commands in view_commands.cpp.
+// view_printing.cpp; the image commands in view_commands.cpp; the selection and the profile line
+// in view_marks.cpp; new windows and linked ones in view_windows.cpp.
 #include "view/quno_view.h"
 
 #include <QMdiArea>
@@ -45,9 +46,21 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   });
   history_ = std::make_unique<ImageHistory>(ImageHistory::Window{
       [this](PlaneChange& change) { ExchangePlanes(change); }, [this] { AfterUndoOrRedo(); }});
+  // The window is modified while the image it shows is not its file's.
+  connect(&history_->stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+    if (document_) document_->SetModifiedFlag(!clean);
+  });
   RegisterImageCommands();
   RegisterViewCommands();
+  RegisterMarkCommands();
+  RegisterWindowCommands();
   readout_ = new PixelReadout(this);
+  // What a compared picture's note says holds only until the picture changes.
+  connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] {
+    if (note_.isEmpty()) return;
+    note_.clear();
+    emit marksChanged();
+  });
 }
 
 CQUNOView::~CQUNOView() {
@@ -117,11 +130,26 @@ bool CQUNOView::OnCommand(int id) {
   history_->Begin(CommandName(id));
   commands_.dispatch(id);
   history_->End();
+  KeepMarksOnImage();
   return true;
+}
+
+// The marks stay on the image when a command or a step changes its size.
+void CQUNOView::KeepMarksOnImage() {
+  MarksChanged(marks_.fitTo(ShownImageSize()));
 }
 
 bool CQUNOView::HoldsCurrentImage() const {
   return storeHolder == this;
+}
+
+CQUNOView* CQUNOView::SetCurrentImageAside() {
+  CQUNOView* holder = storeHolder;
+  if (!holder) return nullptr;
+  holder->held_ = TakeCurrentImage();
+  holder->history_->Detach();
+  storeHolder = nullptr;
+  return holder;
 }
 
 // A window that is first to hold an image takes the store as it finds it (an image loaded
@@ -144,6 +172,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
       history_->End();
       // A dialog may have loaded another file (compositing): the title names it.
       RetitleFromStore();
+      KeepMarksOnImage();
       return;
     }
     if (modeless) {
@@ -188,6 +217,7 @@ void CQUNOView::AfterUndoOrRedo() {
   if (GetXSize() > 0 && GetYSize() > 0 && QSize(GetXSize(), GetYSize()) != scrollSize_)
     FitToImage(GetXSize(), GetYSize());
   RetitleFromStore();
+  KeepMarksOnImage();
   Invalidate();
 }
 

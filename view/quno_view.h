@@ -5,7 +5,9 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/command_map.h"
@@ -13,6 +15,7 @@
 #include "imagestore/held_image.h"
 #include "operations/gray.h"
 #include "view/image_history.h"
+#include "view/image_marks.h"
 #include "view/preconditions.h"
 #include "view/zoom.h"
 
@@ -45,6 +48,10 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   void OnActivateView();
   // Whether this window's image is the store's current image.
   bool HoldsCurrentImage() const;
+  // The window whose image is current keeps it aside and the store is left empty, so that a file
+  // can be loaded for a window that is still to be made; activating a window makes its image
+  // current again. Returns the window that held the image, or null.
+  static CQUNOView* SetCurrentImageAside();
 
   // What the window showed, step by step ("撤销", "重做").
   ImageHistory& history() { return *history_; }
@@ -64,6 +71,11 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // Opens a named file as "打开" opens a chosen one (command line, recent files).
   bool OpenImageFile(const QString& path);
 
+  // Before the window closes: when its image differs from its file, asks whether to save it
+  // ("保存" / "不保存" / "取消") and saves when told to. False when the window is to stay open:
+  // cancelled, or the save did not happen.
+  bool SaveModified();
+
   // The image column and row under a position of the viewport, scrolling and zoom allowed for.
   QPoint ImagePointAt(QPoint viewportPoint) const;
 
@@ -77,6 +89,44 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // The image window down to the last row and column of the image it shows, as far as the
   // workspace shows it; empty while no image is shown. Operation dialogs open beside it.
   QRect AreaToKeepClear() const override;
+
+  // ---- Measuring and comparing (view_marks.cpp, view_windows.cpp) ----
+  // The selection and the profile line, in image pixels. Commands still work on the whole image;
+  // the marks feed the measurements only. A new image in the window clears them.
+  const ImageMarks& marks() const { return marks_; }
+  void SetSelection(std::optional<QRect> rect);
+  void SetProfileLine(std::optional<QLine> line);
+  // The size and type of the image the window shows, current or held aside; empty and 0 while it
+  // shows none.
+  QSize ShownImageSize() const;
+  int ShownImageType() const;
+  // The shown image's planes: one gray plane for a gray image, red, green and blue for any other.
+  // Read from the store; empty unless the window holds the current image.
+  struct Planes {
+    QSize size;
+    bool colour = false;
+    std::vector<std::vector<unsigned char>> planes;
+    bool empty() const { return planes.empty(); }
+  };
+  Planes ReadShownPlanes() const;
+  // The status bar's words on the marks (the selection's place, size and pixel count, the line's
+  // ends and length) or on how a compared picture came about; empty when there is nothing to say.
+  QString MarksText() const;
+  // Shows planes as a new image without a file, titled title, with a history of its own that
+  // starts here; note stays in the status bar until the image changes. False, with the window as
+  // it was, when memory runs short (the user is told).
+  bool ShowNewImage(const Planes& image, const QString& title, const QString& note = {});
+  // Makes the image windows that the crop, comparison and new-window commands open.
+  static void SetWindowMaker(std::function<CQUNOView*()> maker);
+  // Windows of one image size follow the active one's zoom, scroll and mouse ("同步缩放和滚动").
+  static bool Linked();
+  static void SetLinked(bool linked);
+  // Zoom and scroll as the active window has them.
+  void FollowView(const CQUNOView& leader);
+  // A pixel pointed at elsewhere (the mouse in the window this one follows, a sample of the
+  // profile plot), drawn as a cross; none to hide it.
+  void ShowPointedPixel(std::optional<QPoint> pixel);
+  const std::optional<QPoint>& PointedPixel() const { return pointedPixel_; }
 
   // Image state; which planes are valid is told by the store's image type.
   int m_xsize = 640;
@@ -94,11 +144,19 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // An image file was opened in this view.
   void imageOpened(const QString& path);
   void zoomChanged();
+  // The selection, the profile line or the status note changed.
+  void marksChanged();
+  // Whether a command of the view is enabled or checked may have changed.
+  void commandStatesChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -148,6 +206,26 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   void OnEditCopy();
   bool ShowsImage() const;
 
+  // Marks, measuring and comparing; see view_marks.cpp and view_windows.cpp.
+  void RegisterMarkCommands();
+  void RegisterWindowCommands();
+  ImagePlacement Placement() const;
+  void PaintOverlay(QPainter& painter);
+  void MarksChanged(int changes);
+  void ClearMarks();
+  void KeepMarksOnImage();
+  void UpdateToolCursor(QPoint at);
+  void ToggleTool(MarkTool tool);
+  void OnCropToNewWindow();
+  void OnCompareWith();
+  void OnNewWindow();
+  // Tells the windows that follow this one where its mouse is, or that it left.
+  void LeadMouse(std::optional<QPoint> viewportPoint);
+  // Tells the windows that follow this one its zoom and scroll.
+  void LeadView();
+  QList<CQUNOView*> Followers() const;
+  static CQUNOView* MakeWindow();
+
   void PrintTo(QPrinter& printer);
   void UpdateScrollBars();
   // Puts plane, read from the store, in the place of the gray plane; the history keeps the old.
@@ -169,6 +247,11 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // This window's image while another window's image is current.
   HeldImage held_;
   std::unique_ptr<ImageHistory> history_;
+  ImageMarks marks_;
+  std::optional<QPoint> pointedPixel_;
+  QString note_;  // how a compared picture came about, while it is shown
+  bool toolCursor_ = false;
+  bool following_ = false;  // taking zoom and scroll from the active window
 };
 
 }  // namespace quno

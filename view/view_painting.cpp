@@ -19,6 +19,7 @@ namespace quno {
 
 void CQUNOView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
+  painter.save();
   painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
   if (ShowsImage() && !zoom_.isActualSize()) {
     painter.scale(zoom_.factor(), zoom_.factor());
@@ -26,6 +27,9 @@ void CQUNOView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.factor() < 1.0);
   }
   OnDraw(painter);
+  painter.restore();
+  // The marks over the image, in screen pixels (view_marks.cpp); printing draws the image alone.
+  PaintOverlay(painter);
 }
 
 void CQUNOView::OnDraw(QPainter& painter) {
@@ -115,6 +119,7 @@ void CQUNOView::resizeEvent(QResizeEvent* event) {
 
 void CQUNOView::scrollContentsBy(int, int) {
   viewport()->update();
+  LeadView();
 }
 
 void CQUNOView::Invalidate() {
