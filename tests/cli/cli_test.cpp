@@ -1274,8 +1274,11 @@ TEST(Help, OperationHelpGivesEveryOptionWithItsDefault) {
                            "--band 最小:最大", "默认 10:100", "傅里叶变换"})
     EXPECT_NE(fourier.out.find(text), std::string::npos) << text;
   const CliRun binarize = RunCli({"binarize", "-h"});
-  for (const char* text : {"--low N", "默认 100", "--high N", "默认 120", "默认 below"})
+  for (const char* text :
+       {"--low N", "默认 100，范围 0..255", "--high N", "默认 120", "默认 below"})
     EXPECT_NE(binarize.out.find(text), std::string::npos) << text;
+  const CliRun classify = RunCli({"classify", "--help"});
+  EXPECT_NE(classify.out.find("默认 2，范围 0..155"), std::string::npos) << classify.out;
 }
 
 }  // namespace
