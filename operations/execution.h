@@ -1,6 +1,6 @@
 // Running an invocation (an operation of the table with the values of its parameters) on an
-// image, by the operation's recipe: what quno-cli does for each input, what the Python module
-// does with numpy planes, and what the program's history replays of a step. No files, no Qt: the
+// image, by the operation's recipe: what quno-cli does for each input, what a binding does with
+// planes it holds, and how a step of the program's history is made again. No files, no Qt: the
 // caller reads the images, and writes or shows what comes back.
 //
 // The call reads the planes where they are and allocates only its result (and the working
