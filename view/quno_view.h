@@ -197,7 +197,6 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   void OnWaveletTransform();
   void OnPatternRecognition();
   void RunDirectOperation(DirectOperation operation);
-  bool SyncGrayPlaneWithStore(std::vector<unsigned char>& result);
   void Invalidate();
 
   // Zoom commands and copying what is shown; see view_zoom.cpp.
@@ -238,8 +237,6 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
-  // The result plane of the direct commands, kept between clicks.
-  std::vector<unsigned char> directResult_;
   QSize scrollSize_;  // the image's size; the scroll range is its zoomed size
   ViewZoom zoom_;
   PixelReadout* readout_ = nullptr;

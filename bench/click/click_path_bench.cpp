@@ -75,11 +75,14 @@ Window& TheWindow() {
   return *theWindow;
 }
 
+// Each click with its repaint ("repaint:1"), and without it ("repaint:0": the command or button
+// alone, what the store, the planes and the history cost).
 void BM_ClickDilation(benchmark::State& state) {
   Window& window = TheWindow();
+  const bool repaint = state.range(0) != 0;
   for (auto _ : state) {
     window.view->OnCommand(quno::res::ID_DILATION);
-    window.Paint();
+    if (repaint) window.Paint();
   }
 }
 
@@ -102,12 +105,13 @@ void BM_KernelDilation(benchmark::State& state) {
 // click shows the same picture.
 void BM_ClickBinarize(benchmark::State& state) {
   Window& window = TheWindow();
+  const bool repaint = state.range(0) != 0;
   quno::CBinaryDlg dialog(window.view.get());
   window.view->RecordDialog(dialog);
   dialog.Create(window.view.get());
   for (auto _ : state) {
     dialog.SendCommand(quno::res::IDC_BINARY_RUN);
-    window.Paint();
+    if (repaint) window.Paint();
   }
   dialog.DestroyWindow();
 }
@@ -123,10 +127,20 @@ void BM_KernelBinarize(benchmark::State& state) {
 
 // Dilation of the same image again and again turns it white after a few hundred clicks; the
 // numbers do not depend on the samples (the kernel takes the same time on any input).
-BENCHMARK(BM_ClickDilation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClickDilation)
+    ->ArgName("repaint")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelDilation)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClickBinarize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClickBinarize)
+    ->ArgName("repaint")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_KernelBinarize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
