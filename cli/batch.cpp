@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 
+#include "cli/input_order.h"
 #include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
@@ -38,6 +42,14 @@ struct Product {
   QString warning;                  // a line for standard error; the result is still written
 };
 
+// What became of one input, told in the order of the inputs once its work is done.
+struct Outcome {
+  QString warning;  // told first
+  QString problem;  // why the input failed; empty when it succeeded
+  // What goes to standard output when the input succeeded: a table without -o, the threshold.
+  QByteArray standardOutput;
+};
+
 // Reads an image file; a reader short of memory is a failure of that file, not the end of the run.
 bool ReadInputFile(const QString& path, bmp::Image& image, QString& error) {
   try {
@@ -63,10 +75,11 @@ class Progress {
   }
   ~Progress() { Clear(); }
 
-  void Show(qsizetype done, const QString& input) {
+  // The inputs finished, and the first one still at work (or waiting) in their order.
+  void Show(qsizetype finished, const QString& input) {
     if (!shown_) return;
     Clear();
-    Print(stderr, QStringLiteral("[%1/%2] %3").arg(done + 1).arg(total_).arg(input));
+    Print(stderr, QStringLiteral("[%1/%2] %3").arg(finished).arg(total_).arg(input));
     std::fflush(stderr);
     onScreen_ = true;
   }
@@ -82,6 +95,23 @@ class Progress {
   bool onScreen_ = false;
 };
 
+// How many inputs are worked on at once: -j, else as many as the hardware runs threads at once
+// (those the process may use), never more than there are inputs.
+int JobThreads(int asked, qsizetype inputs) {
+  const int threads = asked > 0 ? asked : std::max(1, QThread::idealThreadCount());
+  return static_cast<int>(std::clamp<qsizetype>(inputs, 1, threads));
+}
+
+// While several inputs are at work, each one's kernels run on its share of the hardware's
+// threads (one thread each for a batch of many inputs): the whole inputs, their reading and
+// writing included, keep the cores busy, and the kernels' threads do not multiply with the jobs.
+// A QUNO_THREADS the user set stays as it is. Before the first kernel, which reads it once.
+void ShareThreadsWithKernels(int jobs) {
+  if (jobs <= 1 || !qEnvironmentVariableIsEmpty("QUNO_THREADS")) return;
+  const int share = std::max(1, QThread::idealThreadCount() / jobs);
+  qputenv("QUNO_THREADS", QByteArray::number(share));
+}
+
 class Batch {
  public:
   explicit Batch(const Invocation& invocation)
@@ -96,12 +126,20 @@ class Batch {
     if (!Plan(inputs, jobs)) return kUsageError;
     if (!ReadExtraImages()) return kSomeFailed;
     progress_.Start(jobs.size());
-    for (qsizetype done = 0; done < jobs.size(); ++done) {
-      progress_.Show(done, jobs[done].input);
-      const QString problem = Process(jobs[done]);
-      progress_.Clear();
-      if (!problem.isEmpty()) Fail(jobs[done].input, problem);
-    }
+    const int threads = JobThreads(invocation_.jobs, jobs.size());
+    ShareThreadsWithKernels(threads);
+    RunInInputOrder<Outcome>(
+        static_cast<std::size_t>(jobs.size()), threads,
+        [&](std::size_t i) { return Process(jobs[static_cast<qsizetype>(i)]); },
+        [&](std::size_t i, const Outcome& outcome) {
+          Tell(jobs[static_cast<qsizetype>(i)].input, outcome);
+        },
+        [&](InputsProgress at) {
+          if (at.firstUnfinished < static_cast<std::size_t>(jobs.size()))
+            progress_.Show(static_cast<qsizetype>(at.finished),
+                           jobs[static_cast<qsizetype>(at.firstUnfinished)].input);
+        });
+    progress_.Clear();
     return failures_ == 0 ? kAllSucceeded : kSomeFailed;
   }
 
@@ -180,7 +218,8 @@ class Batch {
 
   // The output folder is made when the first result is written: a batch that writes nothing
   // leaves nothing behind.
-  bool MakeFolder(QString& error) {
+  bool MakeFolder(QString& error) const {
+    std::lock_guard lock(folderMutex_);
     if (!toFolder_ || QDir().mkpath(invocation_.output)) return true;
     error = QStringLiteral("无法建立输出文件夹“%1”").arg(invocation_.output);
     return false;
@@ -203,30 +242,53 @@ class Batch {
     return true;
   }
 
-  // Reads, runs and writes one input; the problem, or an empty text on success.
-  QString Process(const Job& job) {
+  // Reads, runs and writes one input; on any thread, several inputs at once: it writes nothing
+  // but the input's own output file, and what it has to say comes back in the outcome.
+  Outcome Process(const Job& job) const {
+    Outcome outcome;
     bmp::Image image;
-    QString error;
-    if (!ReadInputFile(job.input, image, error)) return error;
-    if (const QString problem = KindProblem(image); !problem.isEmpty()) return problem;
+    if (!ReadInputFile(job.input, image, outcome.problem)) return outcome;
+    outcome.problem = KindProblem(image);
+    if (!outcome.problem.isEmpty()) return outcome;
     Product product;
     try {
       const std::optional<QString> problem = Run(job.input, image, product);
-      if (problem) return *problem;
+      if (problem) {
+        outcome.problem = *problem;
+        return outcome;
+      }
     } catch (const std::bad_alloc&) {
-      return QStringLiteral("内存不足，无法完成该操作");
+      outcome.problem = QStringLiteral("内存不足，无法完成该操作");
+      return outcome;
     }
-    if (!product.warning.isEmpty()) Tell(Sentence(product.warning) + QLatin1Char('\n'));
-    if (!MakeFolder(error)) return error;
-    if (!Write(job, product, error))
-      return QStringLiteral("无法写入“%1”：%2")
-          .arg(job.output.isEmpty() ? QStringLiteral("标准输出") : job.output, error);
-    if (!product.standardOutput.isEmpty()) {
-      progress_.Clear();
-      if (!WriteToStandardOutput((product.standardOutput + QLatin1Char('\n')).toUtf8(), error))
-        return QStringLiteral("无法写入“标准输出”：%1").arg(error);
+    outcome.warning = product.warning;
+    QString error;
+    if (!MakeFolder(error)) {
+      outcome.problem = error;
+      return outcome;
     }
-    return QString();
+    if (operation_.output == OutputKind::Table && job.output.isEmpty()) {
+      outcome.standardOutput = QByteArray::fromStdString(product.table);
+    } else if (!Write(job, product, error)) {
+      outcome.problem = QStringLiteral("无法写入“%1”：%2").arg(job.output, error);
+      return outcome;
+    }
+    if (!product.standardOutput.isEmpty())
+      outcome.standardOutput += (product.standardOutput + QLatin1Char('\n')).toUtf8();
+    return outcome;
+  }
+
+  // What became of an input, told after what became of every input before it.
+  void Tell(const QString& input, const Outcome& outcome) {
+    if (!outcome.warning.isEmpty()) Tell(Sentence(outcome.warning) + QLatin1Char('\n'));
+    if (!outcome.problem.isEmpty()) {
+      Fail(input, outcome.problem);
+      return;
+    }
+    if (outcome.standardOutput.isEmpty()) return;
+    progress_.Clear();
+    if (QString error; !WriteToStandardOutput(outcome.standardOutput, error))
+      Fail(input, QStringLiteral("无法写入“标准输出”：%1").arg(error));
   }
 
   // Of gray and colour images the operation itself says which it takes.
@@ -257,12 +319,10 @@ class Batch {
     return std::nullopt;
   }
 
-  bool Write(const Job& job, const Product& product, QString& error) {
+  bool Write(const Job& job, const Product& product, QString& error) const {
     if (operation_.output == OutputKind::Image)
       return WriteImageFile(job.output, *product.image, error);
-    const QByteArray table = QByteArray::fromStdString(product.table);
-    if (!job.output.isEmpty()) return WriteFileAtomically(job.output, table, error);
-    return WriteToStandardOutput(table, error);
+    return WriteFileAtomically(job.output, QByteArray::fromStdString(product.table), error);
   }
 
   // Standard output may be a file on a full disk too: every write is flushed and checked.
@@ -302,6 +362,7 @@ class Batch {
   std::map<std::string, ImagePlanes> files_;
   Progress progress_;
   bool toFolder_ = false;
+  mutable std::mutex folderMutex_;
   int failures_ = 0;
 };
 

@@ -19,6 +19,7 @@ struct Invocation {
   QStringList inputs;
   QString output;  // -o; empty when not given
   QString format;  // --format; empty when not given
+  int jobs = 0;    // -j: inputs worked on at once; 0 when not given (the hardware's threads)
 };
 
 // Reads the arguments after the program's name. False with the reason in error on a usage

@@ -120,6 +120,9 @@ QString GeneralHelp() {
       {QStringLiteral("--format 格式"),
        QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同；JPEG 和不能写的格式为 bmp）")
            .arg(EndingsText(SavedEndings()))},
+      {QStringLiteral("-j, --jobs N"),
+       QStringLiteral(
+           "同时处理的输入个数（默认为处理器的线程数）；结果、消息和它们的顺序与逐个处理时相同")},
       {QStringLiteral("-h, --help"),
        QStringLiteral("显示帮助；操作 --help 显示该操作的选项和默认值")}};
   text += Columns(common, 2, WidestFirst(common));
@@ -127,7 +130,8 @@ QString GeneralHelp() {
       QStringLiteral(
           "\n输入是图像文件或文件夹（文件夹里扩展名为 %1 的图像）。输出图像的格式由文件名的扩展名"
           "决定：%2；灰度图像保存为 8 位灰度图像。\n"
-          "多个输入时标准错误为终端则显示进度；某个输入失败时给出文件名和原因，其余照常处理。\n"
+          "多个输入时标准错误为终端则显示进度（已完成的输入数）；某个输入失败时给出文件名和原因，其"
+          "余照常处理。\n"
           "输出先写到同一文件夹的临时文件，完整写到磁盘后才替换已有的文件；写入失败（如磁盘已满）时"
           "已有的文件不变。\n\n"
           "退出码：0 全部成功；1 有输入失败；2 用法错误（什么都没有处理）。\n")
@@ -150,7 +154,7 @@ QString OperationHelp(const Operation& operation) {
       rows.append({OptionUsage(option), OptionHelp(option)});
     text += QStringLiteral("\n选项：\n") + Columns(rows, 2, WidestFirst(rows));
   }
-  text += QStringLiteral("\n通用选项 -o、--format、-h 见 quno-cli --help。\n");
+  text += QStringLiteral("\n通用选项 -o、--format、-j、-h 见 quno-cli --help。\n");
   return text;
 }
 
