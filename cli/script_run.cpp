@@ -64,8 +64,8 @@ class ScriptWork final : public BatchWork {
   // Files are named as written; one not absolute is beside the script.
   std::optional<QString> Prepare() override {
     const QDir folder = QFileInfo(path_).absoluteDir();
-    for (const auto& [written, line] : FilesOfScript(script_)) {
-      const QString path = folder.filePath(QFile::decodeName(written.c_str()));
+    for (const NamedFile& file : FilesOfScript(script_)) {
+      const QString path = folder.filePath(Text(file.path));
       bmp::Image image;
       QString error;
       bool read = false;
@@ -74,8 +74,8 @@ class ScriptWork final : public BatchWork {
       } catch (const std::bad_alloc&) {
         error = QString::fromUtf8(kOutOfMemoryText);
       }
-      if (!read) return QStringLiteral("%1：%2: %3").arg(Where(line), path, Sentence(error));
-      files_[written] = std::make_shared<const ImagePlanes>(ImagePlanesOf(image));
+      if (!read) return QStringLiteral("%1：%2: %3").arg(Where(file.line), path, Sentence(error));
+      files_[file.path] = std::make_shared<const ImagePlanes>(ImagePlanesOf(image));
     }
     return std::nullopt;
   }

@@ -496,15 +496,16 @@ std::string QuotedWord(std::string_view word) {
   return quoted + "'";
 }
 
-std::vector<std::pair<std::string, int>> FilesOfScript(const StepScript& script) {
-  std::vector<std::pair<std::string, int>> files;
-  for (const ScriptStep& step : script.steps) {
+std::vector<NamedFile> FilesOfScript(const StepScript& script) {
+  std::vector<NamedFile> files;
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    const ScriptStep& step = script.steps[i];
     for (const ImageReference& reference : ReferencesOf(step)) {
       if (reference.kind != ImageReference::Kind::File) continue;
-      const bool listed = std::any_of(files.begin(), files.end(), [&](const auto& file) {
-        return file.first == reference.file;
+      const bool listed = std::any_of(files.begin(), files.end(), [&](const NamedFile& file) {
+        return file.path == reference.file;
       });
-      if (!listed) files.emplace_back(reference.file, step.line);
+      if (!listed) files.push_back({reference.file, step.line, static_cast<int>(i) + 1});
     }
   }
   return files;

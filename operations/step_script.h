@@ -121,8 +121,14 @@ std::string ShellScriptText(const StepScript& script, const ShellScriptSettings&
 // shell treats specially, else in single quotes.
 std::string QuotedWord(std::string_view word);
 
-// The image files that a script names, in order, each once, with the first line naming it.
-std::vector<std::pair<std::string, int>> FilesOfScript(const StepScript& script);
+// The image files that a script names, in order, each once, with the first step naming it.
+struct NamedFile {
+  std::string path;  // as written
+  int line = 0;      // of the step
+  int step = 0;      // its number, from 1
+  bool operator==(const NamedFile&) const = default;
+};
+std::vector<NamedFile> FilesOfScript(const StepScript& script);
 
 // The result of a script on one input: the last step's (an image or a table), with the numbers
 // that every step chose and its warnings, or the problem of the step that could not run.
