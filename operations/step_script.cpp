@@ -225,7 +225,16 @@ bool HasLineBreak(std::string_view word) {
 class ShellWriter {
  public:
   ShellWriter(const StepScript& script, const ShellScriptSettings& settings)
-      : script_(script), settings_(settings) {
+      : script_(script), settings_(settings), defaultInput_(settings.defaultInput) {
+    // Steps that never read the input (a compositing of files) do not ask for one.
+    readsInput_ =
+        std::any_of(script.steps.begin(), script.steps.end(), [&](const ScriptStep& step) {
+          const std::vector<ImageReference> references = ReferencesOf(step);
+          return std::any_of(references.begin(), references.end(), [&](const ImageReference& r) {
+            return ResolvedReference(script, r).kind == ImageReference::Kind::Input;
+          });
+        });
+    if (!readsInput_ && !defaultInput_) defaultInput_ = std::string();
     // Every step before the last that runs an operation writes its result to a temporary file,
     // whether a later step reads it or not: the script does what the window did.
     for (std::size_t i = 0; i + 1 < script.steps.size(); ++i)
@@ -258,14 +267,17 @@ class ShellWriter {
   // How the script is called; script: how it names itself.
   std::string Usage(const std::string& script) const {
     return "用法：sh " + script +
-           (settings_.defaultInput ? " [输入图像 [输出图像]]" : " 输入图像 [输出图像]");
+           (defaultInput_ ? " [输入图像 [输出图像]]" : " 输入图像 [输出图像]");
   }
 
   void WriteUsage(std::string& text) const {
     AppendLine(text, "#");
     AppendLine(text, Comment(Usage("本脚本")));
-    if (settings_.defaultInput)
-      AppendLine(text, "# 不给输入图像时处理 " + OneLine(QuotedWord(*settings_.defaultInput)) +
+    if (!readsInput_)
+      AppendLine(text, "# 这些步骤不读输入图像（给出的也不用）；不给输出图像时写到 " +
+                           OneLine(QuotedWord(settings_.defaultOutput)) + "。");
+    else if (defaultInput_)
+      AppendLine(text, "# 不给输入图像时处理 " + OneLine(QuotedWord(*defaultInput_)) +
                            "，不给输出图像时写到 " + OneLine(QuotedWord(settings_.defaultOutput)) +
                            "。");
     else
@@ -285,13 +297,13 @@ class ShellWriter {
     } else {
       AppendLine(text, "QUNO_CLI=${QUNO_CLI:-quno-cli}");
     }
-    const std::string usage = "  echo \"" + Usage("$0") + "\" >&2";
-    if (settings_.defaultInput) {
+    const std::string usage = "  printf '%s\\n' \"" + Usage("$0") + "\" >&2";
+    if (defaultInput_) {
       AppendLine(text, "if [ $# -gt 2 ]; then");
       AppendLine(text, usage);
       AppendLine(text, "  exit 2");
       AppendLine(text, "fi");
-      AppendLine(text, "input=" + QuotedWord(*settings_.defaultInput));
+      AppendLine(text, "input=" + QuotedWord(*defaultInput_));
       AppendLine(text, "output=" + QuotedWord(settings_.defaultOutput));
       AppendLine(text, "if [ $# -ge 1 ]; then input=$1; fi");
     } else {
@@ -365,6 +377,8 @@ class ShellWriter {
 
   const StepScript& script_;
   const ShellScriptSettings& settings_;
+  std::optional<std::string> defaultInput_;
+  bool readsInput_ = true;
   bool temporaryFiles_ = false;
   int remade_ = 0;  // the step whose result the last step is, made again into the output
 };
@@ -467,6 +481,15 @@ ImageReference ResolvedReference(const StepScript& script, ImageReference refere
     reference = step.source;
   }
   return reference;
+}
+
+bool ReadsInput(const StepScript& script) {
+  return std::any_of(script.steps.begin(), script.steps.end(), [&](const ScriptStep& step) {
+    const std::vector<ImageReference> references = ReferencesOf(step);
+    return std::any_of(references.begin(), references.end(), [&](const ImageReference& reference) {
+      return ResolvedReference(script, reference).kind == ImageReference::Kind::Input;
+    });
+  });
 }
 
 bool EndsInOperation(const StepScript& script) {

@@ -101,6 +101,9 @@ ScriptText StepScriptText(const StepScript& script);
 // input or a file when that is where such steps lead.
 ImageReference ResolvedReference(const StepScript& script, ImageReference reference);
 
+// Whether a step reads the script's input, directly or through steps that are their source.
+bool ReadsInput(const StepScript& script);
+
 // Whether the last step's result is made by an operation, directly or as the result of an earlier
 // step; a shell script of quno-cli commands can write only such a result.
 bool EndsInOperation(const StepScript& script);

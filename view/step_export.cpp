@@ -61,7 +61,9 @@ class Exporter {
  private:
   // Step k (from 1): its name and what it works on. The reason, when it cannot be written.
   std::optional<QString> AddStep(int k) {
-    const std::optional<StepRecord> record = history_.Record(k - 1);
+    // Kept while the export runs: the identities of the images in sources_ stay theirs.
+    records_.push_back(history_.Record(k - 1));
+    const std::optional<StepRecord>& record = records_.back();
     ScriptStep step;
     step.name = Utf8(NameOf(k, record));
     std::optional<ImageReference> source;
@@ -174,6 +176,7 @@ class Exporter {
   const QString openedFile_;
   // images_[k]: the image shown after step k; images_[0] the image the steps start from.
   std::vector<HistoryImage> images_;
+  std::vector<std::optional<StepRecord>> records_;
   // What each image a step worked on is, by its identity: the steps made from one snapshot.
   std::map<const ImagePlanes*, ImageReference> sources_;
   StepExport result_;

@@ -133,7 +133,7 @@ void CQUNOView::OnExportSteps() {
     if (permissions & QFile::ReadOther) permissions |= QFile::ExeOther;
     QFile::setPermissions(path, permissions);
   }
-  if (!exported.input)
+  if (!exported.input && ReadsInput(exported.script))
     fw::MessageBox(this,
                    m_strFileName.isEmpty()
                        ? QStringLiteral("这个窗口的图像不是从文件打开的：导出的步骤没有默认的"

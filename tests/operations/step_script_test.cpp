@@ -218,7 +218,7 @@ TEST(StepScript, FilesAreTheCallersAndAMissingOneIsAProblem) {
   const ParsedScript parsed =
       ParseStepScript("binarize --method otsu\nmeasure --original /tmp/o.bmp\n@/tmp/o.bmp\n");
   ASSERT_FALSE(parsed.problem);
-  const std::vector<std::pair<std::string, int>> files = {{"/tmp/o.bmp", 2}};
+  const std::vector<NamedFile> files = {{"/tmp/o.bmp", 2, 2}};
   EXPECT_EQ(FilesOfScript(parsed.script), files);
   const auto input = SmallImage();
   const ScriptRun missing = RunStepScript(parsed.script, input, {});
