@@ -92,8 +92,10 @@ class ScriptWork final : public BatchWork {
       product.image = BitmapOf(ImagePlanes(*run.image));
     else
       product.table = run.table;
+    // Beside an image result, as each binarize command of the shell script says it; a table may
+    // go to standard output, which then holds the CSV alone.
     for (const ChosenValue& chosen : run.chosen)
-      if (chosen.name == "threshold")
+      if (chosen.name == "threshold" && run.kind == OutputKind::Image)
         product.standardOutput << QStringLiteral("%1\t%2").arg(path).arg(
             static_cast<int>(chosen.value));
     for (const ScriptProblem& warning : run.warnings)
