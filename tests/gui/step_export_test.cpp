@@ -306,6 +306,36 @@ class StepExportTest : public QObject {
     QVERIFY(messages.texts().isEmpty());
   }
 
+  // A second binarization dialog opened on the thinned image, its "原图像" last: the shown image is
+  // the thinning's result, which the shell script makes again into its output.
+  void endingOnAnEarlierResult() {
+    MessageRecorder messages;
+    Workspace w;
+    const QString coins = CopySample(QStringLiteral("coins.bmp"), QStringLiteral("coins.bmp"));
+    QVERIFY(w.open(coins));
+    const auto binarize = [&](bool restore) {
+      return WorkModal<CBinaryDlg>([&] { w.route(ID_BINARIZE); },
+                                   [restore](CBinaryDlg& dialog) {
+                                     Click(dialog, IDC_BINARY_OTSU);
+                                     Click(dialog, IDC_BINARY_RUN);
+                                     if (restore) Click(dialog, IDC_BINARY_RESTORE);
+                                   });
+    };
+    QVERIFY(binarize(false));
+    w.route(ID_THINNING);
+    QVERIFY(binarize(true));
+    QCOMPARE(w.view->history().stack().index(), 4);
+    const Shown shown = ShownNow();
+    const QString folder = TempDir();
+    const QString script = folder + QStringLiteral("/again.sh");
+    QVERIFY(Export(w, script));
+    QVERIFY(ReadText(script).contains(QStringLiteral("# 即第 2 步的结果，再做一次写到输出：\n")));
+    const Ran ran = Sh(folder, {script});
+    QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
+    QCOMPARE(FileImage(folder + QStringLiteral("/result.bmp")), shown);
+    QVERIFY(messages.texts().isEmpty());
+  }
+
   // The compositing dialog's files are named by their paths; the script asks for no input. A file
   // changed since it was used would give another picture: the export is refused by its step.
   void compositingNamesItsFiles() {
