@@ -71,5 +71,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugins, the TIFF reader, and the fonts of the Chinese texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The Python module (python/CMakeLists.txt) asks for its interpreter and numpy.
+if(QUNO_PYTHON_RECOMMENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", ${QUNO_PYTHON_RECOMMENDS}")
+endif()
 set(CPACK_GENERATOR DEB)
 include(CPack)
