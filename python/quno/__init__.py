@@ -1,24 +1,21 @@
-"""QUNO's image operations on numpy arrays, with the bytes the program shows.
+"""QUNO 的图像操作，用于 numpy 数组，结果与程序显示的逐字节相同。
 
-Every operation of quno-cli is a function of this module under the same name, with "_" for "-"
-(``quno.binarize``, ``quno.to_gray``, ``quno.histogram_2d``), and its options as keyword
-arguments with quno-cli's defaults (``mag_x`` for ``--mag-x``). The functions are made from the
-operations' table that quno-cli reads, so each has a signature, and its help text as docstring.
+quno-cli 的每个操作都是本模块的一个函数，名字相同，"-" 写作 "_"（quno.binarize、quno.to_gray、
+quno.histogram_2d）；它的选项是关键字参数，默认值与 quno-cli 相同（--mag-x 写作 mag_x）。这些函数
+由 quno-cli 所读的同一张操作表生成：help() 显示每个函数的参数和帮助文字。
 
-Images are uint8 arrays: H × W for gray, H × W × 3 (red, green, blue) for colour. An operation
-that makes an image returns a new array; one that makes a table returns a numpy record array
-with the columns of quno-cli's CSV (integers as int64, the other numbers as the 32-bit floats the
-program computed). Another image an operation reads (the compositing background, an original)
-is an array argument too. A problem is raised as ``quno.Error`` (a ValueError) with quno-cli's
-message; a remark on a result made all the same is a ``quno.QunoWarning``.
+图像是 uint8 数组：灰度图像 (高, 宽)，彩色图像 (高, 宽, 3)（R, G, B）。结果为图像的操作返回新的
+数组；结果为表格的操作返回 numpy 记录数组，列与 quno-cli 的 CSV 相同（整数为 int64，其余为程序
+算出的 32 位浮点数）。操作要读的另一幅图像（合成的背景、原图像）也是数组参数。不能处理时抛出
+quno.Error（ValueError 的子类），消息与 quno-cli 相同；结果照样得出、但对输入有提示时给出
+quno.QunoWarning。
 
-The numbers an operation chooses itself (Otsu's threshold, the number of regions, the Hough
-line) are in the result of ``quno.run``; ``quno.otsu_threshold`` and ``quno.otsu`` are there for
-the most common one.
+操作自己选的数（大津法的阀值、区域数、Hough 直线）在 quno.run 的结果中；最常用的大津法另有
+quno.otsu_threshold 和 quno.otsu。
 
     import quno
-    binary = quno.otsu(image)              # 二值化 → 大津法
-    table = quno.regions(binary)           # 特征提取 → 测量: one row per region
+    threshold = quno.otsu_threshold(image)    # image: 灰度图像的 (高, 宽) uint8 数组
+    table = quno.regions(quno.otsu(image))    # 二值化 → 大津法，再测量每个区域的特征
 """
 
 import csv
@@ -33,23 +30,23 @@ from quno._quno import Error
 from quno._quno import operations as _table
 from quno._quno import run as _run
 
-Error.__doc__ = "An operation could not run on the image: quno-cli's message, as it words it."
+Error.__doc__ = "操作不能在这幅图像上运行，或参数不对：消息与 quno-cli 的相同。"
 Error.__module__ = __name__
 
 
 class QunoWarning(UserWarning):
-    """Said of an input, the result made all the same (a Fourier picture of a size that is not a
-    power of two)."""
+    """对输入的提示，结果照样得出（如长和宽不是 2 的次方的傅里叶图像）。"""
 
 
 class Result:
-    """What one operation made of one image.
+    """一个操作对一幅图像的结果。
 
-    image: the result image (array), or None for a table
-    table: the result table (record array), or None for an image
-    chosen: the numbers the operation chose itself, by name ("threshold", "regions", "theta",
-        "rho", "slope", "largest", "smallest")
-    warnings: what was said of the input, the result made all the same
+    image: 结果图像（数组）；结果为表格时为 None
+    table: 结果表格（记录数组）；结果为图像时为 None
+    chosen: 操作自己选的数，按名字："threshold"（大津法的阀值）、"regions"（区域数）、
+        "theta" 和 "rho"（Hough 直线法线的角度和到原点的距离）、"slope"（过已知点直线的斜率）、
+        "largest" 和 "smallest"（扩展亮度范围的最大和最小灰度）
+    warnings: 对输入的提示，结果照样得出
     """
 
     __slots__ = ("operation", "image", "table", "chosen", "warnings")
@@ -207,9 +204,8 @@ def _invoke(description, image, arguments):
 
 
 def run(operation, image, **parameters):
-    """Runs an operation of the table by name ("binarize", "to-gray" or "to_gray") with its
-    parameters as keyword arguments, and returns the whole ``Result``: the image or the table, the
-    numbers the operation chose, its warnings.
+    """按名字运行一个操作（"binarize"、"to-gray" 或 "to_gray"），参数为关键字参数，与同名函数
+    相同；返回整个 Result：图像或表格、操作自己选的数和提示。
 
         quno.run("binarize", image, method="otsu").chosen["threshold"]
     """
@@ -315,12 +311,12 @@ def otsu(image):
 
 
 def otsu_threshold(image):
-    """大津法为灰度图像 image 选的阀值（整数），即程序的状态栏和 quno-cli binarize --method otsu
-    写出的阀值。"""
+    """大津法为灰度图像 image 选的阀值（整数）：二值化对话框的大津法所用、quno-cli binarize
+    --method otsu 写到标准输出的阀值。"""
     return run("binarize", image, method="otsu").chosen["threshold"]
 
 
+# The names of the operations' functions, in the order of the program's menus.
 operations = tuple(_python_name(name) for name in _OPERATIONS)
-"""The names of the operations' functions, in the order of the program's menus."""
 
 __all__ = ["Error", "QunoWarning", "Result", "run", "otsu", "otsu_threshold", *operations]
