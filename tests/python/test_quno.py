@@ -142,6 +142,7 @@ def test_operation_equals_quno_cli(case, images, tmp_path):
         assert made.dtype == np.uint8 and made.flags.c_contiguous
         assert made.shape == expected.shape
         assert np.array_equal(made, expected)
+        assert np.array_equal(description.image, made)
     # quno-cli's remarks (its first words name the input) are the module's warnings.
     expected_warnings = [line.split("”的", 1)[1] for line in cli.stderr.splitlines()]
     assert [str(w.message) for w in said if w.category is quno.QunoWarning] == expected_warnings
@@ -272,12 +273,14 @@ def test_concurrent_calls_give_the_same_bytes(images):
 
 
 def help_options(operation):
-    """quno-cli's options of an operation from its help: name, placeholder and help text."""
+    """An operation's help from quno-cli, and its options by name: placeholder and help text."""
     text = run_cli(operation, "--help").stdout
     options = {}
-    for line in text.split("\n选项：\n", 1)[1].split("\n\n")[0].splitlines() if "\n选项：\n" in text else []:
-        match = re.match(r"\s+--(\S+)(?: (\S+))?\s{2,}(.*)", line)
-        options[match[1]] = (match[2], match[3])
+    if "\n选项：\n" in text:
+        section = text.split("\n选项：\n", 1)[1].split("\n\n")[0]
+        for line in section.splitlines():
+            match = re.match(r"\s+--(\S+)(?: (\S+))?\s{2,}(.*)", line)
+            options[match[1]] = (match[2], match[3])
     return text, options
 
 
