@@ -26,6 +26,7 @@ QLabel* AddPane(QStatusBar* bar, const QString& name, const QString& widestText)
 }  // namespace
 
 ViewStatusPanes::ViewStatusPanes(QStatusBar* bar, QMdiArea* area) : QObject(bar), area_(area) {
+  chosen_ = AddPane(bar, QStringLiteral("chosenNumbers"), QStringLiteral("大津法阈值：255"));
   readout_ = AddPane(bar, QStringLiteral("pixelReadout"),
                      QStringLiteral("x=32767, y=32767  R=255 G=255 B=255"));
   zoom_ = AddPane(bar, QStringLiteral("zoomFactor"), QStringLiteral("3200%"));
@@ -41,9 +42,11 @@ void ViewStatusPanes::follow(CQUNOView* view) {
   connections_.clear();
   view_ = view;
   readout_->setText(view ? view->pixelReadout()->text() : QString());
+  chosen_->setText(view ? view->chosenNumbers() : QString());
   showZoom();
   if (!view) return;
-  connections_ << connect(view->pixelReadout(), &PixelReadout::changed, readout_, &QLabel::setText)
+  connections_ << connect(view, &CQUNOView::chosenNumbersChanged, chosen_, &QLabel::setText)
+               << connect(view->pixelReadout(), &PixelReadout::changed, readout_, &QLabel::setText)
                << connect(view, &CQUNOView::zoomChanged, this, &ViewStatusPanes::showZoom)
                << connect(view, &CQUNOView::imageOpened, this, &ViewStatusPanes::showZoom);
 }

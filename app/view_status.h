@@ -1,5 +1,5 @@
-// The status bar's panes for the active image window: the pixel under the mouse with its value,
-// and the zoom factor.
+// The status bar's panes for the active image window: the numbers its last operation chose, the
+// pixel under the mouse with its value, and the zoom factor.
 #pragma once
 
 #include <QObject>
@@ -20,6 +20,7 @@ class ViewStatusPanes : public QObject {
   // active window.
   ViewStatusPanes(QStatusBar* bar, QMdiArea* area);
 
+  QLabel* chosenPane() const { return chosen_; }
   QLabel* readoutPane() const { return readout_; }
   QLabel* zoomPane() const { return zoom_; }
 
@@ -28,6 +29,7 @@ class ViewStatusPanes : public QObject {
   void showZoom();
 
   QMdiArea* area_;
+  QLabel* chosen_;
   QLabel* readout_;
   QLabel* zoom_;
   QPointer<CQUNOView> view_;

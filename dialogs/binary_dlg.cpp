@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "dialogs/operation_reports.h"
 #include "imagestore/imagestore.h"
 #include "imaging/binarization.h"
+#include "operations/chosen.h"
 #include "operations/gray.h"
 #include "res/binary_dlg_template.h"
 #include "res/refusals.h"
@@ -69,14 +71,16 @@ void CBinaryDlg::OnBinarize() {
           ? static_cast<BinarizationMethod>(m_mode)
           : BinarizationMethod::Above;
   const PlaneView in(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
-  const BinarizeResult used = Binarize(in, {method, m_low, m_high}, m_pOutput.data());
+  const BinarizeParameters parameters{method, m_low, m_high};
+  const BinarizeResult used = Binarize(in, parameters, m_pOutput.data());
   if (method == BinarizationMethod::Between) {
     m_high = used.high;
     UpdateData(false);
   }
   // Otsu's threshold goes into m_low only: edit 1000 keeps its text.
   m_low = used.low;
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+  if (m_snapshot.ShowGray(m_pOutput, m_pView))
+    ReportChosen(m_pView, ChosenByBinarize(parameters, used));
 }
 
 // Inverts what is shown (the last result or the last inversion), not the snapshot.

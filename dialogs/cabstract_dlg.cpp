@@ -1,11 +1,13 @@
 #include "dialogs/cabstract_dlg.h"
 
+#include "dialogs/operation_reports.h"
 #include "framework/invalidate.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/regions.h"
 #include "imaging/shape_report.h"
+#include "operations/chosen.h"
 #include "res/cabstract_dlg_template.h"
 #include "res/refusals.h"
 
@@ -75,6 +77,8 @@ void CCAbstractDlg::OnMeasure() {
   m_minCircularity = circularity.smallest;
   UpdateData(false);
   EnableDlgItem(IDC_ABSTRACT_TABLE, true);
+  ReportChosen(m_pView, ChosenByMeasure(m_regions.regions()));
+  ReportRegions(m_pView, m_regions.regions());
 }
 
 void CCAbstractDlg::OnShowTable() {
@@ -97,7 +101,8 @@ void CCAbstractDlg::OnExtractByCircularity() {
 void CCAbstractDlg::Extract(ExtractionFeature feature, float lower, float upper) {
   if (!EnsureCurrent() || m_regions.count() < 1) return;
   ExtractRegionsByFeature(m_regions.regions(), feature, lower, upper, m_regions.display().data());
-  m_regions.Show(m_regions.display(), m_pView);
+  if (m_regions.Show(m_regions.display(), m_pView))
+    ReportChosen(m_pView, ChosenByExtraction(m_regions.regions(), feature, lower, upper));
   EnableDlgItem(IDC_ABSTRACT_ORIGINAL, true);
 }
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "dialogs/checked_memory.h"
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
+#include "operations/chosen.h"
 #include "res/color_dlg_template.h"
 #include "res/refusals.h"
 
@@ -109,7 +111,8 @@ void CColorDlg::OnClipped(int id) {
 void CColorDlg::OnSaturation() {
   if (!EnsureModel()) return;
   SaturationPicture(m_model, m_pPicture.data());
-  m_snapshot.ShowGray(m_pPicture, m_pView);
+  if (m_snapshot.ShowGray(m_pPicture, m_pView))
+    ReportChosen(m_pView, ChosenBySaturationPicture(m_model));
 }
 
 void CColorDlg::OnHue() {
@@ -117,7 +120,8 @@ void CColorDlg::OnHue() {
   UpdateData(true);
   if (!EnsureModel()) return;
   HuePicture(m_model, m_nRefR, m_nRefG, m_nRefB, m_pPicture.data());
-  m_snapshot.ShowGray(m_pPicture, m_pView);
+  if (m_snapshot.ShowGray(m_pPicture, m_pView))
+    ReportChosen(m_pView, ChosenByHuePicture({m_nRefR, m_nRefG, m_nRefB}));
 }
 
 // Every click starts from the model of the snapshot, so that clicks do not accumulate. The planes

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/operation_reports.h"
 #include "drawing/histogram_plot.h"
 #include "imaging/histogram.h"
+#include "operations/chosen.h"
 #include "res/hist_dlg_template.h"
 #include "res/refusals.h"
 
@@ -89,8 +91,10 @@ void CHistDlg::OnBrightness() {
 
 void CHistDlg::OnStretch() {
   if (!EnsureCurrentSnapshot()) return;
-  Stretch(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), m_pOutput.data());
+  const PlaneView in(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
+  Stretch(in, m_pOutput.data());
   ShowOutput();
+  ReportChosen(m_pView, ChosenByStretch(in));
 }
 
 // The equalization pumps no messages while it runs: the wait text is painted at once, before it
@@ -106,6 +110,8 @@ void CHistDlg::OnEqualize() {
                       m_snapshot.ysize(), m_hist.data());
   }
   ShowOutput();
+  ReportChosen(m_pView, ChosenByEqualize(
+                            PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize())));
   SetDlgItemText(IDC_HIST_WAIT, QString());
 }
 

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
 #include "imaging/recognition.h"
 #include "imaging/shape_report.h"
+#include "operations/chosen.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/refusals.h"
 
@@ -63,6 +65,8 @@ void CPatternRecogDlg::OnMeasure() {
   m_sampleCount = count;
   if (count == 0) return;
   EnableClassification(true);
+  ReportChosen(m_pView, ChosenByMeasure(m_regions.regions()));
+  ReportRegions(m_pView, m_regions.regions());
 }
 
 void CPatternRecogDlg::OnShowList() {
@@ -92,7 +96,9 @@ void CPatternRecogDlg::OnClassify() {
                                             choice);
                  }));
   PaintClassification(m_regions.regions(), classification, m_regions.display().data());
-  m_regions.Show(m_regions.display(), m_pView);
+  if (!m_regions.Show(m_regions.display(), m_pView)) return;
+  ReportChosen(m_pView, ChosenByClassification(classification));
+  ReportClasses(m_pView, m_regions.regions(), classification);
 }
 
 }  // namespace quno

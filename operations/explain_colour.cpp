@@ -9,6 +9,7 @@
 #include "imaging/colour_transform.h"
 #include "imaging/extended_arithmetic.h"
 #include "imaging/truncation.h"
+#include "operations/chosen.h"
 #include "operations/explain.h"
 #include "operations/explain_text.h"
 
@@ -148,10 +149,9 @@ class ColourPictureExplainer : public ColourModelExplainer {
  public:
   ColourPictureExplainer(ColourView in, ColourPicture picture, const HueReference& reference)
       : ColourModelExplainer(in), picture_(picture), reference_(reference) {
-    for (const int s : model().sat) {
-      lowest_ = std::min(lowest_, s);
-      highest_ = std::max(highest_, s);
-    }
+    const SaturationRange range = SaturationRangeOf(model());
+    lowest_ = range.lowest;
+    highest_ = range.highest;
     referenceHue_ = ReferenceHue(static_cast<unsigned char>(reference.red),
                                  static_cast<unsigned char>(reference.green),
                                  static_cast<unsigned char>(reference.blue));

@@ -10,6 +10,7 @@
 #include "imaging/centred_grid.h"
 #include "imaging/geometric_mapping.h"
 #include "imaging/hough.h"
+#include "operations/chosen.h"
 #include "operations/explain.h"
 #include "operations/explain_text.h"
 
@@ -280,9 +281,7 @@ class HoughExplainer : public PlaneExplainer {
     peak_ = detail::StrongestHoughLine(in.samples, in.xsize, in.ysize);
     cos_ = std::cos(HoughRadians(peak_.theta));
     sin_ = std::sin(HoughRadians(peak_.theta));
-    for (int y = 0; y < in.ysize; ++y)
-      for (int x = 0; x < in.xsize; ++x)
-        if (At(x, y) == 255 && Distance(x, y) == peak_.rho) ++votes_;
+    votes_ = HoughVotes(in, peak_);
   }
 
  protected:

@@ -48,6 +48,13 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   RegisterImageCommands();
   RegisterViewCommands();
   readout_ = new PixelReadout(this);
+  // What the operations reported was of the image before.
+  connect(this, &CQUNOView::imageOpened, this, [this] {
+    SetChosen(QString());
+    regions_.reset();
+    outlined_ = -1;
+    emit regionResultsChanged();
+  });
 }
 
 CQUNOView::~CQUNOView() {
@@ -115,8 +122,10 @@ bool CQUNOView::OnCommand(int id) {
   OnActivateView();
   if (id == res::ID_EDIT_UNDO || id == res::ID_EDIT_REDO) return commands_.dispatch(id);
   history_->Begin(CommandName(id));
+  CommandStarts();
   commands_.dispatch(id);
   history_->End();
+  CommandEnded();
   return true;
 }
 
@@ -142,6 +151,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
   dialog.SetCommandObserver([this, &dialog, modeless](int id, bool starting) {
     if (!starting) {
       history_->End();
+      CommandEnded();
       // A dialog may have loaded another file (compositing): the title names it.
       RetitleFromStore();
       return;
@@ -152,6 +162,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
       OnActivateView();
     }
     history_->Begin(dialog.GetDlgItemText(id));
+    CommandStarts();
   });
 }
 
@@ -188,6 +199,7 @@ void CQUNOView::AfterUndoOrRedo() {
   if (GetXSize() > 0 && GetYSize() > 0 && QSize(GetXSize(), GetYSize()) != scrollSize_)
     FitToImage(GetXSize(), GetYSize());
   RetitleFromStore();
+  SetChosen(QString());
   Invalidate();
 }
 

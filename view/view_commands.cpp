@@ -19,6 +19,7 @@
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
 #include "imaging/imaging.h"
+#include "operations/chosen.h"
 #include "res/refusals.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -138,6 +139,8 @@ void CQUNOView::RunDirectOperation(void (*operation)(const unsigned char*, unsig
 
 void CQUNOView::OnThinning() {
   RunDirectOperation(&Thinning);
+  if (PictureChangedInCommand())
+    ReportChosen(QString::fromStdString(ChosenByThinning(PlaneView(m_pImage, m_xsize, m_ysize))));
 }
 void CQUNOView::OnMovingAverage() {
   RunDirectOperation(&MovingAverage);

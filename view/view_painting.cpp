@@ -26,6 +26,9 @@ void CQUNOView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.factor() < 1.0);
   }
   OnDraw(painter);
+  if (!m_bLoaded) return;
+  PaintRegionOutline(painter);
+  PaintPixelValues(painter);
 }
 
 void CQUNOView::OnDraw(QPainter& painter) {
