@@ -13,6 +13,7 @@
 #include "app/child_frame.h"
 #include "app/looks.h"
 #include "app/recent_files.h"
+#include "app/results_window.h"
 #include "app/settings.h"
 #include "app/view_status.h"
 #include "framework/menu_bar.h"
@@ -51,6 +52,7 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
   createActions();
   createToolBar();
   createStatusBar();
+  createDockWindows();
   // The stored look is the one the radio mark shows, so it is also the one the user sees.
   ApplyLook(m_look);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
@@ -68,6 +70,7 @@ CMainFrame::~CMainFrame() {
   // are among them.
   mdiArea_->disconnect(this);
   toolBar_->disconnect(this);
+  results_->disconnect(this);
   for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
@@ -104,6 +107,7 @@ void CMainFrame::createActions() {
       action->setCheckable(true);
       action->setChecked(true);
     }
+    if (id == res::ID_VIEW_RESULTS) action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
     addAction(action);  // shortcuts work whichever menu is shown
   }
@@ -144,6 +148,20 @@ void CMainFrame::createStatusBar() {
                                12);
     statusBar()->addPermanentWidget(indicator);
   }
+}
+
+// Docked at the right, hidden until there is something to show in them.
+void CMainFrame::createDockWindows() {
+  results_ = new ResultsWindow(mdiArea_, this);
+  addDockWidget(Qt::RightDockWidgetArea, results_);
+  results_->hide();
+  commands_.on(res::ID_VIEW_RESULTS, [this] { toggleDock(results_); });
+  connect(results_, &QDockWidget::visibilityChanged, this, [this] { updateCommandStates(); });
+}
+
+void CMainFrame::toggleDock(QDockWidget* dock) {
+  dock->setVisible(dock->isHidden());
+  if (dock->isVisible()) dock->raise();
 }
 
 CQUNOView* CMainFrame::activeView() const {
@@ -203,6 +221,7 @@ void CMainFrame::updateCommandStates() {
   updateHistoryActions(view);
   if (toolBar_) action(res::ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
   action(res::ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+  if (results_) action(res::ID_VIEW_RESULTS)->setChecked(!results_->isHidden());
 }
 
 // "撤销" and "重做" name the step they would undo or redo, and are enabled only when there is one.

@@ -16,12 +16,12 @@ std::string Cell(Number value) {
   return std::string(buffer, end);
 }
 
-std::string Joined(const std::vector<std::string>& header,
-                   const std::vector<std::vector<std::string>>& rows, char separator) {
+std::string CommaSeparated(const std::vector<std::string>& header,
+                           const std::vector<std::vector<std::string>>& rows) {
   std::string text;
   const auto line = [&](const std::vector<std::string>& fields) {
     for (std::size_t k = 0; k < fields.size(); ++k) {
-      if (k > 0) text += separator;
+      if (k > 0) text += ',';
       text += fields[k];
     }
     text += '\n';
@@ -73,11 +73,7 @@ const char* FeatureTitle(int feature) {
 }  // namespace
 
 std::string ResultTable::Csv() const {
-  return Joined(csvHeader, cells, ',');
-}
-
-std::string ResultTable::Tsv() const {
-  return Joined(header, cells, '\t');
+  return CommaSeparated(csvHeader, cells);
 }
 
 ResultTable RegionTable(const RegionMeasurement& regions) {

@@ -21,8 +21,6 @@ struct ResultTable {
 
   // The header quno-cli writes, then the rows, fields separated by commas.
   std::string Csv() const;
-  // The header of the window, then the rows, fields separated by tabs, as the clipboard takes it.
-  std::string Tsv() const;
 };
 
 // The regions in their order, numbered from 0; the area as a whole number of samples.

@@ -41,6 +41,8 @@ fw::MenuItem ZoomPopup() {
                              Cmd(ID_VIEW_ZOOM_OUT, "缩小(&O)\tCtrl+-"),
                              Cmd(ID_VIEW_ACTUAL_SIZE, "实际大小(&A)\tCtrl+0"),
                              Cmd(ID_VIEW_FIT_WINDOW, "适合窗口(&F)"),
+                             Sep(),
+                             Cmd(ID_VIEW_RESULTS, "结果(&R)"),
                          });
 }
 

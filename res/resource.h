@@ -72,6 +72,9 @@ constexpr int ID_VIEW_ZOOM_IN = 32820;
 constexpr int ID_VIEW_ZOOM_OUT = 32821;
 constexpr int ID_VIEW_ACTUAL_SIZE = 32822;
 constexpr int ID_VIEW_FIT_WINDOW = 32823;
+// The results window and the pixel calculation panel ("查看").
+constexpr int ID_VIEW_RESULTS = 32824;
+constexpr int ID_VIEW_EXPLAIN = 32825;
 
 // Strings.
 constexpr int IDP_OLE_INIT_FAILED = 100;

@@ -35,6 +35,7 @@ const std::unordered_map<int, const char*>& Table() {
       {ID_VIEW_ZOOM_OUT, "缩小显示图像\n缩小"},
       {ID_VIEW_ACTUAL_SIZE, "按实际大小显示图像（一个像素对一个屏幕像素）\n实际大小"},
       {ID_VIEW_FIT_WINDOW, "缩放图像使其整个显示在窗口中\n适合窗口"},
+      {ID_VIEW_RESULTS, "显示或隐藏测量的区域和分类的表\n结果"},
       // Prompts of the framework's commands.
       {ID_FILE_NEW, "创建新文档\n新建"},
       {ID_FILE_OPEN, "打开现有文档\n打开"},

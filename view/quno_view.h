@@ -82,7 +82,7 @@ class CQUNOView : public QAbstractScrollArea,
   // operation chose, shown until a command changes the picture, and the regions last measured in
   // this window with their table.
   const QString& chosenNumbers() const { return chosen_; }
-  const RegionResults* regionResults() const { return regions_.get(); }
+  std::shared_ptr<const RegionResults> regionResults() const { return regions_; }
   // Outlines region r of the results over the image (-1: none).
   void OutlineRegion(int region);
   int outlinedRegion() const { return outlined_; }
