@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -182,10 +183,15 @@ CChildFrame* CMainFrame::addChild(CQUNOView* view) {
   auto* child = new CChildFrame;
   child->setWidget(view);
   mdiArea_->addSubWindow(child);
-  const auto retitle = [child](const QString& title) { child->setWindowTitle(title); };
+  // "[*]" is where Qt shows the "*" of a modified window.
+  const auto retitle = [child](const QString& title) {
+    child->setWindowTitle(title + QStringLiteral("[*]"));
+  };
   retitle(view->GetDocument()->GetTitle());
   connect(view->GetDocument(), &CQUNODoc::titleChanged, child, retitle);
   connect(view->GetDocument(), &CQUNODoc::titleChanged, this, [this] { updateTitle(); });
+  connect(view->GetDocument(), &CQUNODoc::modifiedChanged, child, &QWidget::setWindowModified);
+  connect(view->GetDocument(), &CQUNODoc::modifiedChanged, this, [this] { updateTitle(); });
   connect(&view->history().stack(), &QUndoStack::indexChanged, this,
           [this] { updateCommandStates(); });
   connect(child, &QObject::destroyed, this, [this] {
@@ -293,11 +299,23 @@ void CMainFrame::OnApplicationLook(int id) {
 QString CMainFrame::title() const {
   const QString app = res::LoadString(res::AFX_IDS_APP_TITLE);
   CQUNOView* view = activeView();
-  return view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app;
+  return view ? QStringLiteral("%1 - %2[*]").arg(app, view->GetDocument()->GetTitle()) : app;
 }
 
 void CMainFrame::updateTitle() {
+  CQUNOView* view = activeView();
   setWindowTitle(title());
+  setWindowModified(view && view->GetDocument()->IsModified());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  for (CQUNOView* view : views()) {
+    if (!view->SaveModified()) {
+      event->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

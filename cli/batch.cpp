@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
+#include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
 
 namespace quno::cli {
@@ -23,6 +25,16 @@ void Print(std::FILE* stream, const QString& text) {
 QString Sentence(QString reason) {
   if (!reason.endsWith(QStringLiteral("。"))) reason += QStringLiteral("。");
   return reason;
+}
+
+// Reads an image file; a reader short of memory is a failure of that file, not the end of the run.
+bool ReadInputFile(const QString& path, bmp::Image& image, QString& error) {
+  try {
+    return ReadImageFile(path, image, error);
+  } catch (const std::bad_alloc&) {
+    error = QString::fromUtf8(kOutOfMemoryText);
+  }
+  return false;
 }
 
 // One input and where its result goes (empty: standard output).
@@ -102,8 +114,14 @@ class Batch {
 
   // Where each result goes. False after a usage error.
   bool Plan(const QStringList& inputs, QList<Job>& jobs) {
-    const QString& output = invocation_.output;
     const bool table = operation_.output == OutputKind::Table;
+    // "-o -" is standard output, where a table goes without -o too; an image never goes there.
+    const bool toStandardOutput = invocation_.output == QLatin1String("-");
+    if (toStandardOutput && !table)
+      return UsageError(
+          QStringLiteral("%1 的结果是图像，不能写到标准输出（-o -）；请用 -o 给出输出文件")
+              .arg(OperationName()));
+    const QString output = toStandardOutput ? QString() : invocation_.output;
     toFolder_ =
         toFolder_ || inputs.size() > 1 ||
         (!output.isEmpty() && (output.endsWith(QLatin1Char('/')) || QFileInfo(output).isDir()));
@@ -164,7 +182,7 @@ class Batch {
       const QString path = arguments_.File(option.name);
       bmp::Image image;
       QString error;
-      if (!ReadImageFile(path, image, error)) {
+      if (!ReadInputFile(path, image, error)) {
         Tell(QStringLiteral("quno-cli: %1: %2\n").arg(path, Sentence(error)));
         return false;
       }
@@ -177,7 +195,7 @@ class Batch {
   QString Process(const Job& job) {
     bmp::Image image;
     QString error;
-    if (!ReadImageFile(job.input, image, error)) return error;
+    if (!ReadInputFile(job.input, image, error)) return error;
     if (const QString problem = KindProblem(image); !problem.isEmpty()) return problem;
     Product product;
     try {
@@ -195,10 +213,12 @@ class Batch {
     if (!product.warning.isEmpty()) Tell(Sentence(product.warning) + QLatin1Char('\n'));
     if (!MakeFolder(error)) return error;
     if (!Write(job, product, error))
-      return QStringLiteral("无法写入“%1”：%2").arg(job.output, error);
+      return QStringLiteral("无法写入“%1”：%2")
+          .arg(job.output.isEmpty() ? QStringLiteral("标准输出") : job.output, error);
     if (!product.standardOutput.isEmpty()) {
       progress_.Clear();
-      Print(stdout, product.standardOutput + QLatin1Char('\n'));
+      if (!WriteToStandardOutput((product.standardOutput + QLatin1Char('\n')).toUtf8(), error))
+        return QStringLiteral("无法写入“标准输出”：%1").arg(error);
     }
     return QString();
   }
@@ -220,9 +240,17 @@ class Batch {
       return WriteImageFile(job.output, *product.image, error);
     const QByteArray table = QByteArray::fromStdString(product.table);
     if (!job.output.isEmpty()) return WriteFileAtomically(job.output, table, error);
-    std::fwrite(table.constData(), 1, static_cast<std::size_t>(table.size()), stdout);
-    std::fflush(stdout);
-    return true;
+    return WriteToStandardOutput(table, error);
+  }
+
+  // Standard output may be a file on a full disk too: every write is flushed and checked.
+  static bool WriteToStandardOutput(const QByteArray& bytes, QString& error) {
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
+      return true;
+    error = WriteProblemText(errno == ENOSPC || errno == EDQUOT ? FileProblem::DiskFull
+                                                                : FileProblem::Other);
+    return false;
   }
 
   bool UsageError(const QString& message) {

@@ -9,7 +9,7 @@ class QWidget;
 namespace quno::fw {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
 
 struct MessageRequest {
   QString text;
@@ -27,11 +27,20 @@ void MessageBox(QWidget* parent, const QString& text, MessageIcon icon = Message
 // Asks a question in a modal box with Yes and No buttons; true for Yes.
 bool AskYesNo(QWidget* parent, const QString& text, const QString& caption = {});
 
+// Asks whether to save changes before they are lost, with the buttons "保存", "不保存" and
+// "取消" (also Escape and the box's close button).
+enum class SaveChoice { Save, Discard, Cancel };
+SaveChoice AskSaveChanges(QWidget* parent, const QString& text, const QString& caption = {});
+
 // While a hook is installed, MessageBox and AskYesNo hand their request to the hook instead of
 // showing a box. A hooked question is answered by the answer hook, or No when there is none.
 using MessageHook = std::function<void(const MessageRequest&)>;
 void SetMessageHook(MessageHook hook);
 using AnswerHook = std::function<bool(const MessageRequest&)>;
 void SetAnswerHook(AnswerHook hook);
+// A hooked save question is answered by the save answer hook, or Cancel (nothing is lost) when
+// there is none.
+using SaveAnswerHook = std::function<SaveChoice(const MessageRequest&)>;
+void SetSaveAnswerHook(SaveAnswerHook hook);
 
 }  // namespace quno::fw

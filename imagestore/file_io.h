@@ -1,7 +1,7 @@
-// Whole-file reads and writes for the image store, with the system's reason when they fail. Only
-// regular files are read or replaced: a device or a FIFO is refused before a byte moves, so that
-// /dev/zero cannot fill the memory, a FIFO cannot block the program and saving cannot turn a
-// device node into a file. Paths are in the file system's encoding.
+// Whole-file reads and writes for the image store and quno-cli, with the system's reason when they
+// fail. Only regular files are read or replaced: a device or a FIFO is refused before a byte
+// moves, so that /dev/zero cannot fill the memory, a FIFO cannot block the program and saving
+// cannot turn a device node into a file. Paths are in the file system's encoding.
 #pragma once
 
 #include <cstddef>

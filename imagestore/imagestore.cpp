@@ -1,5 +1,6 @@
 #include "imagestore/imagestore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -130,6 +131,7 @@ class NoPrompts final : public StorePrompts {
   QString FileToOpen(const QString&) override { return QString(); }
   QString FileToSave(const QString&) override { return QString(); }
   bool SaveWithoutAlpha() override { return false; }
+  bool SaveLossily(const QString&) override { return false; }
   void Tell(const StoreProblem&) override {}
 };
 
@@ -212,6 +214,25 @@ bool SaveCurrentImage(const QString& path) {
   Store& store = TheStore();
   if (store.image.alpha && !Prompts().SaveWithoutAlpha()) return false;
   return Told(SaveImageFile(path));
+}
+
+// Where "保存" proposes to save an image whose file cannot hold it: the same folder and base
+// name, ending in .png.
+QString ExactSavePath(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".png"));
+}
+
+// Asks for a name starting at startPath and saves there: a lossy format only when the user
+// agrees. The saved file becomes the image's file.
+int SaveUnderChosenName(const QString& startPath) {
+  Store& store = TheStore();
+  const QString path = Prompts().FileToSave(startPath);
+  if (path.isEmpty()) return 0;
+  if (SaveFormatOfName(path) == ImageFileFormat::Jpeg && !Prompts().SaveLossily(path)) return 0;
+  if (!SaveCurrentImage(path)) return 0;
+  store.fileName = QFileInfo(path).absoluteFilePath();
+  return 1;
 }
 
 // The display picture over the image's samples. The QImage does not own them; it is dropped
@@ -410,16 +431,18 @@ StoreProblem SaveImageFile(const QString& path) {
 int SaveAs_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
-  const QString path = Prompts().FileToSave(store.fileName);
-  if (path.isEmpty() || !SaveCurrentImage(path)) return 0;
-  store.fileName = QFileInfo(path).absoluteFilePath();
-  return 1;
+  return SaveUnderChosenName(store.fileName);
 }
 
 int Save_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
   if (store.fileName.isEmpty()) return SaveAs_imagefile_bmp();
+  if (!HoldsImageExactly(store.fileName, store.image)) {
+    Prompts().Tell(
+        {StoreProblem::Kind::NotExactInItsFormat, store.fileName, FileProblem::None, {}});
+    return SaveUnderChosenName(ExactSavePath(store.fileName));
+  }
   return SaveCurrentImage(store.fileName) ? 1 : 0;
 }
 

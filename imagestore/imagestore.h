@@ -74,6 +74,12 @@ bool ReadPixel(int x, int y, PixelValue& value);
 // .jpg/.jpeg, .pgm/.ppm; a bitmap for every other name); nonzero on success. A failure is told to
 // the user and leaves any existing file as it was. Only a regular file or a new name is written.
 // When the image's file had an alpha channel, the user is asked first whether to save without it.
+//
+// "保存" writes exactly what is shown. When the image's file is in a format that cannot hold it
+// exactly (HoldsImageExactly: JPEG, GIF or any other ending not written, PGM for colour), the
+// user is told why (StoreProblem::Kind::NotExactInItsFormat) and "保存" goes on as "另存为",
+// proposing the file's folder and base name with the ending .png. "另存为" to a JPEG name asks
+// first (SaveLossily).
 int Save_imagefile_bmp();
 int SaveAs_imagefile_bmp();
 // Writes the current image at path without asking anything: an alpha channel its file had is not

@@ -13,10 +13,13 @@ namespace quno {
 struct StoreProblem {
   enum class Kind {
     None,
-    OutOfMemory,         // a buffer of the store's could not be had
-    CannotOpen,          // a file could not be read or decoded
-    CannotSave,          // a file could not be encoded or written
-    NotWritableAsBitmap  // the image has no bitmap form (a size or a palette a bitmap cannot hold)
+    OutOfMemory,          // a buffer of the store's could not be had
+    CannotOpen,           // a file could not be read or decoded
+    CannotSave,           // a file could not be encoded or written
+    NotWritableAsBitmap,  // the image has no bitmap form (a size or a palette a bitmap cannot hold)
+    // "保存" cannot write the image to its own file exactly (a lossy format such as JPEG, a
+    // format that is only read such as GIF, PGM for a colour image) and asks for another name.
+    NotExactInItsFormat
   };
   Kind kind = Kind::None;
   QString path;
@@ -37,6 +40,9 @@ class StorePrompts {
   virtual QString FileToSave(const QString& startPath) = 0;
   // Whether to save an image whose file had an alpha channel without it.
   virtual bool SaveWithoutAlpha() = 0;
+  // Whether to save the image at path in a lossy format (JPEG), so that the file will differ from
+  // what is shown.
+  virtual bool SaveLossily(const QString& path) = 0;
   virtual void Tell(const StoreProblem& problem) = 0;
 
  protected:
@@ -44,7 +50,7 @@ class StorePrompts {
 };
 
 // The prompts the store asks through; null for none: the store then asks nobody (choosers are
-// cancelled, an alpha channel is not given up) and tells nobody.
+// cancelled, an alpha channel is not given up, nothing is saved lossily) and tells nobody.
 void SetStorePrompts(StorePrompts* prompts);
 StorePrompts* GetStorePrompts();
 

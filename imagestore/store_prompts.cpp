@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "framework/file_chooser.h"
@@ -47,44 +48,32 @@ QString SaveFilter() {
   return (FormatFilters() << QStringLiteral("所有文件 (*)")).join(QStringLiteral(";;"));
 }
 
-QString ReadProblemText(FileProblem problem) {
-  switch (problem) {
-    case FileProblem::Missing:
-      return QStringLiteral("文件不存在。");
-    case FileProblem::Folder:
-      return QStringLiteral("这是一个文件夹，不是图像文件。");
-    case FileProblem::NotRegular:
-      return QStringLiteral("不是普通文件。");
-    case FileProblem::NoPermission:
-      return QStringLiteral("没有读取权限。");
-    case FileProblem::TooLarge:
-      return QStringLiteral("文件过大。");
-    default:
-      return QStringLiteral("读取文件时出错。");
-  }
-}
-
-QString WriteProblemText(FileProblem problem) {
-  switch (problem) {
-    case FileProblem::Folder:
-      return QStringLiteral("已有同名的文件夹。");
-    case FileProblem::NotRegular:
-      return QStringLiteral("不是普通文件。");
-    case FileProblem::NoFolder:
-      return QStringLiteral("文件夹不存在。");
-    case FileProblem::NoPermission:
-      return QStringLiteral("没有写入权限。");
-    case FileProblem::FolderNoPermission:
-      return QStringLiteral("文件夹没有写入权限。");
-    case FileProblem::DiskFull:
-      return QStringLiteral("磁盘空间不足。");
-    default:
-      return QStringLiteral("写入文件时出错。");
-  }
-}
-
 QString Reason(const StoreProblem& problem, QString (*fileText)(FileProblem)) {
   return problem.file != FileProblem::None ? fileText(problem.file) : problem.contents;
+}
+
+// The one line that says why "保存" asks for another name, by the format of the file's name.
+QString NotExactText(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const QString asOther = QStringLiteral("请另存为其他格式（建议 PNG）。");
+  if (SaveFormatOfName(path) == ImageFileFormat::Jpeg)
+    return QStringLiteral("JPEG 是有损格式，保存到“%1”的图像将与显示的不同，").arg(name) + asOther;
+  if (SaveFormatOfName(path) == ImageFileFormat::Pgm)
+    return QStringLiteral("PGM 文件只能保存灰度图像，显示的彩色图像不能保存到“%1”，").arg(name) +
+           asOther;
+  if (HasEnding(path, {QStringLiteral("gif")}))
+    return QStringLiteral("QUNO 不能写入 GIF 文件，显示的图像不能保存到“%1”，").arg(name) + asOther;
+  return QStringLiteral("“%1”的扩展名不是 QUNO 能保存的格式，").arg(name) + asOther;
+}
+
+// The filter of the chooser that lists the files of path's format, if one does.
+QString FilterOfName(const QString& path) {
+  for (const QString& filter : FormatFilters()) {
+    const QString patterns = filter.section(QLatin1Char('('), 1).chopped(1);
+    for (const QString& pattern : patterns.split(QLatin1Char(' ')))
+      if (HasEnding(path, {pattern.mid(2)})) return filter;
+  }
+  return QString();
 }
 
 class WindowPrompts final : public StorePrompts {
@@ -105,6 +94,7 @@ class WindowPrompts final : public StorePrompts {
     request.filter = SaveFilter();
     request.defaultSuffix = QStringLiteral("bmp");
     request.startPath = startPath;
+    request.selectedFilter = FilterOfName(startPath);
     return fw::ChooseFile(MessageParent(), request);
   }
 
@@ -112,9 +102,17 @@ class WindowPrompts final : public StorePrompts {
     return fw::AskYesNo(MessageParent(), QStringLiteral("该图像的透明通道不会被保存。是否继续？"));
   }
 
+  bool SaveLossily(const QString&) override {
+    return fw::AskYesNo(MessageParent(),
+                        QStringLiteral("JPEG 是有损格式，保存的图像将与显示的不同。是否继续？"));
+  }
+
   void Tell(const StoreProblem& problem) override {
     if (!problem) return;
-    fw::MessageBox(MessageParent(), StoreProblemText(problem), fw::MessageIcon::Warning);
+    // Saving under another name is a step of "保存", not a failure.
+    const bool why = problem.kind == StoreProblem::Kind::NotExactInItsFormat;
+    fw::MessageBox(MessageParent(), StoreProblemText(problem),
+                   why ? fw::MessageIcon::Information : fw::MessageIcon::Warning);
   }
 };
 
@@ -140,6 +138,8 @@ QString StoreProblemText(const StoreProblem& problem) {
     case StoreProblem::Kind::NotWritableAsBitmap:
       return QStringLiteral("无法保存图像文件“%1”：%2")
           .arg(path, QStringLiteral("该图像无法写成位图文件。"));
+    case StoreProblem::Kind::NotExactInItsFormat:
+      return NotExactText(problem.path);
   }
   return QString();
 }

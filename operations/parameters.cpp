@@ -114,7 +114,7 @@ std::vector<OperationDescription> BuildTable() {
        "二值化",
        "二值化处理：以下、以上、中间或大津法",
        "以下：样本 ≤ 低阀值为 255；以上：样本 ≥ 低阀值为 255；中间：低阀值 ≤ 样本 ≤ 高阀值为 "
-       "255。\n大津法自己选阈值，写到标准输出：每个输入一行，文件名、制表符、阈值。",
+       "255。\n大津法自己选阀值，写到标准输出：每个输入一行，文件名、制表符、阀值。",
        ImageKind::Gray,
        ResultKind::Image,
        {ChoiceOption("method", {"below", "above", "between", "otsu"},

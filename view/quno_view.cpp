@@ -45,6 +45,10 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   });
   history_ = std::make_unique<ImageHistory>(ImageHistory::Window{
       [this](PlaneChange& change) { ExchangePlanes(change); }, [this] { AfterUndoOrRedo(); }});
+  // The window is modified while the image it shows is not its file's.
+  connect(&history_->stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+    if (document_) document_->SetModifiedFlag(!clean);
+  });
   RegisterImageCommands();
   RegisterViewCommands();
   readout_ = new PixelReadout(this);
@@ -131,6 +135,15 @@ bool CQUNOView::OnCommand(int id) {
 
 bool CQUNOView::HoldsCurrentImage() const {
   return storeHolder == this;
+}
+
+CQUNOView* CQUNOView::SetCurrentImageAside() {
+  CQUNOView* holder = storeHolder;
+  if (!holder) return nullptr;
+  holder->held_ = TakeCurrentImage();
+  holder->history_->Detach();
+  storeHolder = nullptr;
+  return holder;
 }
 
 // A window that is first to hold an image takes the store as it finds it (an image loaded

@@ -49,6 +49,10 @@ class CQUNOView : public QAbstractScrollArea,
   void OnActivateView();
   // Whether this window's image is the store's current image.
   bool HoldsCurrentImage() const;
+  // The window whose image is current keeps it aside and the store is left empty, so that a file
+  // can be loaded for a window that is still to be made; activating a window makes its image
+  // current again. Returns the window that held the image, or null.
+  static CQUNOView* SetCurrentImageAside();
 
   // What the window showed, step by step ("撤销", "重做").
   ImageHistory& history() { return *history_; }
@@ -63,6 +67,11 @@ class CQUNOView : public QAbstractScrollArea,
 
   // Opens a named file as "打开" opens a chosen one (command line, recent files).
   bool OpenImageFile(const QString& path);
+
+  // Before the window closes: when its image differs from its file, asks whether to save it
+  // ("保存" / "不保存" / "取消") and saves when told to. False when the window is to stay open:
+  // cancelled, or the save did not happen.
+  bool SaveModified();
 
   // The image column and row under a position of the viewport, scrolling and zoom allowed for.
   QPoint ImagePointAt(QPoint viewportPoint) const;

@@ -1,7 +1,10 @@
 // Opening and saving files in the image view: an open is all or nothing, and the window's planes,
 // size, title and history follow the file that is shown.
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
+#include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
@@ -34,6 +37,8 @@ bool CQUNOView::OpenImageFile(const QString& path) {
   return opened;
 }
 
+// The window now shows its file's image, unmodified; the file opened again is a step that undo
+// takes back to what was shown before.
 bool CQUNOView::AfterImageLoaded() {
   if (!ReadPlanesFromStore()) {
     ReportOutOfMemory(this);
@@ -44,6 +49,7 @@ bool CQUNOView::AfterImageLoaded() {
   // A file re-opened under its old name may have changed size on disk: then it is a new image.
   if (samePath && GetXSize() == m_xsize && GetYSize() == m_ysize) {
     m_bLoaded = true;
+    history_->MarkSaved();
     RetitleFromStore();
     Invalidate();
     emit imageOpened(path);
@@ -59,6 +65,7 @@ bool CQUNOView::AfterImageLoaded() {
   CreateDispDib(this, m_xsize, m_ysize);
   PutImageFileName(path);
   m_bLoaded = true;
+  history_->MarkSaved();
   RetitleFromStore();
   Invalidate();
   emit imageOpened(path);
@@ -94,15 +101,36 @@ bool CQUNOView::ReadPlanesFromStore() {
   return true;
 }
 
-// A save without a file name asks for one, as "另存为" does.
+// A save without a file name, or to a file whose format cannot hold the image exactly, asks for
+// a name, as "另存为" does. The saved file holds what is shown: the window is no longer modified.
 void CQUNOView::OnFileSave() {
-  if (!m_bLoaded) return;
-  if (Save_imagefile_bmp()) RetitleFromStore();
+  if (!m_bLoaded || !Save_imagefile_bmp()) return;
+  history_->MarkSaved();
+  RetitleFromStore();
 }
 
 void CQUNOView::OnFileSaveAs() {
-  if (!m_bLoaded) return;
-  if (SaveAs_imagefile_bmp()) RetitleFromStore();
+  if (!m_bLoaded || !SaveAs_imagefile_bmp()) return;
+  history_->MarkSaved();
+  RetitleFromStore();
+}
+
+bool CQUNOView::SaveModified() {
+  if (!document_ || !document_->IsModified()) return true;
+  // The window asked about is the one in front.
+  if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (QMdiArea* area = subWindow->mdiArea()) area->setActiveSubWindow(subWindow);
+  const QString question = QStringLiteral("是否保存对“%1”的更改？").arg(document_->GetTitle());
+  switch (fw::AskSaveChanges(this, question)) {
+    case fw::SaveChoice::Save:
+      OnCommand(res::ID_FILE_SAVE);
+      return !document_->IsModified();
+    case fw::SaveChoice::Discard:
+      return true;
+    case fw::SaveChoice::Cancel:
+      break;
+  }
+  return false;
 }
 
 // The title names the file that "保存" writes: the current image's, whichever opened it last or

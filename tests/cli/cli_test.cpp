@@ -1,8 +1,9 @@
 // quno-cli run as a user runs it, on a machine without a display: its results against the
 // kernels' own on the sample images, byte for byte; its tables; its refusals with their exit
-// codes; batches over folders; its help.
+// codes; standard output and a full disk; batches over folders; its help.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -178,6 +181,12 @@ class Fixtures {
     const bmp::Image chelsea = ReadImage(QDir(Samples()).filePath("chelsea.bmp"));
     Write("chelsea_gray.bmp",
           GrayBitmap(chelsea.width, chelsea.height, GrayPlaneOf(chelsea).data()));
+    // An Apple icon file under a PNG's name: Qt would read it, but it is not an offered format.
+    QByteArray icon("icns");
+    const QByteArray element = QByteArray("ic07") + QByteArray::fromHex("00000010") + "PNG-ish!";
+    icon += QByteArray::fromHex("00000018") + element;
+    QFile file(dir_.filePath("looks_like.png"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(icon) == icon.size());
   }
 
   void Write(const char* name, const bmp::Image& image) {
@@ -936,6 +945,11 @@ const RefusalCase kRefusals[] = {
      {"composite", "--background", "@chelsea.bmp", "@bluescreen_fore.bmp", "-o", "OUT"},
      1,
      {"bluescreen_fore.bmp", "大小不同"}},
+    {"FormatNotOffered",
+     {"to-gray", "@looks_like.png", "-o", "OUT"},
+     1,
+     {"looks_like.png", "不支持的图像格式。"}},
+    {"ImageToStandardOutput", {"invert", "@coins.bmp", "-o", "-"}, 2, {"-o -", "标准输出"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Refusals, ::testing::ValuesIn(kRefusals),
@@ -953,6 +967,102 @@ TEST(Refusal, LeavesAnExistingOutputAsItWas) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ReadAll(output.toStdString()), "the result of yesterday");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"result.bmp"});
+}
+
+// "-o -" is standard output for a table, as no -o is; no file of that name is made. An image is
+// refused there (a row of the refusals), and makes no file either.
+TEST(Output, DashIsStandardOutputForTables) {
+  const std::string coins = Fixtures::Get().Path("coins.bmp").toStdString();
+  QFile::remove("-");
+  const CliRun toDash = RunCli({"histogram", coins, "-o", "-"});
+  EXPECT_EQ(toDash.exitCode, 0) << toDash.err;
+  EXPECT_EQ(toDash.out, RunCli({"histogram", coins}).out);
+  EXPECT_EQ(toDash.out.rfind("level,count,percent\n", 0), 0u);
+  EXPECT_EQ(RunCli({"invert", coins, "-o", "-"}).exitCode, 2);
+  EXPECT_FALSE(QFileInfo::exists("-"));
+}
+
+// A small file system, mounted for the test and filled to the last block.
+class FullDisk {
+ public:
+  FullDisk() {
+    if (::geteuid() != 0) {
+      why_ = "needs root to mount a tmpfs";
+      return;
+    }
+    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=1m") != 0) {
+      why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+  // Why there is no full disk to test on, or empty.
+  const std::string& unavailable() const { return why_; }
+  QString Path(const char* name) const { return dir_.filePath(name); }
+  // Writes until no block is left.
+  void Fill() const {
+    QFile filler(Path("filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+
+ private:
+  QTemporaryDir dir_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// On a full disk a result is not written: quno-cli exits 1 naming the output and the reason, an
+// old file keeps every byte and nothing new is left behind, for an image replacing an old one, a
+// new image of a few KiB and a new table.
+TEST(Output, AFullDiskFailsAndKeepsTheOldFile) {
+  const FullDisk disk;
+  if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+  QTemporaryDir dir;
+  // 32 x 32 colour in, 8-bit gray out: a result of 2,102 bytes.
+  Plane red(32 * 32), green(32 * 32), blue(32 * 32);
+  for (std::size_t i = 0; i < red.size(); ++i) {
+    red[i] = static_cast<unsigned char>(i * 7);
+    green[i] = static_cast<unsigned char>(i * 13);
+    blue[i] = static_cast<unsigned char>(i * 29);
+  }
+  const std::string small = dir.filePath("small.bmp").toStdString();
+  const std::string smallGray = dir.filePath("small_gray.bmp").toStdString();
+  QString error;
+  ASSERT_TRUE(WriteImageFile(QString::fromStdString(small),
+                             ColourBitmap(32, 32, red.data(), green.data(), blue.data()), error));
+  ASSERT_EQ(RunCli({"to-gray", small, "-o", smallGray}).exitCode, 0);
+  const std::string old = disk.Path("old.bmp").toStdString();
+  ASSERT_EQ(RunCli({"invert", smallGray, "-o", old}).exitCode, 0);
+  const std::string before = ReadAll(old);
+  ASSERT_EQ(before.size(), 2102u);
+  disk.Fill();
+
+  const std::vector<std::vector<std::string>> commands = {
+      {"to-gray", small, "-o", old},
+      {"to-gray", small, "-o", disk.Path("new.bmp").toStdString()},
+      {"histogram", smallGray, "-o", disk.Path("table.csv").toStdString()},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    const std::string& output = command.back();
+    SCOPED_TRACE(output);
+    const CliRun run = RunCli(command);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(output), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("磁盘空间不足"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(old), before);
+    EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(old)).path())
+                  .entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"filler", "old.bmp"}));
+  }
 }
 
 // ---- Batches --------------------------------------------------------------------------------
@@ -1070,6 +1180,20 @@ TEST(Help, ListsEveryOperationOfTheMenus) {
   for (const auto& [title, operations] : menus)
     for (const std::string& operation : operations)
       EXPECT_EQ(menuOf[operation], title) << operation;
+}
+
+// The program's word for a threshold is 阀值, in every help text.
+TEST(Help, SaysThresholdOneWay) {
+  std::string all = RunCli({"--help"}).out;
+  std::istringstream lines(all);
+  std::vector<std::string> operations;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("    ", 0) == 0 && line[4] != ' ')
+      operations.push_back(line.substr(4, line.find(' ', 4) - 4));
+  ASSERT_GT(operations.size(), 30u);
+  for (const std::string& operation : operations) all += RunCli({operation, "--help"}).out;
+  EXPECT_EQ(all.find("阈值"), std::string::npos);
+  EXPECT_NE(all.find("阀值"), std::string::npos);
 }
 
 TEST(Help, OperationHelpGivesEveryOptionWithItsDefault) {

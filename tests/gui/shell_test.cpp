@@ -2,6 +2,7 @@
 // prompts, the About box, the command line and the recent files.
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -289,32 +290,40 @@ class ShellTest : public QObject {
     QCOMPARE(ReadRecentFiles(), w.app->recentFiles());
   }
 
-  void recentFileOpensLikeOpen() {
-    const QString camera = QFileInfo(SamplePath("camera.bmp")).absoluteFilePath();
+  // A recent-file entry opens its file in a window of its own, as a dropped file does: the window
+  // with an unsaved result keeps it, and its undo. With no window open, the entry opens one.
+  void recentFileOpensInAWindowOfItsOwn() {
+    const QString chelsea = QFileInfo(SamplePath("chelsea.bmp")).absoluteFilePath();
     const QString coins = QFileInfo(SamplePath("coins.bmp")).absoluteFilePath();
-    Workspace w({"quno", camera});
-    QVERIFY(w.open(coins));
-    QCOMPARE(w.app->recentFiles(), QStringList({coins, camera}));
+    Workspace w({"quno", coins});
+    QVERIFY(w.open(chelsea));  // in the same window
+    QCOMPARE(w.app->recentFiles(), QStringList({chelsea, coins}));
+    QVERIFY(w.route(res::ID_COLOR_TO_GRAY));
+    const StoreState result = CaptureStore();
+    QCOMPARE(result.type, kGrayImageType);
 
     MessageRecorder messages;
     QVERIFY(w.route(res::ID_FILE_MRU_FILE1 + 1));
     QVERIFY(messages.texts().isEmpty());
-    CQUNOView& v = *w.view;
-    QCOMPARE(v.m_strFileName, camera);
-    QCOMPARE(v.m_xsize, 512);
-    QCOMPARE(GetXSize(), 512);
-    QCOMPARE(v.m_pImage, StoreGray());
-    QCOMPARE(w.app->recentFiles(), QStringList({camera, coins}));
-    QCOMPARE(w.frame->views().size(), 1);
-
-    // With no window open, the entry opens one.
-    CloseAllWindows(w);
-    QVERIFY(w.route(res::ID_FILE_MRU_FILE1 + 1));
-    QCOMPARE(w.frame->views().size(), 1);
+    QCOMPARE(w.frame->views().size(), 2);
     CQUNOView* opened = w.frame->activeView();
-    QVERIFY(opened && opened->m_bLoaded);
+    QVERIFY(opened != w.view);
     QCOMPARE(opened->m_strFileName, coins);
     QCOMPARE(GetXSize(), 384);
+
+    // The first window still shows its result and can undo it.
+    w.frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w.view->parentWidget()));
+    w.view->OnActivateView();
+    QCOMPARE(CaptureStore(), result);
+    QVERIFY(w.view->history().stack().canUndo());
+    QVERIFY(w.frame->action(res::ID_EDIT_UNDO)->isEnabled());
+
+    messages.answerSaveQuestionsWith(fw::SaveChoice::Discard);
+    CloseAllWindows(w);
+    QVERIFY(w.frame->views().isEmpty());
+    QVERIFY(w.route(res::ID_FILE_MRU_FILE1 + 1));
+    QCOMPARE(w.frame->views().size(), 1);
+    QCOMPARE(w.frame->activeView()->m_strFileName, chelsea);
   }
 
   // An entry whose file can no longer be read is told, dropped from the list, and changes nothing.
@@ -346,7 +355,7 @@ class ShellTest : public QObject {
     QVERIFY(view && view->m_bLoaded);
     QCOMPARE(view->m_xsize, 451);
     QCOMPARE(GetImageType(), kColourImageType);
-    QCOMPARE(view->parentWidget()->windowTitle(), QStringLiteral("chelsea.bmp"));
+    QCOMPARE(ShownTitle(view->parentWidget()), QStringLiteral("chelsea.bmp"));
   }
 };
 

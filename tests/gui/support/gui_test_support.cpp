@@ -29,11 +29,13 @@ MessageRecorder::MessageRecorder() {
   InstallStorePrompts();
   fw::SetMessageHook([this](const fw::MessageRequest& request) { texts_.append(request.text); });
   fw::SetAnswerHook([this](const fw::MessageRequest&) { return yes_; });
+  fw::SetSaveAnswerHook([this](const fw::MessageRequest&) { return saveChoice_; });
 }
 
 MessageRecorder::~MessageRecorder() {
   fw::SetMessageHook(nullptr);
   fw::SetAnswerHook(nullptr);
+  fw::SetSaveAnswerHook(nullptr);
 }
 
 FileChooserScript::FileChooserScript(QStringList answers) : answers_(std::move(answers)) {
@@ -247,10 +249,19 @@ StoreState CaptureStore() {
   return state;
 }
 
+QString ShownTitle(const QWidget* window) {
+  QString title = window->windowTitle();
+  return title.replace(QStringLiteral("[*]"),
+                       window->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 ViewState CaptureView(const CQUNOView& v) {
   const QWidget* frame = v.parentWidget() ? v.parentWidget() : &v;
-  return {v.m_bLoaded, v.m_xsize,  v.m_ysize, v.m_strFileName, v.m_pImage,
-          v.m_pRed,    v.m_pGreen, v.m_pBlue, frame->size(),   frame->windowTitle()};
+  return {v.m_bLoaded,   v.m_xsize,
+          v.m_ysize,     v.m_strFileName,
+          v.m_pImage,    v.m_pRed,
+          v.m_pGreen,    v.m_pBlue,
+          frame->size(), frame->windowTitle().remove(QStringLiteral("[*]"))};
 }
 
 Picture GrayPicture(std::vector<unsigned char> gray) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/dialog.h"
+#include "framework/message_box.h"
 #include "imagestore/bmp_codec.h"
 
 namespace quno {
@@ -26,7 +27,7 @@ class CQUNOView;
 namespace quno::testing {
 
 // Records every message box shown while it lives, instead of showing it; questions are answered
-// No unless told otherwise.
+// No, and questions whether to save changes Cancel, unless told otherwise.
 class MessageRecorder {
  public:
   MessageRecorder();
@@ -34,10 +35,12 @@ class MessageRecorder {
   const QStringList& texts() const { return texts_; }
   void clear() { texts_.clear(); }
   void answerQuestionsWith(bool yes) { yes_ = yes; }
+  void answerSaveQuestionsWith(fw::SaveChoice choice) { saveChoice_ = choice; }
 
  private:
   QStringList texts_;
   bool yes_ = false;
+  fw::SaveChoice saveChoice_ = fw::SaveChoice::Cancel;
 };
 
 // Answers the file choosers with the given paths in turn (an empty path cancels).
@@ -157,6 +160,10 @@ struct StoreState {
 };
 StoreState CaptureStore();
 
+// A window's title as its title bar shows it: "[*]" is "*" while the window is modified, nothing
+// otherwise.
+QString ShownTitle(const QWidget* window);
+
 // What a view holds of the image and how its window looks, for "nothing changed" checks.
 struct ViewState {
   bool loaded = false;
@@ -165,7 +172,7 @@ struct ViewState {
   QString fileName;
   std::vector<unsigned char> image, red, green, blue;
   QSize frameSize;
-  QString title;
+  QString title;  // the file it names, without the mark of a modified window
   bool operator==(const ViewState&) const = default;
 };
 ViewState CaptureView(const CQUNOView& view);
