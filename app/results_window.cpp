@@ -7,10 +7,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +54,7 @@ ResultsWindow::ResultsWindow(QMdiArea* area, QWidget* parent)
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->setSortingEnabled(true);
   copy_ = new QPushButton(QStringLiteral("复制"), body);
   copy_->setObjectName(QStringLiteral("resultsCopy"));
@@ -126,9 +129,21 @@ void ResultsWindow::fill() {
     }
   }
   table_->resizeColumnsToContents();
+  fitWidth();
   // Sortable by a click on a column's header; until then the rows keep the table's own order.
   table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
+}
+
+// Wide enough for every column, as far as the frame lets it be.
+void ResultsWindow::fitWidth() {
+  auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+  if (!frame || isFloating()) return;
+  int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < table_->columnCount(); ++c) width += table_->columnWidth(c);
+  const QMargins margins = widget()->layout()->contentsMargins();
+  width += margins.left() + margins.right();
+  frame->resizeDocks({this}, {std::min(width, frame->width() / 2)}, Qt::Horizontal);
 }
 
 void ResultsWindow::selectionChanged() {

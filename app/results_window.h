@@ -35,6 +35,7 @@ class ResultsWindow : public QDockWidget {
  private:
   void follow(CQUNOView* view);
   void fill();
+  void fitWidth();
   void selectionChanged();
 
   QMdiArea* area_;
