@@ -13,10 +13,12 @@
 
 #include "app/child_frame.h"
 #include "app/looks.h"
+#include "app/measurement_docks.h"
 #include "app/recent_files.h"
 #include "app/results_window.h"
 #include "app/settings.h"
 #include "app/view_status.h"
+#include "app/window_menu.h"
 #include "framework/menu_bar.h"
 #include "res/menus.h"
 #include "res/resource.h"
@@ -49,10 +51,12 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
                [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   for (int id = res::ID_VIEW_APPLOOK_WIN_2000; id <= res::ID_VIEW_APPLOOK_WINDOWS_7; ++id)
     commands_.on(id, [this, id] { OnApplicationLook(id); });
+  RegisterWindowArrangement(commands_, mdiArea_);
 
   createActions();
   createToolBar();
   createStatusBar();
+  new MeasurementDocks(this, mdiArea_);
   createDockWindows();
   // The stored look is the one the radio mark shows, so it is also the one the user sees.
   ApplyLook(m_look);
@@ -194,6 +198,7 @@ CChildFrame* CMainFrame::addChild(CQUNOView* view) {
   connect(view->GetDocument(), &CQUNODoc::modifiedChanged, this, [this] { updateTitle(); });
   connect(&view->history().stack(), &QUndoStack::indexChanged, this,
           [this] { updateCommandStates(); });
+  connect(view, &CQUNOView::commandStatesChanged, this, [this] { updateCommandStates(); });
   connect(child, &QObject::destroyed, this, [this] {
     updateMenuBar();
     updateCommandStates();
@@ -218,10 +223,22 @@ void CMainFrame::updateCommandStates() {
   CQUNOView* view = activeView();
   for (QAction* action : actions_.all()) {
     const int id = fw::CommandId(action);
-    bool handled = (view && view->commands().handles(id)) || commands_.handles(id) ||
-                   (application_ && application_->commands().handles(id));
+    // The first target that handles the command says how it shows.
+    const fw::CommandMap* target = nullptr;
+    if (view && view->commands().handles(id))
+      target = &view->commands();
+    else if (commands_.handles(id))
+      target = &commands_;
+    else if (application_ && application_->commands().handles(id))
+      target = &application_->commands();
+    bool handled = target != nullptr;
     if (IsRecentFile(id)) handled = handled && id - res::ID_FILE_MRU_FILE1 < recentFiles_.size();
-    action->setEnabled(handled);
+    const fw::CommandMap::State state = target ? target->state(id) : fw::CommandMap::State{};
+    action->setEnabled(handled && state.enabled);
+    if (state.checked) {
+      action->setCheckable(true);
+      action->setChecked(*state.checked);
+    }
     if (IsLook(id)) action->setChecked(id == m_look);
   }
   updateHistoryActions(view);
@@ -253,6 +270,7 @@ void CMainFrame::updateMenuBar() {
   auto* bar = new fw::MenuBar(this);
   fw::FillMenuBar(bar, image ? res::ImageMenu() : res::MainFrameMenu(), actions_);
   fillRecentFiles(bar);
+  ListWindowsInMenu(bar, actions_, mdiArea_);
   setMenuBar(bar);
 }
 

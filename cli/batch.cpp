@@ -1,7 +1,5 @@
 #include "cli/batch.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -11,6 +9,7 @@
 
 #include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
+#include "imagestore/platform_files.h"
 
 namespace quno::cli {
 
@@ -48,7 +47,7 @@ class Progress {
  public:
   void Start(qsizetype total) {
     total_ = total;
-    shown_ = total > 1 && ::isatty(2);
+    shown_ = total > 1 && platform::StandardErrorIsTerminal();
   }
   ~Progress() { Clear(); }
 
@@ -248,8 +247,9 @@ class Batch {
     const auto size = static_cast<std::size_t>(bytes.size());
     if (std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
       return true;
-    error = WriteProblemText(errno == ENOSPC || errno == EDQUOT ? FileProblem::DiskFull
-                                                                : FileProblem::Other);
+    error = WriteProblemText(platform::ProblemOfErrno(errno) == FileProblem::DiskFull
+                                 ? FileProblem::DiskFull
+                                 : FileProblem::Other);
     return false;
   }
 

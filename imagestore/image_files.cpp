@@ -317,11 +317,18 @@ bool HoldsImageExactly(const QString& path, const bmp::Image& image) {
   }
 }
 
+std::string FileSystemPath(const QString& path) {
+#ifdef _WIN32
+  return path.toStdString();  // UTF-8, which the Win32 side turns into the system's UTF-16
+#else
+  return QFile::encodeName(path).toStdString();
+#endif
+}
+
 bool ReadImageFile(const QString& path, bmp::Image& out, QString& error) {
   // Only regular files: a FIFO would block, a device could fill the memory.
   std::vector<unsigned char> bytes;
-  const FileProblem problem =
-      ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestFile, bytes);
+  const FileProblem problem = ReadWholeFile(FileSystemPath(path), kLargestFile, bytes);
   if (problem != FileProblem::None) {
     error = problem == FileProblem::OutOfMemory ? OutOfMemoryText() : ReadProblemText(problem);
     return false;
@@ -337,8 +344,8 @@ bool WriteImageFile(const QString& path, const bmp::Image& image, QString& error
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(),
-                                             {data, static_cast<std::size_t>(bytes.size())});
+  const FileProblem problem =
+      WriteWholeFile(FileSystemPath(path), {data, static_cast<std::size_t>(bytes.size())});
   if (problem == FileProblem::None) return true;
   error = WriteProblemText(problem);
   return false;

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <span>
+#include <string>
 
 #include "imagestore/bmp_codec.h"
 #include "imagestore/file_io.h"
@@ -56,6 +57,10 @@ bool EncodeImageFile(const bmp::Image& image, ImageFileFormat format, QByteArray
 // name: BMP, PNG, TIFF and PPM hold every image, PGM gray ones; JPEG is lossy, and a name with
 // any other ending (GIF among them) names a format that is not written.
 bool HoldsImageExactly(const QString& path, const bmp::Image& image);
+
+// The path as the whole-file reads and writes take it: in the file system's encoding, UTF-8 on
+// Windows.
+std::string FileSystemPath(const QString& path);
 
 // Reads and decodes a regular file (devices, FIFOs and folders are refused before anything is
 // read, files above 1 GiB as too large).

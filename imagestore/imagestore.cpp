@@ -1,7 +1,6 @@
 #include "imagestore/imagestore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
 #include "imagestore/store_problem.h"
+#include "imaging/plane.h"
 
 namespace quno {
 
@@ -160,8 +160,7 @@ bool Told(const StoreProblem& problem) {
 // Reads and decodes a file into image.
 StoreProblem ReadBitmap(const QString& path, bmp::Image& image) {
   std::vector<unsigned char> bytes;
-  const FileProblem problem =
-      ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestFile, bytes);
+  const FileProblem problem = ReadWholeFile(FileSystemPath(path), kLargestFile, bytes);
   if (problem == FileProblem::OutOfMemory) return OutOfMemory();
   if (problem != FileProblem::None) return {StoreProblem::Kind::CannotOpen, path, problem, {}};
   // Bitmaps go through our own codec, every other format through Qt's readers.
@@ -175,7 +174,7 @@ StoreProblem ReadBitmap(const QString& path, bmp::Image& image) {
 
 // Writes bytes as a whole new file that replaces the target only when complete.
 StoreProblem WriteImageBytes(const QString& path, std::span<const unsigned char> bytes) {
-  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
+  const FileProblem problem = WriteWholeFile(FileSystemPath(path), bytes);
   if (problem != FileProblem::None) return {StoreProblem::Kind::CannotSave, path, problem, {}};
   return {};
 }
@@ -404,6 +403,27 @@ StoreProblem PutColourImage(const unsigned char* red, const unsigned char* green
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
                    const unsigned char* blue) {
   Told(PutColourImage(red, green, blue));
+}
+
+StoreProblem NewGrayImage(int xsize, int ysize, const unsigned char* gray) {
+  std::vector<unsigned char> samples;
+  if (!TryResizePlane(samples, xsize, ysize)) return OutOfMemory();
+  std::copy_n(gray, samples.size(), samples.begin());
+  Replace(GrayBitmap(xsize, ysize, std::move(samples)), QString(), /*anotherImage=*/true);
+  return {};
+}
+
+StoreProblem NewColourImage(int xsize, int ysize, const unsigned char* red,
+                            const unsigned char* green, const unsigned char* blue) {
+  bmp::Image image;
+  image.width = xsize;
+  image.height = ysize;
+  image.bitsPerPixel = kColourImageType;
+  const std::size_t pixels = PlaneSamples(xsize, ysize);
+  if (!TryResize(image.rgb, pixels * 3)) return OutOfMemory();
+  InterleaveColours(red, green, blue, pixels, image.rgb.data());
+  Replace(std::move(image), QString(), /*anotherImage=*/true);
+  return {};
 }
 
 StoreProblem ConvertToGray() {

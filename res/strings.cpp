@@ -36,6 +36,18 @@ const std::unordered_map<int, const char*>& Table() {
       {ID_VIEW_ACTUAL_SIZE, "按实际大小显示图像（一个像素对一个屏幕像素）\n实际大小"},
       {ID_VIEW_FIT_WINDOW, "缩放图像使其整个显示在窗口中\n适合窗口"},
       {ID_VIEW_RESULTS, "显示或隐藏测量的区域和分类的表\n结果"},
+      // Prompts of measuring and comparing.
+      {ID_VIEW_SELECT_RECT,
+       "在图像上拖出一个矩形，查看其中像素的直方图和统计值；拖动控制点调整，Esc 取消\n矩形选择"},
+      {ID_VIEW_LINE_PROFILE, "在图像上画一条直线，查看直线上各像素的值；Esc 取消\n直线剖面"},
+      {ID_EDIT_CROP, "把选中的矩形区域作为新图像在新窗口中打开\n裁剪为新窗口"},
+      {ID_WINDOW_DUPLICATE, "在新窗口中打开所显示图像的副本\n复制到新窗口"},
+      {ID_WINDOW_CASCADE, "以重叠方式排列窗口\n层叠"},
+      {ID_WINDOW_TILE_VERT, "将窗口左右并排排列\n左右平铺"},
+      {ID_WINDOW_TILE_HORZ, "将窗口上下排列\n上下平铺"},
+      {ID_WINDOW_SYNC,
+       "图像大小相同的窗口跟随活动窗口缩放、滚动，并显示鼠标所在的位置\n同步缩放和滚动"},
+      {ID_WINDOW_COMPARE, "显示本窗口图像与另一个同样大小的图像之差的绝对值\n与…比较"},
       // Prompts of the framework's commands.
       {ID_FILE_NEW, "创建新文档\n新建"},
       {ID_FILE_OPEN, "打开现有文档\n打开"},

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Qt-free parts (kernels, BMP codec, and the operations where they exist) and their
+# Builds the Qt-free parts (kernels, BMP codec, the operations, the file functions) and their
 # GoogleTest suites for other platforms and runs them: with MinGW-w64 for Windows under Wine, for
 # aarch64 under qemu-user (long double of 113 bits), and with Clang. Their written-down values
 # show that every platform gives the same bits. Build folders: build-mingw/, build-aarch64/,
@@ -14,6 +14,8 @@ common=(-DCMAKE_BUILD_TYPE=Release -DQUNO_WITH_QT=OFF -DQUNO_BUILD_BENCH=OFF)
 # The Qt-free suites that exist in this checkout.
 qt_free_suites=(imaging_tests bmp_codec_tests)
 if [ -f operations/CMakeLists.txt ]; then qt_free_suites+=(operations_tests); fi
+# The file functions on Win32's own calls: atomic replacement, devices, read-only files.
+qt_free_suites+=(file_io_tests)
 
 # Runs one suite and reads GoogleTest's own summary: Wine exits 0 even when the program crashed.
 run_suite() {

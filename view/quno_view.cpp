@@ -1,7 +1,8 @@
 // The image view: its construction, the commands it routes, its own image while another window's
 // is current, and its history. Files, painting and scrolling, and the mouse are in view_files.cpp,
 // view_painting.cpp and view_mouse.cpp; zoom and printing in view_zoom.cpp and
-// view_printing.cpp; the image commands in view_commands.cpp.
+// view_printing.cpp; the image commands in view_commands.cpp; the selection and the profile line
+// in view_marks.cpp; new windows and linked ones in view_windows.cpp.
 #include "view/quno_view.h"
 
 #include <QMdiArea>
@@ -51,6 +52,8 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   });
   RegisterImageCommands();
   RegisterViewCommands();
+  RegisterMarkCommands();
+  RegisterWindowCommands();
   readout_ = new PixelReadout(this);
   // What the operations reported was of the image before.
   connect(this, &CQUNOView::imageOpened, this, [this] {
@@ -58,6 +61,12 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
     regions_.reset();
     outlined_ = -1;
     emit regionResultsChanged();
+  });
+  // What a compared picture's note says holds only until the picture changes.
+  connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] {
+    if (note_.isEmpty()) return;
+    note_.clear();
+    emit marksChanged();
   });
 }
 
@@ -130,7 +139,13 @@ bool CQUNOView::OnCommand(int id) {
   commands_.dispatch(id);
   history_->End();
   CommandEnded();
+  KeepMarksOnImage();
   return true;
+}
+
+// The marks stay on the image when a command or a step changes its size.
+void CQUNOView::KeepMarksOnImage() {
+  MarksChanged(marks_.fitTo(ShownImageSize()));
 }
 
 bool CQUNOView::HoldsCurrentImage() const {
@@ -167,6 +182,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
       CommandEnded();
       // A dialog may have loaded another file (compositing): the title names it.
       RetitleFromStore();
+      KeepMarksOnImage();
       return;
     }
     if (modeless) {
@@ -213,6 +229,7 @@ void CQUNOView::AfterUndoOrRedo() {
     FitToImage(GetXSize(), GetYSize());
   RetitleFromStore();
   SetChosen(QString());
+  KeepMarksOnImage();
   Invalidate();
 }
 

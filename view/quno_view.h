@@ -5,7 +5,9 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dialogs/operation_reports.h"
@@ -13,6 +15,7 @@
 #include "framework/window_placement.h"
 #include "imagestore/held_image.h"
 #include "view/image_history.h"
+#include "view/image_marks.h"
 #include "view/preconditions.h"
 #include "view/region_results.h"
 #include "view/zoom.h"
@@ -99,6 +102,43 @@ class CQUNOView : public QAbstractScrollArea,
   void ReportRegions(const RegionMeasurement& regions) override;
   void ReportClasses(const RegionMeasurement& regions,
                      const Classification& classification) override;
+  // ---- Measuring and comparing (view_marks.cpp, view_windows.cpp) ----
+  // The selection and the profile line, in image pixels. Commands still work on the whole image;
+  // the marks feed the measurements only. A new image in the window clears them.
+  const ImageMarks& marks() const { return marks_; }
+  void SetSelection(std::optional<QRect> rect);
+  void SetProfileLine(std::optional<QLine> line);
+  // The size and type of the image the window shows, current or held aside; empty and 0 while it
+  // shows none.
+  QSize ShownImageSize() const;
+  int ShownImageType() const;
+  // The shown image's planes: one gray plane for a gray image, red, green and blue for any other.
+  // Read from the store; empty unless the window holds the current image.
+  struct Planes {
+    QSize size;
+    bool colour = false;
+    std::vector<std::vector<unsigned char>> planes;
+    bool empty() const { return planes.empty(); }
+  };
+  Planes ReadShownPlanes() const;
+  // The status bar's words on the marks (the selection's place, size and pixel count, the line's
+  // ends and length) or on how a compared picture came about; empty when there is nothing to say.
+  QString MarksText() const;
+  // Shows planes as a new image without a file, titled title, with a history of its own that
+  // starts here; note stays in the status bar until the image changes. False, with the window as
+  // it was, when memory runs short (the user is told).
+  bool ShowNewImage(const Planes& image, const QString& title, const QString& note = {});
+  // Makes the image windows that the crop, comparison and new-window commands open.
+  static void SetWindowMaker(std::function<CQUNOView*()> maker);
+  // Windows of one image size follow the active one's zoom, scroll and mouse ("同步缩放和滚动").
+  static bool Linked();
+  static void SetLinked(bool linked);
+  // Zoom and scroll as the active window has them.
+  void FollowView(const CQUNOView& leader);
+  // A pixel pointed at elsewhere (the mouse in the window this one follows, a sample of the
+  // profile plot), drawn as a cross; none to hide it.
+  void ShowPointedPixel(std::optional<QPoint> pixel);
+  const std::optional<QPoint>& PointedPixel() const { return pointedPixel_; }
 
   // Image state; which planes are valid is told by the store's image type.
   int m_xsize = 640;
@@ -118,11 +158,19 @@ class CQUNOView : public QAbstractScrollArea,
   void zoomChanged();
   void chosenNumbersChanged(const QString& text);
   void regionResultsChanged();
+  // The selection, the profile line or the status note changed.
+  void marksChanged();
+  // Whether a command of the view is enabled or checked may have changed.
+  void commandStatesChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -182,6 +230,25 @@ class CQUNOView : public QAbstractScrollArea,
   // selected region, the pixel values at high zoom (pixel_values.cpp).
   void PaintRegionOutline(QPainter& painter) const;
   void PaintPixelValues(QPainter& painter) const;
+  // Marks, measuring and comparing; see view_marks.cpp and view_windows.cpp.
+  void RegisterMarkCommands();
+  void RegisterWindowCommands();
+  ImagePlacement Placement() const;
+  void PaintOverlay(QPainter& painter);
+  void MarksChanged(int changes);
+  void ClearMarks();
+  void KeepMarksOnImage();
+  void UpdateToolCursor(QPoint at);
+  void ToggleTool(MarkTool tool);
+  void OnCropToNewWindow();
+  void OnCompareWith();
+  void OnNewWindow();
+  // Tells the windows that follow this one where its mouse is, or that it left.
+  void LeadMouse(std::optional<QPoint> viewportPoint);
+  // Tells the windows that follow this one its zoom and scroll.
+  void LeadView();
+  QList<CQUNOView*> Followers() const;
+  static CQUNOView* MakeWindow();
 
   void PrintTo(QPrinter& printer);
   void UpdateScrollBars();
@@ -210,6 +277,11 @@ class CQUNOView : public QAbstractScrollArea,
   int indexAtCommandStart_ = 0;
   std::shared_ptr<const RegionResults> regions_;
   int outlined_ = -1;
+  ImageMarks marks_;
+  std::optional<QPoint> pointedPixel_;
+  QString note_;  // how a compared picture came about, while it is shown
+  bool toolCursor_ = false;
+  bool following_ = false;  // taking zoom and scroll from the active window
 };
 
 }  // namespace quno
