@@ -1,6 +1,7 @@
 #include "dialogs/col_abstract_dlg.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QPainter>
 
 #include "drawing/histogram_plot.h"
@@ -72,6 +73,10 @@ bool CColAbstractDlg::OnInitDialog() {
   staticFrame(IDC_COLSEG_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);
   });
+  m_readout = new HistogramReadout(staticFrame(IDC_COLSEG_PLOT),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_COLSEG_STATISTICS)),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_COLSEG_POINTED)));
+  ShowStatistics();
   return true;
 }
 
@@ -133,6 +138,12 @@ void CColAbstractDlg::CountChannel(int channel) {
 
 void CColAbstractDlg::Plot() {
   staticFrame(IDC_COLSEG_PLOT)->update();
+  ShowStatistics();
+}
+
+// The statistics of the channel plotted.
+void CColAbstractDlg::ShowStatistics() {
+  if (m_readout) m_readout->Show(m_hist.data(), m_hist.data());
 }
 
 // Painting reads no control: a range that is not a number would otherwise bring up its complaint

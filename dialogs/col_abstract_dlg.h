@@ -3,9 +3,11 @@
 // itself and shows two-dimensional histograms of red against green and against blue.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
+#include "dialogs/histogram_readout.h"
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/colour.h"
@@ -42,6 +44,7 @@ class CColAbstractDlg : public fw::Dialog {
   void CountChannel(int channel);
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
+  void ShowStatistics();
 
   StoreSnapshot m_snapshot;
   Plane m_pHist2D;
@@ -51,6 +54,7 @@ class CColAbstractDlg : public fw::Dialog {
   std::array<int, 256> m_hist{};
   std::array<float, 256> m_percent{};
   float m_maxPercent = 0.0f;
+  QPointer<HistogramReadout> m_readout;
 };
 
 }  // namespace quno

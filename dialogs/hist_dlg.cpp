@@ -1,6 +1,7 @@
 #include "dialogs/hist_dlg.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -57,6 +58,10 @@ bool CHistDlg::OnInitDialog() {
   staticFrame(IDC_HIST_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);
   });
+  m_readout = new HistogramReadout(staticFrame(IDC_HIST_PLOT),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_HIST_STATISTICS)),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_HIST_POINTED)));
+  ShowStatistics();
   return true;
 }
 
@@ -154,6 +159,13 @@ const int* CHistDlg::SelectedHistogram() const {
 void CHistDlg::Plot() {
   UpdateData(true);
   staticFrame(IDC_HIST_PLOT)->update();
+  ShowStatistics();
+}
+
+// The statistics are those of the image shown, smoothed or not; the level under the mouse is read
+// from the histogram plotted.
+void CHistDlg::ShowStatistics() {
+  if (m_readout) m_readout->Show(m_hist.data(), SelectedHistogram());
 }
 
 // Painting does not read the controls: a factor that is not a number would otherwise bring up its

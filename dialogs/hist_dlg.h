@@ -1,9 +1,11 @@
 // The histogram dialog: percentage plot of the shown image and the histogram transforms.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
+#include "dialogs/histogram_readout.h"
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/gray.h"
@@ -41,6 +43,7 @@ class CHistDlg : public fw::Dialog {
   const int* SelectedHistogram() const;
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
+  void ShowStatistics();
 
   Plane m_pOutput;
   // Cleared with every snapshot, because an image narrower than 64 pixels gets no histogram image
@@ -51,6 +54,7 @@ class CHistDlg : public fw::Dialog {
   std::array<int, 256> m_smoothHist{};
   std::array<float, 256> m_percent{};
   float m_maxPercent = 0.0f;
+  QPointer<HistogramReadout> m_readout;
 };
 
 }  // namespace quno

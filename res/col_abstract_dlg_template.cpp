@@ -10,7 +10,7 @@ const DialogTemplate& ColAbstractDlgTemplate() {
       .id = IDD_COL_ABSTRACT,
       .caption = "彩色分割",
       .cx = 342,
-      .cy = 160,
+      .cy = 186,
       .fontPoints = 11,
       .fontFace = "宋体",
       .style = kSystemMenu | kCentered,
@@ -22,6 +22,9 @@ const DialogTemplate& ColAbstractDlgTemplate() {
               {IDC_COLSEG_GREEN, AutoRadioButton, "绿", {52, 17, 30, 10}},
               {IDC_COLSEG_BLUE, AutoRadioButton, "蓝", {88, 17, 30, 10}},
               {IDC_COLSEG_PLOT, StaticFrame, "", {15, 31, 206, 94}},
+              // Under the histogram's group.
+              {IDC_COLSEG_STATISTICS, Text, "", {9, 157, 326, 18}},
+              {IDC_COLSEG_POINTED, Text, "", {9, 175, 326, 9}},
               {IDC_STATIC, Text, "二维", {16, 134, 18, 8}},
               {IDC_COLSEG_RED_GREEN, PushButton, "横轴R-纵轴G", {38, 131, 70, 14}, kTabStop},
               {IDC_COLSEG_RED_BLUE, PushButton, "横轴R-纵轴B", {114, 131, 70, 14}, kTabStop},

@@ -28,6 +28,9 @@ const DialogTemplate& HistDlgTemplate() {
               {IDC_STATIC, Text, "倍数", {227, 23, 29, 17}, kNoStyle, IDC_HIST_FACTOR},
               {IDC_HIST_PLOT, StaticFrame, "", {20, 111, 232, 132}},
               {IDC_HIST_WAIT, Text, "", {23, 74, 214, 17}},
+              // In the room between the wait message and the plot, and under the plot.
+              {IDC_HIST_STATISTICS, Text, "", {20, 92, 232, 18}},
+              {IDC_HIST_POINTED, Text, "", {20, 245, 232, 10}},
           },
       .tabOrder = {IDC_HIST_ORIGINAL, IDC_HIST_SMOOTH, IDC_HIST_BRIGHTNESS, IDC_HIST_FACTOR,
                    IDC_HIST_STRETCH, IDC_HIST_EQUALIZE, IDC_HIST_IMAGE},

@@ -1,25 +1,34 @@
 // Checking results by hand: the numbers an operation chose in the status bar, the results window
 // with the regions of the coins against quno-cli's table and the selected region outlined in the
 // view, and the pixel values written on the pixels at high zoom, legible on black and on white.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QtTest>
+#include <cmath>
 #include <vector>
 
 #include "app/main_frame.h"
 #include "app/results_window.h"
 #include "dialogs/binary_dlg.h"
 #include "dialogs/cabstract_dlg.h"
+#include "dialogs/col_abstract_dlg.h"
+#include "dialogs/hist_dlg.h"
 #include "dialogs/pattern_recog_dlg.h"
+#include "drawing/histogram_plot.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "imaging/histogram.h"
 #include "imaging/regions.h"
 #include "res/binary_dlg_template.h"
 #include "res/cabstract_dlg_template.h"
+#include "res/col_abstract_dlg_template.h"
+#include "res/hist_dlg_template.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -91,6 +100,54 @@ Ink InkIn(const QImage& image, QRect area) {
     }
   }
   return ink;
+}
+
+// The statistics of a histogram worked out here, apart from the program's: long double sums, the
+// median by walking the counts, the deviation about the mean.
+QString ExpectedStatistics(const Histogram& hist) {
+  long long count = 0;
+  long double sum = 0;
+  int minimum = -1, maximum = 0, mode = 0;
+  for (int level = 0; level < 256; ++level) {
+    if (hist[level] == 0) continue;
+    if (minimum < 0) minimum = level;
+    maximum = level;
+    count += hist[level];
+    sum += static_cast<long double>(level) * hist[level];
+    if (hist[level] > hist[mode]) mode = level;
+  }
+  const long double mean = sum / count;
+  long double squares = 0;
+  long long below = 0;
+  int median = -1;
+  for (int level = 0; level < 256; ++level) {
+    squares += hist[level] * (level - mean) * (level - mean);
+    below += hist[level];
+    if (median < 0 && below > (count - 1) / 2) median = level;
+  }
+  const double deviation = static_cast<double>(std::sqrt(squares / count));
+  return QStringLiteral("像素数 %1  最小 %2  最大 %3\n平均 %4  中值 %5  众数 %6  标准差 %7")
+      .arg(count)
+      .arg(minimum)
+      .arg(maximum)
+      .arg(QString::number(static_cast<double>(mean), 'f', 3))
+      .arg(median)
+      .arg(mode)
+      .arg(QString::number(deviation, 'f', 3));
+}
+
+// Moves the mouse over a histogram plot to the bar of a level, and gives what the dialog says.
+QString PointAtLevel(fw::Dialog& dlg, int plotId, int pointedId, int level, const Histogram& hist) {
+  QWidget* plot = dlg.GetDlgItem(plotId);
+  std::array<float, 256> percent{};
+  float largest = 0;
+  HistogramPercent(hist.data(), percent.data(), &largest);
+  const HistogramPlotLayout layout = LayoutHistogramPlot(plot->rect(), percent.data(), largest);
+  const QPoint at(layout.bars[level].from.x(), layout.axisY - 5);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(plot->mapToGlobal(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(plot, &move);
+  return dlg.GetDlgItemText(pointedId);
 }
 
 void ZoomTo(CQUNOView& view, int factor) {
@@ -254,6 +311,58 @@ class CheckResultsTest : public QObject {
     QVERIFY2(outline.adjusted(-1, -1, 1, 1).contains(samples), "the outline misses the region");
     window->table()->clearSelection();
     QVERIFY(yellowIn(Rendered(*w.view)).isEmpty());
+  }
+
+  // The histogram dialog says the statistics of the image shown, and the count and share of the
+  // level under the mouse; after a transform, those of its result.
+  void histogramStatisticsOfTheCamera() {
+    MessageRecorder messages;
+    Workspace w;
+    QVERIFY(w.open(SamplePath("camera.bmp")));
+    const Plane gray = StoreGray();
+    const Histogram hist = HistogramOf(gray, GetXSize(), GetYSize());
+    QVERIFY(WorkModal<CHistDlg>(
+        [&] { w.route(ID_HISTOGRAM); },
+        [&](CHistDlg& dlg) {
+          QCOMPARE(dlg.GetDlgItemText(IDC_HIST_STATISTICS), ExpectedStatistics(hist));
+          QCOMPARE(dlg.GetDlgItemText(IDC_HIST_POINTED), QString());
+          std::array<float, 256> percent{};
+          float largest = 0;
+          HistogramPercent(hist.data(), percent.data(), &largest);
+          for (const int level : {0, 100, 137, 255}) {
+            const QString expected = QStringLiteral("灰度 %1：%2 个，").arg(level).arg(hist[level]);
+            const QString pointed = PointAtLevel(dlg, IDC_HIST_PLOT, IDC_HIST_POINTED, level, hist);
+            QVERIFY2(pointed.startsWith(expected), qPrintable(pointed));
+            QCOMPARE(pointed.section(QStringLiteral("，"), 1).chopped(1).toFloat(), percent[level]);
+          }
+          QEvent leave(QEvent::Leave);
+          QApplication::sendEvent(dlg.GetDlgItem(IDC_HIST_PLOT), &leave);
+          QCOMPARE(dlg.GetDlgItemText(IDC_HIST_POINTED), QString());
+          Click(dlg, IDC_HIST_EQUALIZE);
+          QCOMPARE(dlg.GetDlgItemText(IDC_HIST_STATISTICS),
+                   ExpectedStatistics(HistogramOf(StoreGray(), GetXSize(), GetYSize())));
+        }));
+    QVERIFY(messages.texts().isEmpty());
+  }
+
+  // The colour segmentation's plot says the statistics of the channel it plots.
+  void channelStatisticsOfAColourImage() {
+    MessageRecorder messages;
+    Workspace w;
+    QVERIFY(w.open(SamplePath("chelsea.bmp")));
+    const StoreState store = CaptureStore();
+    QVERIFY(WorkModal<CColAbstractDlg>(
+        [&] { w.route(ID_COLOR_SEGMENTATION); },
+        [&](CColAbstractDlg& dlg) {
+          QCOMPARE(dlg.GetDlgItemText(IDC_COLSEG_STATISTICS),
+                   ExpectedStatistics(HistogramOf(store.red, store.width, store.height)));
+          Click(dlg, IDC_COLSEG_BLUE);
+          const Histogram blue = HistogramOf(store.blue, store.width, store.height);
+          QCOMPARE(dlg.GetDlgItemText(IDC_COLSEG_STATISTICS), ExpectedStatistics(blue));
+          QVERIFY(PointAtLevel(dlg, IDC_COLSEG_PLOT, IDC_COLSEG_POINTED, 50, blue)
+                      .startsWith(QStringLiteral("灰度 50：")));
+        }));
+    QVERIFY(messages.texts().isEmpty());
   }
 
   // At 32 times each pixel shows its value: white digits on black, black digits on white, three
