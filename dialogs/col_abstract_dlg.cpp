@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 #include "drawing/histogram_plot.h"
 #include "imaging/colour_segmentation.h"
@@ -143,7 +144,10 @@ void CColAbstractDlg::Plot() {
 
 // The statistics of the channel plotted.
 void CColAbstractDlg::ShowStatistics() {
-  if (m_readout) m_readout->Show(m_hist.data(), m_hist.data());
+  static const char* const kNames[] = {"R", "G", "B"};
+  if (m_readout)
+    m_readout->Show(m_hist.data(), m_hist.data(),
+                    QString::fromLatin1(kNames[std::clamp(m_nChannel, 0, 2)]));
 }
 
 // Painting reads no control: a range that is not a number would otherwise bring up its complaint

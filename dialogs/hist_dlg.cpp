@@ -165,7 +165,7 @@ void CHistDlg::Plot() {
 // The statistics are those of the image shown, smoothed or not; the level under the mouse is read
 // from the histogram plotted.
 void CHistDlg::ShowStatistics() {
-  if (m_readout) m_readout->Show(m_hist.data(), SelectedHistogram());
+  if (m_readout) m_readout->Show(m_hist.data(), SelectedHistogram(), QStringLiteral("灰度"));
 }
 
 // Painting does not read the controls: a factor that is not a number would otherwise bring up its

@@ -37,8 +37,12 @@ QString StatisticsText(const SampleStatistics& s) {
       .arg(Decimal(s.standardDeviation));
 }
 
-QString PointedLevelText(int level, int count, float percent) {
-  return QStringLiteral("灰度 %1：%2 个，%3%").arg(level).arg(count).arg(Shortest(percent));
+QString PointedLevelText(const QString& levelName, int level, int count, float percent) {
+  return QStringLiteral("%1 %2：%3 个，%4%")
+      .arg(levelName)
+      .arg(level)
+      .arg(count)
+      .arg(Shortest(percent));
 }
 
 HistogramReadout::HistogramReadout(fw::StaticFrame* plot, QLabel* statistics, QLabel* pointed)
@@ -47,7 +51,8 @@ HistogramReadout::HistogramReadout(fw::StaticFrame* plot, QLabel* statistics, QL
   plot->installEventFilter(this);
 }
 
-void HistogramReadout::Show(const int* shown, const int* plotted) {
+void HistogramReadout::Show(const int* shown, const int* plotted, const QString& levelName) {
+  levelName_ = levelName;
   if (statistics_) statistics_->setText(StatisticsText(StatisticsOfHistogram(shown)));
   std::copy(plotted, plotted + kHistogramLevels, plotted_.begin());
   Point(pointedX_);
@@ -73,7 +78,8 @@ void HistogramReadout::Point(int x) {
     level = LevelAtColumn(LayoutHistogramPlot(plot_->rect(), shares.data(), largest), x);
     if (level >= 0) percent = shares[level];
   }
-  pointed_->setText(level < 0 ? QString() : PointedLevelText(level, plotted_[level], percent));
+  pointed_->setText(level < 0 ? QString()
+                              : PointedLevelText(levelName_, level, plotted_[level], percent));
 }
 
 }  // namespace quno

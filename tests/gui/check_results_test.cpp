@@ -360,7 +360,7 @@ class CheckResultsTest : public QObject {
           const Histogram blue = HistogramOf(store.blue, store.width, store.height);
           QCOMPARE(dlg.GetDlgItemText(IDC_COLSEG_STATISTICS), ExpectedStatistics(blue));
           QVERIFY(PointAtLevel(dlg, IDC_COLSEG_PLOT, IDC_COLSEG_POINTED, 50, blue)
-                      .startsWith(QStringLiteral("灰度 50：")));
+                      .startsWith(QStringLiteral("B 50：")));
         }));
     QVERIFY(messages.texts().isEmpty());
   }
