@@ -4,9 +4,9 @@
 
 #include "dialogs/operation_reports.h"
 #include "imagestore/imagestore.h"
-#include "imaging/binarization.h"
 #include "operations/chosen.h"
 #include "operations/gray.h"
+#include "operations/invocations.h"
 #include "res/binary_dlg_template.h"
 #include "res/refusals.h"
 
@@ -79,7 +79,7 @@ void CBinaryDlg::OnBinarize() {
   }
   // Otsu's threshold goes into m_low only: edit 1000 keeps its text.
   m_low = used.low;
-  if (m_snapshot.ShowGray(m_pOutput, m_pView))
+  if (m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(BinarizeInvocation(parameters))))
     ReportChosen(m_pView, ChosenByBinarize(parameters, used));
 }
 
@@ -88,13 +88,14 @@ void CBinaryDlg::OnInvert() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
   Plane shown(m_snapshot.samples());
   ReadImageData(shown.data());
-  InvertGray(shown.data(), m_pInverted.data(), m_snapshot.xsize(), m_snapshot.ysize());
-  m_snapshot.ShowGray(m_pInverted, m_pView);
+  Invert(PlaneView(shown, m_snapshot.xsize(), m_snapshot.ysize()), m_pInverted.data());
+  // Of the image it replaces, not of the snapshot.
+  m_snapshot.ShowGray(m_pInverted, m_pView, {InvertInvocation(), nullptr, {}});
 }
 
 void CBinaryDlg::OnRestore() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView, m_snapshot.Itself());
 }
 
 void CBinaryDlg::OnModeChanged(int radioId) {

@@ -11,6 +11,7 @@
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/colour.h"
+#include "operations/gray.h"
 
 class QPainter;
 
@@ -41,6 +42,7 @@ class CColAbstractDlg : public fw::Dialog {
   void OnOriginal();
 
   bool EnsureSnapshot();
+  ColourView Image() const;
   void CountChannel(int channel);
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
@@ -51,9 +53,8 @@ class CColAbstractDlg : public fw::Dialog {
   Plane m_pOutR;
   Plane m_pOutG;
   Plane m_pOutB;
-  std::array<int, 256> m_hist{};
-  std::array<float, 256> m_percent{};
-  float m_maxPercent = 0.0f;
+  Histogram m_hist{};
+  HistogramShares m_shares;
   QPointer<HistogramReadout> m_readout;
 };
 

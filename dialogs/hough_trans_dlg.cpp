@@ -10,6 +10,7 @@
 #include "imaging/hough.h"
 #include "operations/chosen.h"
 #include "operations/geometric.h"
+#include "operations/invocations.h"
 #include "res/hough_dlg_template.h"
 #include "res/refusals.h"
 
@@ -56,13 +57,13 @@ void CHoughTransDlg::SetWaiting(bool waiting) {
 void CHoughTransDlg::OnGeneral() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
   // The accumulator grows with the image and its white pixels: short of memory, nothing is shown.
-  const PlaneView in(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
   detail::HoughPeak line;
-  if (!TryCompute([&] { line = HoughLineOf(in, m_pOutput.data()); })) {
+  if (!TryCompute([&] { line = HoughLineOf(Input(), m_pOutput.data()); })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
-  if (m_snapshot.ShowGray(m_pOutput, m_pView)) ReportChosen(m_pView, ChosenByHoughLine(in, line));
+  if (m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(HoughInvocation())))
+    ReportChosen(m_pView, ChosenByHoughLine(Input(), line));
 }
 
 // Asked again while waiting, it asks again and goes on waiting for one click.
@@ -86,18 +87,21 @@ void CHoughTransDlg::OnViewClick(int x, int y) {
 
 void CHoughTransDlg::RunThroughPoint() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  const int xsize = m_snapshot.xsize();
-  const int ysize = m_snapshot.ysize();
   float slope = 0;
   if (!TryCompute([&] {
-        slope = HoughLineThroughPointOf(PlaneView(m_snapshot.gray(), xsize, ysize), m_clickX,
-                                        m_clickY, m_pOutput.data());
+        slope = HoughLineThroughPointOf(Input(), m_clickX, m_clickY, m_pOutput.data());
       })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
-  if (m_snapshot.ShowGray(m_pOutput, m_pView))
+  // The known point is the click in the view, which quno-cli takes as --point.
+  if (m_snapshot.ShowGray(m_pOutput, m_pView,
+                          m_snapshot.MadeBy(HoughThroughPointInvocation(m_clickX, m_clickY))))
     ReportChosen(m_pView, ChosenByHoughPoint(m_clickX, m_clickY, slope));
+}
+
+PlaneView CHoughTransDlg::Input() const {
+  return PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
 }
 
 }  // namespace quno

@@ -121,8 +121,7 @@ ExplainerPointer ExplainRegions(PlaneView in, const RegionPictureParameters& par
 // ---- Colour -------------------------------------------------------------------------------------
 
 ExplainerPointer ExplainToGray(ColourView in);
-enum class ColourPicture { Y, RY, BY, Saturation, Hue, Red, Green, Blue };
-ExplainerPointer ExplainColourPicture(ColourView in, ColourPicture picture,
+ExplainerPointer ExplainColourPicture(ColourView in, ColourTransformPicture picture,
                                       const HueReference& reference = {});
 ExplainerPointer ExplainColourTransform(ColourView in, const ColourTransformParameters& parameters);
 // vertical: green (false) or blue (true) against red.
@@ -144,12 +143,7 @@ ExplainerPointer ExplainHoughLineThroughPoint(PlaneView in, int x0, int y0);
 
 // The Fourier pictures, whose samples depend on the whole image: the explainer transforms it.
 ExplainerPointer ExplainFourier(PlaneView in, const FourierParameters& parameters);
-// The wavelet picture of a square image with the bands in zeroed, or its reconstruction, whose
-// samples result gives.
-struct WaveletParameters {
-  bool reconstruction = false;
-  std::vector<WaveletBand> zeroed;
-};
+// The wavelet dialog's picture of a square image; a reconstruction's samples result gives.
 ExplainerPointer ExplainWavelet(PlaneView in, const WaveletParameters& parameters,
                                 PlaneView result);
 

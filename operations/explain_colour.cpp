@@ -147,7 +147,8 @@ class ColourModelExplainer : public ColourExplainer {
 
 class ColourPictureExplainer : public ColourModelExplainer {
  public:
-  ColourPictureExplainer(ColourView in, ColourPicture picture, const HueReference& reference)
+  ColourPictureExplainer(ColourView in, ColourTransformPicture picture,
+                         const HueReference& reference)
       : ColourModelExplainer(in), picture_(picture), reference_(reference) {
     const SaturationRange range = SaturationRangeOf(model());
     lowest_ = range.lowest;
@@ -163,11 +164,11 @@ class ColourPictureExplainer : public ColourModelExplainer {
     b.Line(ColourLine(x, y));
     const Rgb c = At(x, y);
     switch (picture_) {
-      case ColourPicture::Red:
+      case ColourTransformPicture::Red:
         return b.Line("红色平面：" + Num(c.r)).Gray(c.r);
-      case ColourPicture::Green:
+      case ColourTransformPicture::Green:
         return b.Line("绿色平面：" + Num(c.g)).Gray(c.g);
-      case ColourPicture::Blue:
+      case ColourTransformPicture::Blue:
         return b.Line("蓝色平面：" + Num(c.b)).Gray(c.b);
       default:
         break;
@@ -175,13 +176,13 @@ class ColourPictureExplainer : public ColourModelExplainer {
     Model(b, x, y);
     const std::size_t i = Index(x, y);
     switch (picture_) {
-      case ColourPicture::Y:
+      case ColourTransformPicture::Luminance:
         return Clipped(b, "Y", model().y[i]);
-      case ColourPicture::RY:
+      case ColourTransformPicture::RedDifference:
         return Clipped(b, "R−Y", model().ry[i]);
-      case ColourPicture::BY:
+      case ColourTransformPicture::BlueDifference:
         return Clipped(b, "B−Y", model().by[i]);
-      case ColourPicture::Saturation:
+      case ColourTransformPicture::Saturation:
         return Saturation(b, model().sat[i]);
       default:
         break;
@@ -192,21 +193,21 @@ class ColourPictureExplainer : public ColourModelExplainer {
  private:
   std::string Title() const {
     switch (picture_) {
-      case ColourPicture::Y:
+      case ColourTransformPicture::Luminance:
         return "亮度(Y)";
-      case ColourPicture::RY:
+      case ColourTransformPicture::RedDifference:
         return "色差(R-Y)";
-      case ColourPicture::BY:
+      case ColourTransformPicture::BlueDifference:
         return "色差(B-Y)";
-      case ColourPicture::Saturation:
+      case ColourTransformPicture::Saturation:
         return "彩度图像";
-      case ColourPicture::Hue:
+      case ColourTransformPicture::Hue:
         return "色相图像";
-      case ColourPicture::Red:
+      case ColourTransformPicture::Red:
         return "红(R)";
-      case ColourPicture::Green:
+      case ColourTransformPicture::Green:
         return "绿(G)";
-      case ColourPicture::Blue:
+      case ColourTransformPicture::Blue:
         break;
     }
     return "蓝(B)";
@@ -251,7 +252,7 @@ class ColourPictureExplainer : public ColourModelExplainer {
     return b.Gray(level);
   }
 
-  ColourPicture picture_;
+  ColourTransformPicture picture_;
   HueReference reference_;
   int lowest_ = 255;
   int highest_ = 0;
@@ -515,7 +516,7 @@ ExplainerPointer ExplainToGray(ColourView in) {
   return std::make_unique<ToGrayExplainer>(in);
 }
 
-ExplainerPointer ExplainColourPicture(ColourView in, ColourPicture picture,
+ExplainerPointer ExplainColourPicture(ColourView in, ColourTransformPicture picture,
                                       const HueReference& reference) {
   return std::make_unique<ColourPictureExplainer>(in, picture, reference);
 }

@@ -146,40 +146,58 @@ const char* BandName(WaveletBand band) {
   return "对角";
 }
 
+bool Holds(const std::vector<WaveletBand>& bands, WaveletBand band) {
+  return std::find(bands.begin(), bands.end(), band) != bands.end();
+}
+
+std::string BandList(const std::vector<WaveletBand>& bands) {
+  std::string text;
+  for (const WaveletBand band : bands) {
+    if (!text.empty()) text += "、";
+    text += BandName(band);
+  }
+  return text;
+}
+
+// The display starts as the image; "小波图像" draws the bands, each stretched by its own range,
+// then the bands set to zero blacken their quadrants, "恢复图像" draws the image from the bands as
+// they then are, and the bands set to zero after it blacken theirs.
 class WaveletExplainer : public PixelExplainer {
  public:
   WaveletExplainer(PlaneView in, const WaveletParameters& parameters, PlaneView result)
       : PixelExplainer(in.xsize, in.ysize),
         parameters_(parameters),
+        input_(in.samples, in.samples + in.size()),
         result_(result.samples, result.samples + result.size()) {
     if (in.xsize == in.ysize && in.xsize >= 2) DecomposeWavelet(in, bands_);
-    for (const WaveletBand band : parameters.zeroed) {
-      std::vector<double>& values = bands_.Band(band);
-      std::fill(values.begin(), values.end(), 0.0);
-    }
   }
 
  protected:
   Explanation ExplainInside(int x, int y) const override {
-    Builder b(parameters_.reconstruction ? "恢复图像" : "小波图像", x, y);
+    const bool reconstruction = parameters_.picture == WaveletPicture::Reconstruction;
+    Builder b(reconstruction                                 ? "恢复图像"
+              : parameters_.picture == WaveletPicture::Bands ? "小波图像"
+                                                             : "小波变换的原图像",
+              x, y);
     const std::size_t k = static_cast<std::size_t>(y) * xsize() + x;
-    const int shown = k < result_.size() ? result_[k] : 0;
+    const int input = input_[k];
+    if (!parameters_.zero.empty()) b.Line("置零的子带：" + BandList(parameters_.zero));
+    if (!parameters_.thenZero.empty()) b.Line("然后置零的子带：" + BandList(parameters_.thenZero));
     const int m = xsize() / 2;
-    std::string zeroed;
-    for (const WaveletBand band : parameters_.zeroed) {
-      if (!zeroed.empty()) zeroed += "、";
-      zeroed += BandName(band);
-    }
-    if (!zeroed.empty()) b.Line("置零的子带：" + zeroed);
-    if (xsize() != ysize() || xsize() < 2) return b.Line("图像不是正方形：不变换").Gray(shown);
-    if (x >= 2 * m || y >= 2 * m)
-      return b.Line("奇数边长的最后一行和一列不属于任何子带").Gray(shown);
-    if (parameters_.reconstruction) {
-      b.WholeImage("恢复图像的样本由四个子带逆变换得到，取决于周围的子带样本");
-      return b.Line("逆变换后截断取整，限于 0..255：" + Num(shown)).Gray(shown);
-    }
+    if (xsize() != ysize() || m < 1 || x >= 2 * m || y >= 2 * m)
+      return b.Line("不在任何子带的象限内：保留原图像的样本 " + Num(input)).Gray(input);
     const WaveletBand band = y < m ? (x < m ? WaveletBand::kLowLow : WaveletBand::kRight)
                                    : (x < m ? WaveletBand::kBelow : WaveletBand::kDiagonal);
+    b.Line(std::string("本像素在子带 ") + BandName(band) + " 的象限内");
+    if (Holds(parameters_.thenZero, band)) return b.Line("这个子带最后置零：象限为黑，0").Gray(0);
+    if (reconstruction) {
+      b.WholeImage("恢复图像的样本由四个子带逆变换得到，取决于周围的子带样本");
+      const int shown = k < result_.size() ? result_[k] : 0;
+      return b.Line("逆变换后截断取整，限于 0..255：" + Num(shown)).Gray(shown);
+    }
+    if (Holds(parameters_.zero, band)) return b.Line("这个子带置零：象限为黑，0").Gray(0);
+    if (parameters_.picture != WaveletPicture::Bands)
+      return b.Line("还没有小波图像：原图像的样本 " + Num(input)).Gray(input);
     const int r = y % m;
     const int c = x % m;
     const std::vector<double>& values = bands_.Band(band);
@@ -191,8 +209,7 @@ class WaveletExplainer : public PixelExplainer {
     }
     const double v = values[static_cast<std::size_t>(r) * m + c];
     b.WholeImage("每个子带按它自己的最小和最大值扩展到 0..255：这里给出子带样本和它的范围");
-    b.Line(std::string("子带 ") + BandName(band) + " 的样本 (" + Num(r) + ", " + Num(c) +
-           ") = " + Num(v));
+    b.Line(std::string("子带的样本 (") + Num(r) + ", " + Num(c) + ") = " + Num(v));
     b.Line("子带的范围 " + Num(lowest) + " 到 " + Num(highest) + "（最小从 500、最大从 0 找起）");
     b.Term("样本", v, Num(v));
     const double value = (v - lowest) * 255.0 / (highest - lowest);
@@ -206,6 +223,7 @@ class WaveletExplainer : public PixelExplainer {
 
  private:
   WaveletParameters parameters_;
+  Plane input_;
   Plane result_;
   mutable WaveletBands bands_;  // Band() gives access without changing them
 };

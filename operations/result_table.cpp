@@ -1,35 +1,12 @@
 #include "operations/result_table.h"
 
-#include <charconv>
-
 #include "imaging/truncation.h"
 #include "operations/parameters.h"
+#include "operations/table_text.h"
 
 namespace quno {
 
 namespace {
-
-template <class Number>
-std::string Cell(Number value) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
-}
-
-std::string CommaSeparated(const std::vector<std::string>& header,
-                           const std::vector<std::vector<std::string>>& rows) {
-  std::string text;
-  const auto line = [&](const std::vector<std::string>& fields) {
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-      if (k > 0) text += ',';
-      text += fields[k];
-    }
-    text += '\n';
-  };
-  line(header);
-  for (const auto& row : rows) line(row);
-  return text;
-}
 
 class TableBuilder {
  public:
@@ -73,7 +50,9 @@ const char* FeatureTitle(int feature) {
 }  // namespace
 
 std::string ResultTable::Csv() const {
-  return CommaSeparated(csvHeader, cells);
+  TableText text(csvHeader);
+  for (const std::vector<std::string>& row : cells) text.AddRow(row);
+  return text.text();
 }
 
 ResultTable RegionTable(const RegionMeasurement& regions) {

@@ -14,6 +14,7 @@
 #include "framework/command_map.h"
 #include "framework/window_placement.h"
 #include "imagestore/held_image.h"
+#include "operations/gray.h"
 #include "view/image_history.h"
 #include "view/image_marks.h"
 #include "view/preconditions.h"
@@ -59,6 +60,10 @@ class CQUNOView : public QAbstractScrollArea,
 
   // What the window showed, step by step ("撤销", "重做").
   ImageHistory& history() { return *history_; }
+  // How the image shown now was made: the step's name, its invocation and the image it worked
+  // on (with the images its files name), so that RunOrigin makes the same image again. None
+  // while the window shows its file as opened, or a step that no operation made (a file loaded).
+  std::optional<StepRecord> ShownStep() const { return history_->ShownRecord(); }
   // Each command of a dialog of this window is a step of its history when it changes the image;
   // a modeless dialog's command first activates the window, whose image the dialog works on.
   void RecordDialog(fw::Dialog& dialog, bool modeless = false);
@@ -210,7 +215,7 @@ class CQUNOView : public QAbstractScrollArea,
   void OnFourierTransform();
   void OnWaveletTransform();
   void OnPatternRecognition();
-  void RunDirectOperation(void (*operation)(const unsigned char*, unsigned char*, int, int));
+  void RunDirectOperation(DirectOperation operation);
   bool SyncGrayPlaneWithStore(std::vector<unsigned char>& result);
   void Invalidate();
 

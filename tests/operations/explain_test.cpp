@@ -170,7 +170,7 @@ Operation RegionsPicture(RegionPictureParameters parameters) {
   };
 }
 
-Operation Picture(ColourPicture picture, HueReference reference = {}) {
+Operation Picture(ColourTransformPicture picture, HueReference reference = {}) {
   return [=](const Inputs& in) {
     return GrayResult(
         in,
@@ -179,21 +179,21 @@ Operation Picture(ColourPicture picture, HueReference reference = {}) {
           ComputeColourModel(in.image(), model);
           const std::size_t count = in.gray.size();
           switch (picture) {
-            case ColourPicture::Y:
+            case ColourTransformPicture::Luminance:
               return ClippedPicture(model, model.y, out);
-            case ColourPicture::RY:
+            case ColourTransformPicture::RedDifference:
               return ClippedPicture(model, model.ry, out);
-            case ColourPicture::BY:
+            case ColourTransformPicture::BlueDifference:
               return ClippedPicture(model, model.by, out);
-            case ColourPicture::Saturation:
+            case ColourTransformPicture::Saturation:
               return SaturationPicture(model, out);
-            case ColourPicture::Hue:
+            case ColourTransformPicture::Hue:
               return HuePicture(model, reference.red, reference.green, reference.blue, out);
-            case ColourPicture::Red:
+            case ColourTransformPicture::Red:
               return (void)std::copy_n(in.colour.red.begin(), count, out);
-            case ColourPicture::Green:
+            case ColourTransformPicture::Green:
               return (void)std::copy_n(in.colour.green.begin(), count, out);
-            case ColourPicture::Blue:
+            case ColourTransformPicture::Blue:
               break;
           }
           std::copy_n(in.colour.blue.begin(), count, out);
@@ -236,14 +236,7 @@ Operation Fourier(FourierParameters parameters) {
 Operation Wavelet(WaveletParameters parameters) {
   return [=](const Inputs& in) {
     return GrayResult(
-        in,
-        [&](unsigned char* out) {
-          WaveletBands bands;
-          DecomposeWavelet(in.plane(), bands);
-          ComposeWaveletPicture(bands, out);
-          for (const WaveletBand band : parameters.zeroed) SuppressBand(bands, band, out);
-          if (parameters.reconstruction) ReconstructWavelet(bands, out);
-        },
+        in, [&](unsigned char* out) { WaveletPictureOf(in.plane(), parameters, out); },
         [&](const Plane& out) {
           return ExplainWavelet(in.plane(), parameters, PlaneView(out, in.xsize, in.ysize));
         });
@@ -372,13 +365,14 @@ std::vector<ExplainCase> Cases() {
              },
              [&](const Plane&) { return ExplainToGray(in.image()); });
        }},
-      {"PictureY", Content::Colour, Picture(ColourPicture::Y)},
-      {"PictureRY", Content::Colour, Picture(ColourPicture::RY)},
-      {"PictureBY", Content::Colour, Picture(ColourPicture::BY)},
-      {"PictureSaturation", Content::Colour, Picture(ColourPicture::Saturation)},
-      {"PictureHue", Content::Colour, Picture(ColourPicture::Hue)},
-      {"PictureHueOtherReference", Content::Colour, Picture(ColourPicture::Hue, {300, 40, 255})},
-      {"PictureGreen", Content::Colour, Picture(ColourPicture::Green)},
+      {"PictureY", Content::Colour, Picture(ColourTransformPicture::Luminance)},
+      {"PictureRY", Content::Colour, Picture(ColourTransformPicture::RedDifference)},
+      {"PictureBY", Content::Colour, Picture(ColourTransformPicture::BlueDifference)},
+      {"PictureSaturation", Content::Colour, Picture(ColourTransformPicture::Saturation)},
+      {"PictureHue", Content::Colour, Picture(ColourTransformPicture::Hue)},
+      {"PictureHueOtherReference", Content::Colour,
+       Picture(ColourTransformPicture::Hue, {300, 40, 255})},
+      {"PictureGreen", Content::Colour, Picture(ColourTransformPicture::Green)},
       {"ColourTransform", Content::Colour,
        [](const Inputs& in) {
          const ColourTransformParameters parameters{1.3f, 0.8f, -400.0f};
@@ -463,10 +457,14 @@ std::vector<ExplainCase> Cases() {
       {"FourierSpectrum", Content::Levels, Fourier({FourierPicture::Spectrum, 10, 100})},
       {"FourierFiltered", Content::Levels, Fourier({FourierPicture::Filtered, 2, 5})},
       {"FourierBandSpectrum", Content::FewLevels, Fourier({FourierPicture::BandSpectrum, 1, 4})},
-      {"WaveletBands", Content::Levels, Wavelet({false, {}}), true},
+      {"WaveletBands", Content::Levels, Wavelet({WaveletPicture::Bands, {}, {}}), true},
       {"WaveletBandsZeroed", Content::FewLevels,
-       Wavelet({false, {WaveletBand::kRight, WaveletBand::kLowLow}}), true},
-      {"WaveletReconstruction", Content::Levels, Wavelet({true, {WaveletBand::kDiagonal}}), true},
+       Wavelet({WaveletPicture::Bands, {WaveletBand::kRight, WaveletBand::kLowLow}, {}}), true},
+      {"WaveletReconstruction", Content::Levels,
+       Wavelet({WaveletPicture::Reconstruction, {WaveletBand::kDiagonal}, {WaveletBand::kBelow}}),
+       true},
+      {"WaveletImageZeroed", Content::Levels,
+       Wavelet({WaveletPicture::Image, {WaveletBand::kRight}, {}}), true},
   };
   const std::pair<const char*, GeometricParameters> parameterSets[] = {
       {"Defaults", kDialogDefaults},
@@ -603,7 +601,7 @@ TEST(WorkedExplanations, PureRedAndBlueInTheColourModel) {
   const Plane green = {0, 0};
   const Plane blue = {0, 255};
   const ColourView image(red.data(), green.data(), blue.data(), 2, 1);
-  const auto hue = ExplainColourPicture(image, ColourPicture::Hue);
+  const auto hue = ExplainColourPicture(image, ColourTransformPicture::Hue);
   const Explanation r = *hue->Explain(0, 0);
   EXPECT_EQ(TermOf(r, "Y"), 76);
   EXPECT_EQ(TermOf(r, "R−Y"), 178);
@@ -624,7 +622,7 @@ TEST(WorkedExplanations, ColourDifferenceThatIsWholeComesOutNearerZero) {
   const Plane red = {3}, green = {0}, blue = {10};
   const Explanation e =
       *ExplainColourPicture(ColourView(red.data(), green.data(), blue.data(), 1, 1),
-                            ColourPicture::RY)
+                            ColourTransformPicture::RedDifference)
            ->Explain(0, 0);
   EXPECT_EQ(TermOf(e, "R−Y"), 0);
   EXPECT_NE(e.Text().find("= 1 → 0（恰为整数"), std::string::npos) << e.Text();
