@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "operations/colour.h"
+#include "operations/execution.h"
 #include "operations/frequency.h"
 #include "operations/geometric.h"
 #include "operations/gray.h"
@@ -107,16 +108,28 @@ ExplainerPointer ExplainHistogramPicture(PlaneView in, bool smoothed);
 
 // ---- Shapes -------------------------------------------------------------------------------------
 
-enum class RegionPicture { Measurement, ExtractByArea, ExtractByCircularity, Classes };
+enum class RegionPicture { ClearedFrame, Measurement, ExtractByArea, ExtractByCircularity, Classes };
 struct RegionPictureParameters {
   RegionPicture picture = RegionPicture::Measurement;
   float lower = 0;  // the extraction's range
   float upper = 0;
   int feature = kByCircularity;  // the classification's
   int classCount = 2;
+  // The gray levels of an image file shown inside the regions ("原图像抽取"); none without samples.
+  PlaneView original = {};
 };
 // The input is the binary image as shown, before the two-pixel frame is cleared.
 ExplainerPointer ExplainRegions(PlaneView in, const RegionPictureParameters& parameters);
+
+// ---- An invocation ---------------------------------------------------------------------------
+
+// The explainer of the image that invocation made from input (with the images its File parameters
+// name); result is that image. Null when the operation makes a table, not a picture, or cannot
+// run on input.
+ExplainerPointer ExplainInvocation(const Invocation& invocation, const ImageView& input,
+                                   const InvocationFiles& files, const ImageView& result);
+// Every pixel shows the input's, for the reason why (an image as it was opened).
+ExplainerPointer ExplainUnchanged(const ImageView& in, std::string why);
 
 // ---- Colour -------------------------------------------------------------------------------------
 

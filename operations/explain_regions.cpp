@@ -20,6 +20,10 @@ class RegionsExplainer : public PixelExplainer {
       : PixelExplainer(in.xsize, in.ysize),
         parameters_(parameters),
         input_(in.samples, in.samples + in.size()) {
+    if (parameters.original.samples)
+      original_.assign(parameters.original.samples,
+                       parameters.original.samples + parameters.original.size());
+    parameters_.original = {};
     Plane binary = input_;
     outcome_ = MeasureRegionsOf(binary.data(), in.xsize, in.ysize, regions_);
     if (parameters.picture == RegionPicture::Classes && regions_.count > 0)
@@ -29,8 +33,13 @@ class RegionsExplainer : public PixelExplainer {
  protected:
   Explanation ExplainInside(int x, int y) const override {
     Builder b(Title(), x, y);
-    b.WholeImage("区域由整幅图像标号和测量：这里给出本像素所属的区域和它的特征");
     const std::size_t i = static_cast<std::size_t>(y) * xsize() + x;
+    if (parameters_.picture == RegionPicture::ClearedFrame) {
+      b.Line("输入样本 " + Point(x, y) + " = " + Num(input_[i]));
+      if (OnTwoPixelFrame(x, y)) return b.Line("在宽两个像素的边框上：清为 0").Gray(0);
+      return b.Line("不在边框上：原样").Gray(input_[i]);
+    }
+    b.WholeImage("区域由整幅图像标号和测量：这里给出本像素所属的区域和它的特征");
     b.Line("输入样本 " + Point(x, y) + " = " + Num(input_[i]));
     if (outcome_ == MeasureOutcome::TooManyRegions)
       return b.Line("区域超过 155 个，不能标号：图像不变").Gray(input_[i]);
@@ -50,10 +59,11 @@ class RegionsExplainer : public PixelExplainer {
     }
     switch (parameters_.picture) {
       case RegionPicture::Measurement:
-        return Measurement(b, i, region);
+        return WithOriginal(i, Measurement(b, i, region));
       case RegionPicture::ExtractByArea:
       case RegionPicture::ExtractByCircularity:
-        return Extraction(b, label, region);
+        return WithOriginal(i, Extraction(b, label, region));
+      case RegionPicture::ClearedFrame:
       case RegionPicture::Classes:
         break;
     }
@@ -61,8 +71,22 @@ class RegionsExplainer : public PixelExplainer {
   }
 
  private:
+  // With an image file's gray levels inside what the picture keeps ("原图像抽取").
+  Explanation WithOriginal(std::size_t i, Explanation picture) const {
+    if (original_.empty()) return picture;
+    if (picture.value.channels[0] == 0) {
+      picture.lines.push_back("原图像抽取：不在保留的区域内，0");
+    } else {
+      picture.lines.push_back("原图像抽取：显示图像文件的灰度 " + Num(original_[i]));
+      picture.value = ShownValue::Gray(original_[i]);
+    }
+    return picture;
+  }
+
   std::string Title() const {
     switch (parameters_.picture) {
+      case RegionPicture::ClearedFrame:
+        return "清除边框";
       case RegionPicture::Measurement:
         return "测量";
       case RegionPicture::ExtractByArea:
@@ -153,6 +177,7 @@ class RegionsExplainer : public PixelExplainer {
 
   RegionPictureParameters parameters_;
   Plane input_;
+  Plane original_;
   RegionMeasurement regions_;
   MeasureOutcome outcome_ = MeasureOutcome::Measured;
   std::optional<Classification> classification_;

@@ -2,6 +2,7 @@
 // the operation's output at every sample; worked values of the Parts show in the terms.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include "imaging/colour_segmentation.h"
 #include "imaging/histogram.h"
 #include "operations/colour.h"
+#include "operations/execution.h"
 #include "operations/explain.h"
 #include "operations/frequency.h"
 #include "operations/geometric.h"
@@ -532,6 +534,86 @@ TEST_P(ExplanationsEndInTheOutput, AtEverySample) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, ExplanationsEndInTheOutput, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// ---- Invocations
+// ---------------------------------------------------------------------------------
+
+// Every picture of the operation table, run as an invocation, is explained by the explainer of
+// that invocation, sample for sample: the values are read alike.
+class InvocationsAreExplained : public ::testing::TestWithParam<Invocation> {};
+
+TEST_P(InvocationsAreExplained, AtEverySample) {
+  const Invocation& invocation = GetParam();
+  const OperationDescription* operation = FindOperation(invocation.operation);
+  ASSERT_NE(operation, nullptr);
+  std::mt19937 random(7);
+  for (const auto& [xsize, ysize] : {std::pair{1, 1}, {8, 8}, {24, 24}, {17, 12}}) {
+    if (invocation.operation == "wavelet" && xsize != ysize) continue;
+    const bool binary = operation->menu == "特征提取" || operation->menu == "模式识别" ||
+                        invocation.operation == "hough" || invocation.operation == "thinning";
+    const Inputs in =
+        RandomInputs(random, xsize, ysize, binary ? Content::Binary : Content::Levels);
+    for (const ImageView& image : {ImageView::Gray(in.gray.data(), xsize, ysize),
+                                   ImageView::Colour(in.colour.red.data(), in.colour.green.data(),
+                                                     in.colour.blue.data(), xsize, ysize)}) {
+      if (operation->input && *operation->input != image.kind) continue;
+      const InvocationFiles files = {
+          {"background", ImageView::Colour(in.background.red.data(), in.background.green.data(),
+                                           in.background.blue.data(), xsize, ysize)},
+          {"original", ImageView::Gray(in.background.green.data(), xsize, ysize)}};
+      const OperationResult result = RunInvocation(invocation, image, files);
+      ASSERT_FALSE(result.problem) << *result.problem;
+      const ImageView made = result.image.view();
+      const ExplainerPointer explainer = ExplainInvocation(invocation, image, files, made);
+      ASSERT_NE(explainer, nullptr);
+      for (int y = 0; y < ysize; ++y) {
+        for (int x = 0; x < xsize; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * xsize + x;
+          const ShownValue expected =
+              made.kind == ImageKind::Gray
+                  ? ShownValue::Gray(made.gray[i])
+                  : ShownValue::Rgb(made.red[i], made.green[i], made.blue[i]);
+          const Explanation e = *explainer->Explain(x, y);
+          ASSERT_EQ(e.value, expected)
+              << xsize << " x " << ysize << " at (" << x << ", " << y << "):\n"
+              << e.Text();
+        }
+      }
+    }
+  }
+}
+
+std::vector<Invocation> TableInvocations() {
+  std::vector<Invocation> invocations;
+  for (const OperationDescription& operation : OperationTable()) {
+    if (operation.result != ResultKind::Image) continue;
+    Invocation invocation{operation.name, {}};
+    if (operation.name == "composite") invocation.values["background"] = "background.bmp";
+    invocations.push_back(invocation);
+  }
+  invocations.push_back({"hough", {{"point", "3,2"}}});
+  invocations.push_back({"extract-area", {{"original", "file.bmp"}, {"lower", "1"}}});
+  invocations.push_back({"measure", {{"original", "file.bmp"}}});
+  invocations.push_back({"composite", {{"background", "b.bmp"}, {"key", "soft-no-border"}}});
+  invocations.push_back({"wavelet", {{"picture", "reconstruction"}, {"zero", "right"}}});
+  invocations.push_back({"colour-picture", {{"picture", "hue"}}});
+  return invocations;
+}
+
+INSTANTIATE_TEST_SUITE_P(TheTable, InvocationsAreExplained, ::testing::ValuesIn(TableInvocations()),
+                         [](const auto& info) {
+                           std::string name = std::to_string(info.index) + "_";
+                           for (const char c : info.param.operation)
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+TEST(InvocationsAreExplained, TablesHaveNoPixels) {
+  const Plane in(16, 255);
+  const ImageView image = ImageView::Gray(in.data(), 4, 4);
+  for (const char* table : {"histogram", "regions", "classes"})
+    EXPECT_EQ(ExplainInvocation({table, {}}, image, {}, image), nullptr) << table;
+}
 
 // ---- Worked values ------------------------------------------------------------------------------
 
