@@ -108,7 +108,13 @@ ExplainerPointer ExplainHistogramPicture(PlaneView in, bool smoothed);
 
 // ---- Shapes -------------------------------------------------------------------------------------
 
-enum class RegionPicture { ClearedFrame, Measurement, ExtractByArea, ExtractByCircularity, Classes };
+enum class RegionPicture {
+  ClearedFrame,
+  Measurement,
+  ExtractByArea,
+  ExtractByCircularity,
+  Classes
+};
 struct RegionPictureParameters {
   RegionPicture picture = RegionPicture::Measurement;
   float lower = 0;  // the extraction's range
