@@ -12,6 +12,7 @@
 #include <QUndoStack>
 
 #include "app/child_frame.h"
+#include "app/explain_window.h"
 #include "app/looks.h"
 #include "app/measurement_docks.h"
 #include "app/recent_files.h"
@@ -76,6 +77,7 @@ CMainFrame::~CMainFrame() {
   mdiArea_->disconnect(this);
   toolBar_->disconnect(this);
   results_->disconnect(this);
+  explain_->disconnect(this);
   for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
@@ -112,7 +114,7 @@ void CMainFrame::createActions() {
       action->setCheckable(true);
       action->setChecked(true);
     }
-    if (id == res::ID_VIEW_RESULTS) action->setCheckable(true);
+    if (id == res::ID_VIEW_RESULTS || id == res::ID_VIEW_EXPLAIN) action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
     addAction(action);  // shortcuts work whichever menu is shown
   }
@@ -162,6 +164,11 @@ void CMainFrame::createDockWindows() {
   results_->hide();
   commands_.on(res::ID_VIEW_RESULTS, [this] { toggleDock(results_); });
   connect(results_, &QDockWidget::visibilityChanged, this, [this] { updateCommandStates(); });
+  explain_ = new ExplainWindow(mdiArea_, this);
+  addDockWidget(Qt::RightDockWidgetArea, explain_);
+  explain_->hide();
+  commands_.on(res::ID_VIEW_EXPLAIN, [this] { toggleDock(explain_); });
+  connect(explain_, &QDockWidget::visibilityChanged, this, [this] { updateCommandStates(); });
 }
 
 void CMainFrame::toggleDock(QDockWidget* dock) {
@@ -245,6 +252,7 @@ void CMainFrame::updateCommandStates() {
   if (toolBar_) action(res::ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
   action(res::ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
   if (results_) action(res::ID_VIEW_RESULTS)->setChecked(!results_->isHidden());
+  if (explain_) action(res::ID_VIEW_EXPLAIN)->setChecked(!explain_->isHidden());
 }
 
 // "撤销" and "重做" name the step they would undo or redo, and are enabled only when there is one.

@@ -16,6 +16,7 @@ class QToolBar;
 namespace quno {
 
 class CChildFrame;
+class ExplainWindow;
 class ResultsWindow;
 class CQUNOView;
 
@@ -68,6 +69,7 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
   QToolBar* toolBar_ = nullptr;
   QLabel* prompt_ = nullptr;
   ResultsWindow* results_ = nullptr;
+  ExplainWindow* explain_ = nullptr;
   QStringList recentFiles_;
   int m_look;
   bool showingImageMenu_ = false;

@@ -229,7 +229,9 @@ class TransformExplainer : public PlaneExplainer {
           .Gray(0);
     b.Line("分成整数和小数：ix = " + Num(column.k) + "，fx = " + Num(column.f) +
            "；iy = " + Num(row.k) + "，fy = " + Num(row.f) +
-           (scaling ? "" : "（整数坐标 ≤ 0 取下一个样本，小数为 1）"));
+           (!scaling && (column.f == 1.0f || row.f == 1.0f)
+                ? "（整数坐标 ≤ 0 从前一个样本算起，小数为 1，值取下一个样本）"
+                : ""));
     const int x0 = column.k + hx;
     const int y0 = row.k + hy;
     const int x1 = column.k < hx - 1 ? x0 + 1 : x0;

@@ -46,6 +46,7 @@ fw::MenuItem ZoomPopup() {
                              Cmd(ID_VIEW_LINE_PROFILE, "直线剖面(&L)"),
                              Sep(),
                              Cmd(ID_VIEW_RESULTS, "结果(&R)"),
+                             Cmd(ID_VIEW_EXPLAIN, "像素计算(&P)"),
                          });
 }
 
@@ -198,6 +199,7 @@ const std::vector<int>& ToolbarButtons() {
       ID_VIEW_LINE_PROFILE,
       ID_EDIT_CROP,
       ID_WINDOW_SYNC,
+      ID_VIEW_EXPLAIN,
       0,  //
       ID_FILE_PRINT,
       ID_APP_ABOUT,
