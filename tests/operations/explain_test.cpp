@@ -10,6 +10,7 @@
 #include "imaging/binarization.h"
 #include "imaging/colour_segmentation.h"
 #include "imaging/histogram.h"
+#include "operations/chosen.h"
 #include "operations/colour.h"
 #include "operations/execution.h"
 #include "operations/explain.h"
@@ -160,6 +161,7 @@ Operation RegionsPicture(RegionPictureParameters parameters) {
                                           : ExtractionFeature::Circularity,
                                       parameters.lower, parameters.upper, out);
               return;
+            case RegionPicture::ClearedFrame:  // run as an invocation below
             case RegionPicture::Classes:
               break;
           }
@@ -783,6 +785,44 @@ TEST(WorkedExplanations, HoughLineNamesItsEquation) {
   EXPECT_EQ(TermOf(e, "ρ"), 3);
   EXPECT_EQ(TermOf(e, "票数"), 10);
   EXPECT_EQ(e.value, ShownValue::Gray(128));
+}
+
+// ---- The numbers an operation chose, in words
+// ----------------------------------------------------
+
+TEST(ChosenNumbers, SayWhatTheRecipesChose) {
+  EXPECT_EQ(ChosenByBinarize({BinarizationMethod::Otsu, 0, 0}, {107, 0}), "大津法阈值：107");
+  EXPECT_EQ(ChosenByBinarize({BinarizationMethod::Between, 150, 120}, {150, 150}),
+            "高阀值取为 150");
+  // Thresholds typed and used as typed: nothing chosen.
+  EXPECT_EQ(ChosenByBinarize({BinarizationMethod::Between, 100, 120}, {100, 120}), "");
+  EXPECT_EQ(ChosenByBinarize({BinarizationMethod::Below, 100, 120}, {100, 120}), "");
+
+  const Plane range = {50, 90, 150, 70};
+  EXPECT_EQ(ChosenByStretch(PlaneView(range, 2, 2)), "扩展亮度范围：最小 50，最大 150");
+  const Plane levels(16 * 17, 9);
+  EXPECT_EQ(ChosenByEqualize(PlaneView(levels, 16, 17)),
+            "均衡化：灰度 255 到 1 各 1 个像素，其余 17 个为 0");
+  EXPECT_EQ(ChosenByEqualize(PlaneView(range, 2, 2)), "均衡化：像素不到 256 个，全部为 0");
+
+  // A 5 x 5 square thins to its centre in two passes: 24 samples deleted.
+  Plane square(9 * 9, 0);
+  for (int y = 2; y < 7; ++y)
+    for (int x = 2; x < 7; ++x) square[y * 9 + x] = 255;
+  EXPECT_EQ(ChosenByThinning(PlaneView(square, 9, 9)), "细线化：2 遍，删除 24 个像素");
+
+  // The horizontal line of row 4 wins with all its ten pixels.
+  Plane line(10 * 8, 0);
+  for (int x = 0; x < 10; ++x) line[4 * 10 + x] = 255;
+  Plane drawn(line.size());
+  const detail::HoughPeak peak = HoughLineOf(PlaneView(line, 10, 8), drawn.data());
+  EXPECT_EQ(ChosenByHoughLine(PlaneView(line, 10, 8), peak), "直线：θ = 90°，ρ = 3，票数 10");
+  EXPECT_EQ(ChosenByHoughPoint(12, 7, 9999.0f), "过点 (12, 7) 的直线：斜率 9999（竖直）");
+
+  const Plane gray(4, 80);
+  ColourModel model;
+  ASSERT_TRUE(ComputeColourModel(ColourView(gray.data(), gray.data(), gray.data(), 2, 2), model));
+  EXPECT_EQ(ChosenBySaturationPicture(model), "彩度处处为 0：无从扩展");
 }
 
 }  // namespace
