@@ -55,6 +55,13 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   RegisterMarkCommands();
   RegisterWindowCommands();
   readout_ = new PixelReadout(this);
+  // What the operations reported was of the image before.
+  connect(this, &CQUNOView::imageOpened, this, [this] {
+    SetChosen(QString());
+    regions_.reset();
+    outlined_ = -1;
+    emit regionResultsChanged();
+  });
   // What a compared picture's note says holds only until the picture changes.
   connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] {
     if (note_.isEmpty()) return;
@@ -128,8 +135,10 @@ bool CQUNOView::OnCommand(int id) {
   OnActivateView();
   if (id == res::ID_EDIT_UNDO || id == res::ID_EDIT_REDO) return commands_.dispatch(id);
   history_->Begin(CommandName(id));
+  CommandStarts();
   commands_.dispatch(id);
   history_->End();
+  CommandEnded();
   KeepMarksOnImage();
   return true;
 }
@@ -170,6 +179,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
   dialog.SetCommandObserver([this, &dialog, modeless](int id, bool starting) {
     if (!starting) {
       history_->End();
+      CommandEnded();
       // A dialog may have loaded another file (compositing): the title names it.
       RetitleFromStore();
       KeepMarksOnImage();
@@ -181,6 +191,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
       OnActivateView();
     }
     history_->Begin(dialog.GetDlgItemText(id));
+    CommandStarts();
   });
 }
 
@@ -217,6 +228,7 @@ void CQUNOView::AfterUndoOrRedo() {
   if (GetXSize() > 0 && GetYSize() > 0 && QSize(GetXSize(), GetYSize()) != scrollSize_)
     FitToImage(GetXSize(), GetYSize());
   RetitleFromStore();
+  SetChosen(QString());
   KeepMarksOnImage();
   Invalidate();
 }
