@@ -2,7 +2,8 @@
 """A small exercise with the module quno, as a teacher prepares it: Otsu's method on a gray
 image, the regions measured, and their feature table. It prints what the program shows for the
 same steps (二值化 → 大津法, then 特征提取 → 测量 and 数据表示): the threshold Otsu's method
-chose, the number of regions, and the feature table as the 数据表示 message box shows it.
+chose and the number of regions as the status bar says them, and the feature table as the
+数据表示 message box shows it.
 
     PYTHONPATH=build/python python3 docs/python_exercise.py samples/coins.bmp
 """
@@ -50,7 +51,8 @@ def main():
     measured = quno.run("measure", binary)  # 特征提取 → 测量: the picture and the region count
     table = quno.regions(binary)  # 数据表示: one row per region
 
-    print(f"大津法的阀值：{quno.otsu_threshold(image)}")
+    # In the words of the status bar after each step.
+    print(f"大津法阈值：{quno.otsu_threshold(image)}")
     print(f"区域数：{measured.chosen['regions']}")
     print(feature_table(table))
     # The areas, perimeters and circularities are the program's 32-bit floats: the columns
