@@ -100,14 +100,14 @@ def _value_text(parameter, value):
         return _integer_text(value)
     if kind == "real":
         return _real_text(value)
-    if kind in _SEPARATORS:
+    if kind in _SEPARATORS or kind == "bands":
         try:
             parts = list(value)
         except TypeError:
             return str(value)
+        if kind == "bands":
+            return ",".join(str(band) for band in parts) or "none"
         return _SEPARATORS[kind].join(_integer_text(part) for part in parts)
-    if kind == "bands":
-        return ",".join(str(band) for band in value) or "none"
     return str(value)
 
 
