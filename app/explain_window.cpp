@@ -70,7 +70,8 @@ ExplainWindow::ExplainWindow(QMdiArea* area, QWidget* parent)
   steps_->setObjectName(QStringLiteral("explainSteps"));
   steps_->setAccessibleName(QStringLiteral("计算步骤"));
   steps_->setReadOnly(true);
-  steps_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // One step a line: a sum broken before its result reads as two steps; a narrow panel scrolls.
+  steps_->setLineWrapMode(QPlainTextEdit::NoWrap);
   value_ = new QLabel(body);
   value_->setObjectName(QStringLiteral("explainValue"));
   value_->setFont(bold);
