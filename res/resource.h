@@ -72,6 +72,9 @@ constexpr int ID_VIEW_ZOOM_IN = 32820;
 constexpr int ID_VIEW_ZOOM_OUT = 32821;
 constexpr int ID_VIEW_ACTUAL_SIZE = 32822;
 constexpr int ID_VIEW_FIT_WINDOW = 32823;
+// The results window and the pixel calculation panel ("查看").
+constexpr int ID_VIEW_RESULTS = 32840;
+constexpr int ID_VIEW_EXPLAIN = 32841;
 
 // Measuring part of an image and comparing images.
 constexpr int ID_VIEW_SELECT_RECT = 32824;

@@ -35,6 +35,8 @@ const std::unordered_map<int, const char*>& Table() {
       {ID_VIEW_ZOOM_OUT, "缩小显示图像\n缩小"},
       {ID_VIEW_ACTUAL_SIZE, "按实际大小显示图像（一个像素对一个屏幕像素）\n实际大小"},
       {ID_VIEW_FIT_WINDOW, "缩放图像使其整个显示在窗口中\n适合窗口"},
+      {ID_VIEW_RESULTS, "显示或隐藏测量的区域和分类的表\n结果"},
+      {ID_VIEW_EXPLAIN, "显示鼠标所指像素的输入和算式，直到所显示的值\n像素计算"},
       // Prompts of measuring and comparing.
       {ID_VIEW_SELECT_RECT,
        "在图像上拖出一个矩形，查看其中像素的直方图和统计值；拖动控制点调整，Esc 取消\n矩形选择"},

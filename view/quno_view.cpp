@@ -57,6 +57,13 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   RegisterWindowCommands();
   RegisterExportCommand();
   readout_ = new PixelReadout(this);
+  // What the operations reported was of the image before.
+  connect(this, &CQUNOView::imageOpened, this, [this] {
+    SetChosen(QString());
+    regions_.reset();
+    outlined_ = -1;
+    emit regionResultsChanged();
+  });
   // What a compared picture's note says holds only until the picture changes.
   connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] {
     if (note_.isEmpty()) return;
@@ -144,8 +151,10 @@ bool CQUNOView::OnCommand(int id) {
   OnActivateView();
   if (id == res::ID_EDIT_UNDO || id == res::ID_EDIT_REDO) return commands_.dispatch(id);
   history_->Begin(CommandName(id), CommandMenu(id));
+  CommandStarts();
   commands_.dispatch(id);
   history_->End();
+  CommandEnded();
   KeepMarksOnImage();
   return true;
 }
@@ -186,21 +195,22 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, std::optional<int> modelessComm
   dialog.SetCommandObserver([this, &dialog, modelessCommand](int id, bool starting) {
     if (!starting) {
       history_->End();
+      CommandEnded();
       // A dialog may have loaded another file (compositing): the title names it.
       RetitleFromStore();
       KeepMarksOnImage();
       return;
     }
-    if (!modelessCommand) {
-      // Inside the command that opened the dialog, whose step it is.
-      history_->Begin(dialog.GetDlgItemText(id));
-      return;
+    // A modal dialog's buttons run inside the command that opened it, whose menus they take.
+    QString menu;
+    if (modelessCommand) {
+      if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* area = subWindow->mdiArea()) area->setActiveSubWindow(subWindow);
+      OnActivateView();
+      menu = CommandPath(*modelessCommand).join(QStringLiteral(" → "));
     }
-    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      if (QMdiArea* area = subWindow->mdiArea()) area->setActiveSubWindow(subWindow);
-    OnActivateView();
-    const QStringList path = CommandPath(*modelessCommand);
-    history_->Begin(dialog.GetDlgItemText(id), path.join(QStringLiteral(" → ")));
+    history_->Begin(dialog.GetDlgItemText(id), menu);
+    CommandStarts();
   });
 }
 
@@ -237,6 +247,7 @@ void CQUNOView::AfterUndoOrRedo() {
   if (GetXSize() > 0 && GetYSize() > 0 && QSize(GetXSize(), GetYSize()) != scrollSize_)
     FitToImage(GetXSize(), GetYSize());
   RetitleFromStore();
+  SetChosen(QString());
   KeepMarksOnImage();
   Invalidate();
 }

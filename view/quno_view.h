@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "dialogs/operation_reports.h"
 #include "framework/command_map.h"
 #include "framework/window_placement.h"
 #include "imagestore/held_image.h"
@@ -18,6 +19,7 @@
 #include "view/image_history.h"
 #include "view/image_marks.h"
 #include "view/preconditions.h"
+#include "view/region_results.h"
 #include "view/zoom.h"
 
 class QPainter;
@@ -33,7 +35,10 @@ class CDifferenDlg;
 class CHoughTransDlg;
 class PixelReadout;
 
-class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public fw::DialogNeighbour {
+class CQUNOView : public QAbstractScrollArea,
+                  public fw::CommandTarget,
+                  public fw::DialogNeighbour,
+                  public OperationReports {
   Q_OBJECT
  public:
   explicit CQUNOView(CQUNODoc* document, QWidget* parent = nullptr);
@@ -93,6 +98,18 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // workspace shows it; empty while no image is shown. Operation dialogs open beside it.
   QRect AreaToKeepClear() const override;
 
+  // What the operations chose and measured (view_reports.cpp): the numbers the last command's
+  // operation chose, shown until a command changes the picture, and the regions last measured in
+  // this window with their table.
+  const QString& chosenNumbers() const { return chosen_; }
+  std::shared_ptr<const RegionResults> regionResults() const { return regions_; }
+  // Outlines region r of the results over the image (-1: none).
+  void OutlineRegion(int region);
+  int outlinedRegion() const { return outlined_; }
+  void ReportChosen(const QString& text) override;
+  void ReportRegions(const RegionMeasurement& regions) override;
+  void ReportClasses(const RegionMeasurement& regions,
+                     const Classification& classification) override;
   // ---- Measuring and comparing (view_marks.cpp, view_windows.cpp) ----
   // The selection and the profile line, in image pixels. Commands still work on the whole image;
   // the marks feed the measurements only. A new image in the window clears them.
@@ -147,6 +164,8 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // An image file was opened in this view.
   void imageOpened(const QString& path);
   void zoomChanged();
+  void chosenNumbersChanged(const QString& text);
+  void regionResultsChanged();
   // The selection, the profile line or the status note changed.
   void marksChanged();
   // Whether a command of the view is enabled or checked may have changed.
@@ -213,6 +232,16 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   void OnEditCopy();
   bool ShowsImage() const;
 
+  // Reports of the commands (view_reports.cpp): a command that changes the picture without saying
+  // what it chose clears what the one before had said.
+  void CommandStarts();
+  void CommandEnded();
+  bool PictureChangedInCommand() const;
+  void SetChosen(const QString& text);
+  // Drawn over the image in the view's paint, each a small step of its own: the outline of the
+  // selected region, the pixel values at high zoom (pixel_values.cpp).
+  void PaintRegionOutline(QPainter& painter) const;
+  void PaintPixelValues(QPainter& painter) const;
   // Marks, measuring and comparing; see view_marks.cpp and view_windows.cpp.
   void RegisterMarkCommands();
   void RegisterWindowCommands();
@@ -257,6 +286,12 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // This window's image while another window's image is current.
   HeldImage held_;
   std::unique_ptr<ImageHistory> history_;
+  QString chosen_;
+  bool reportedInCommand_ = false;
+  const void* stepAtCommandStart_ = nullptr;
+  int indexAtCommandStart_ = 0;
+  std::shared_ptr<const RegionResults> regions_;
+  int outlined_ = -1;
   ImageMarks marks_;
   std::optional<QPoint> pointedPixel_;
   QString note_;  // how a compared picture came about, while it is shown
