@@ -12,9 +12,11 @@
 #include <QUndoStack>
 
 #include "app/child_frame.h"
+#include "app/explain_window.h"
 #include "app/looks.h"
 #include "app/measurement_docks.h"
 #include "app/recent_files.h"
+#include "app/results_window.h"
 #include "app/settings.h"
 #include "app/view_status.h"
 #include "app/window_menu.h"
@@ -56,6 +58,7 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
   createToolBar();
   createStatusBar();
   new MeasurementDocks(this, mdiArea_);
+  createDockWindows();
   // The stored look is the one the radio mark shows, so it is also the one the user sees.
   ApplyLook(m_look);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
@@ -73,6 +76,8 @@ CMainFrame::~CMainFrame() {
   // are among them.
   mdiArea_->disconnect(this);
   toolBar_->disconnect(this);
+  results_->disconnect(this);
+  explain_->disconnect(this);
   for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
@@ -109,6 +114,7 @@ void CMainFrame::createActions() {
       action->setCheckable(true);
       action->setChecked(true);
     }
+    if (id == res::ID_VIEW_RESULTS || id == res::ID_VIEW_EXPLAIN) action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
     addAction(action);  // shortcuts work whichever menu is shown
   }
@@ -149,6 +155,25 @@ void CMainFrame::createStatusBar() {
                                12);
     statusBar()->addPermanentWidget(indicator);
   }
+}
+
+// Docked at the right, hidden until there is something to show in them.
+void CMainFrame::createDockWindows() {
+  results_ = new ResultsWindow(mdiArea_, this);
+  addDockWidget(Qt::RightDockWidgetArea, results_);
+  results_->hide();
+  commands_.on(res::ID_VIEW_RESULTS, [this] { toggleDock(results_); });
+  connect(results_, &QDockWidget::visibilityChanged, this, [this] { updateCommandStates(); });
+  explain_ = new ExplainWindow(mdiArea_, this);
+  addDockWidget(Qt::RightDockWidgetArea, explain_);
+  explain_->hide();
+  commands_.on(res::ID_VIEW_EXPLAIN, [this] { toggleDock(explain_); });
+  connect(explain_, &QDockWidget::visibilityChanged, this, [this] { updateCommandStates(); });
+}
+
+void CMainFrame::toggleDock(QDockWidget* dock) {
+  dock->setVisible(dock->isHidden());
+  if (dock->isVisible()) dock->raise();
 }
 
 CQUNOView* CMainFrame::activeView() const {
@@ -226,6 +251,8 @@ void CMainFrame::updateCommandStates() {
   updateHistoryActions(view);
   if (toolBar_) action(res::ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
   action(res::ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+  if (results_) action(res::ID_VIEW_RESULTS)->setChecked(!results_->isHidden());
+  if (explain_) action(res::ID_VIEW_EXPLAIN)->setChecked(!explain_->isHidden());
 }
 
 // "撤销" and "重做" name the step they would undo or redo, and are enabled only when there is one.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "dialogs/operation_reports.h"
 #include "imagestore/imagestore.h"
+#include "operations/chosen.h"
 #include "operations/gray.h"
 #include "operations/invocations.h"
 #include "res/binary_dlg_template.h"
@@ -77,7 +79,8 @@ void CBinaryDlg::OnBinarize() {
   }
   // Otsu's threshold goes into m_low only: edit 1000 keeps its text.
   m_low = used.low;
-  m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(BinarizeInvocation(parameters)));
+  if (m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(BinarizeInvocation(parameters))))
+    ReportChosen(m_pView, ChosenByBinarize(parameters, used));
 }
 
 // Inverts what is shown (the last result or the last inversion), not the snapshot.

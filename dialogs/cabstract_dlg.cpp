@@ -1,9 +1,11 @@
 #include "dialogs/cabstract_dlg.h"
 
+#include "dialogs/operation_reports.h"
 #include "framework/invalidate.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "operations/chosen.h"
 #include "operations/invocations.h"
 #include "res/cabstract_dlg_template.h"
 #include "res/refusals.h"
@@ -73,6 +75,8 @@ void CCAbstractDlg::OnMeasure() {
   m_minCircularity = ranges.circularity.smallest;
   UpdateData(false);
   EnableDlgItem(IDC_ABSTRACT_TABLE, true);
+  ReportChosen(m_pView, ChosenByMeasure(m_regions.regions()));
+  ReportRegions(m_pView, m_regions.regions());
 }
 
 void CCAbstractDlg::OnShowTable() {
@@ -96,7 +100,8 @@ void CCAbstractDlg::Extract(ExtractionFeature feature, float lower, float upper)
   if (!EnsureCurrent() || m_regions.count() < 1) return;
   ExtractRegionsByFeature(m_regions.regions(), feature, lower, upper, m_regions.display().data());
   m_displayInvocation = ExtractionInvocation(feature, lower, upper);
-  m_regions.Show(m_regions.display(), m_pView, m_regions.MadeBy(m_displayInvocation));
+  if (m_regions.Show(m_regions.display(), m_pView, m_regions.MadeBy(m_displayInvocation)))
+    ReportChosen(m_pView, ChosenByExtraction(m_regions.regions(), feature, lower, upper));
   EnableDlgItem(IDC_ABSTRACT_ORIGINAL, true);
 }
 

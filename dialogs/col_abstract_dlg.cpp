@@ -1,7 +1,9 @@
 #include "dialogs/col_abstract_dlg.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 #include "drawing/histogram_plot.h"
 #include "operations/gray.h"
@@ -72,6 +74,10 @@ bool CColAbstractDlg::OnInitDialog() {
   staticFrame(IDC_COLSEG_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);
   });
+  m_readout = new HistogramReadout(staticFrame(IDC_COLSEG_PLOT),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_COLSEG_STATISTICS)),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_COLSEG_POINTED)));
+  ShowStatistics();
   return true;
 }
 
@@ -138,6 +144,15 @@ void CColAbstractDlg::CountChannel(int channel) {
 
 void CColAbstractDlg::Plot() {
   staticFrame(IDC_COLSEG_PLOT)->update();
+  ShowStatistics();
+}
+
+// The statistics of the channel plotted.
+void CColAbstractDlg::ShowStatistics() {
+  static const char* const kNames[] = {"R", "G", "B"};
+  if (m_readout)
+    m_readout->Show(m_hist.data(), m_hist.data(),
+                    QString::fromLatin1(kNames[std::clamp(m_nChannel, 0, 2)]));
 }
 
 // Painting reads no control: a range that is not a number would otherwise bring up its complaint

@@ -3,9 +3,11 @@
 // itself and shows two-dimensional histograms of red against green and against blue.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
+#include "dialogs/histogram_readout.h"
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/colour.h"
@@ -44,6 +46,7 @@ class CColAbstractDlg : public fw::Dialog {
   void CountChannel(int channel);
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
+  void ShowStatistics();
 
   StoreSnapshot m_snapshot;
   Plane m_pHist2D;
@@ -52,6 +55,7 @@ class CColAbstractDlg : public fw::Dialog {
   Plane m_pOutB;
   Histogram m_hist{};
   HistogramShares m_shares;
+  QPointer<HistogramReadout> m_readout;
 };
 
 }  // namespace quno

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "dialogs/checked_memory.h"
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
+#include "operations/chosen.h"
 #include "operations/invocations.h"
 #include "res/color_dlg_template.h"
 #include "res/refusals.h"
@@ -121,8 +123,12 @@ void CColorDlg::ShowPicture(ColourTransformPicture picture) {
   if (!EnsureModel()) return;
   const HueReference reference{m_nRefR, m_nRefG, m_nRefB};
   ColourTransformPictureOf(Image(), m_model, picture, reference, m_pPicture.data());
-  m_snapshot.ShowGray(m_pPicture, m_pView,
-                      m_snapshot.MadeBy(ColourPictureInvocation(picture, reference)));
+  if (!m_snapshot.ShowGray(m_pPicture, m_pView,
+                           m_snapshot.MadeBy(ColourPictureInvocation(picture, reference))))
+    return;
+  if (picture == ColourTransformPicture::Saturation)
+    ReportChosen(m_pView, ChosenBySaturationPicture(m_model));
+  if (picture == ColourTransformPicture::Hue) ReportChosen(m_pView, ChosenByHuePicture(reference));
 }
 
 ColourView CColorDlg::Image() const {

@@ -1,11 +1,15 @@
 #include "dialogs/hist_dlg.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/operation_reports.h"
 #include "drawing/histogram_plot.h"
+#include "imaging/histogram.h"
+#include "operations/chosen.h"
 #include "operations/invocations.h"
 #include "res/hist_dlg_template.h"
 #include "res/refusals.h"
@@ -55,6 +59,10 @@ bool CHistDlg::OnInitDialog() {
   staticFrame(IDC_HIST_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);
   });
+  m_readout = new HistogramReadout(staticFrame(IDC_HIST_PLOT),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_HIST_STATISTICS)),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_HIST_POINTED)));
+  ShowStatistics();
   return true;
 }
 
@@ -91,6 +99,7 @@ void CHistDlg::OnStretch() {
   if (!EnsureCurrentSnapshot()) return;
   Stretch(Input(), m_pOutput.data());
   ShowOutput(StretchInvocation());
+  ReportChosen(m_pView, ChosenByStretch(Input()));
 }
 
 // The equalization pumps no messages while it runs: the wait text is painted at once, before it
@@ -104,6 +113,7 @@ void CHistDlg::OnEqualize() {
     Equalize(Input(), m_pOutput.data());
   }
   ShowOutput(EqualizeInvocation());
+  ReportChosen(m_pView, ChosenByEqualize(Input()));
   SetDlgItemText(IDC_HIST_WAIT, QString());
 }
 
@@ -167,6 +177,13 @@ const Histogram& CHistDlg::SelectedHistogram() const {
 void CHistDlg::Plot() {
   UpdateData(true);
   staticFrame(IDC_HIST_PLOT)->update();
+  ShowStatistics();
+}
+
+// The statistics are those of the image shown, smoothed or not; the level under the mouse is read
+// from the histogram plotted.
+void CHistDlg::ShowStatistics() {
+  if (m_readout) m_readout->Show(m_hist.data(), SelectedHistogram().data(), QStringLiteral("灰度"));
 }
 
 // Painting does not read the controls: a factor that is not a number would otherwise bring up its

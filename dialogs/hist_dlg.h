@@ -1,9 +1,11 @@
 // The histogram dialog: percentage plot of the shown image and the histogram transforms.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
+#include "dialogs/histogram_readout.h"
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/gray.h"
@@ -44,6 +46,7 @@ class CHistDlg : public fw::Dialog {
   const Histogram& SelectedHistogram() const;
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
+  void ShowStatistics();
 
   Plane m_pOutput;
   // Cleared with every snapshot, because an image narrower than 64 pixels gets no histogram image
@@ -56,6 +59,7 @@ class CHistDlg : public fw::Dialog {
   // m_pOutput and no picture was made from it yet.
   std::shared_ptr<const ImagePlanes> m_histSource;
   HistogramShares m_shares;
+  QPointer<HistogramReadout> m_readout;
 };
 
 }  // namespace quno

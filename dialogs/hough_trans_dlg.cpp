@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
+#include "imaging/hough.h"
+#include "operations/chosen.h"
 #include "operations/geometric.h"
 #include "operations/invocations.h"
 #include "res/hough_dlg_template.h"
@@ -54,11 +57,13 @@ void CHoughTransDlg::SetWaiting(bool waiting) {
 void CHoughTransDlg::OnGeneral() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
   // The accumulator grows with the image and its white pixels: short of memory, nothing is shown.
-  if (!TryCompute([this] { HoughLineOf(Input(), m_pOutput.data()); })) {
+  detail::HoughPeak line;
+  if (!TryCompute([&] { line = HoughLineOf(Input(), m_pOutput.data()); })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
-  m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(HoughInvocation()));
+  if (m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(HoughInvocation())))
+    ReportChosen(m_pView, ChosenByHoughLine(Input(), line));
 }
 
 // Asked again while waiting, it asks again and goes on waiting for one click.
@@ -82,14 +87,17 @@ void CHoughTransDlg::OnViewClick(int x, int y) {
 
 void CHoughTransDlg::RunThroughPoint() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  if (!TryCompute(
-          [&] { HoughLineThroughPointOf(Input(), m_clickX, m_clickY, m_pOutput.data()); })) {
+  float slope = 0;
+  if (!TryCompute([&] {
+        slope = HoughLineThroughPointOf(Input(), m_clickX, m_clickY, m_pOutput.data());
+      })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
   // The known point is the click in the view, which quno-cli takes as --point.
-  m_snapshot.ShowGray(m_pOutput, m_pView,
-                      m_snapshot.MadeBy(HoughThroughPointInvocation(m_clickX, m_clickY)));
+  if (m_snapshot.ShowGray(m_pOutput, m_pView,
+                          m_snapshot.MadeBy(HoughThroughPointInvocation(m_clickX, m_clickY))))
+    ReportChosen(m_pView, ChosenByHoughPoint(m_clickX, m_clickY, slope));
 }
 
 PlaneView CHoughTransDlg::Input() const {

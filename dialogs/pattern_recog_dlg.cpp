@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
+#include "operations/chosen.h"
 #include "operations/invocations.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/refusals.h"
@@ -63,6 +65,8 @@ void CPatternRecogDlg::OnMeasure() {
   if (count == 0) return;
   m_displayInvocation = MeasureInvocation();
   EnableClassification(true);
+  ReportChosen(m_pView, ChosenByMeasure(m_regions.regions()));
+  ReportRegions(m_pView, m_regions.regions());
 }
 
 void CPatternRecogDlg::OnShowList() {
@@ -91,7 +95,9 @@ void CPatternRecogDlg::OnClassify() {
   PaintClassification(m_regions.regions(), classification, m_regions.display().data());
   // No class paints nothing: the display shows what it showed.
   if (m_classCount > 0) m_displayInvocation = ClassifyInvocation({choice, m_classCount});
-  m_regions.Show(m_regions.display(), m_pView, m_regions.MadeBy(m_displayInvocation));
+  if (!m_regions.Show(m_regions.display(), m_pView, m_regions.MadeBy(m_displayInvocation))) return;
+  ReportChosen(m_pView, ChosenByClassification(classification));
+  ReportClasses(m_pView, m_regions.regions(), classification);
 }
 
 }  // namespace quno

@@ -49,6 +49,7 @@ SampleStatistics StatisticsOfHistogram(const int* hist) {
                     1;
   stats.minimum = static_cast<int>(first - hist);
   stats.maximum = static_cast<int>(last - hist);
+  stats.mode = static_cast<int>(std::max_element(hist, hist + kHistogramLevels) - hist);
 
   // The lower middle: the sample of rank (n - 1) / 2, counting from 0 in ascending order.
   const std::int64_t rank = (stats.count - 1) / 2;

@@ -28,13 +28,14 @@ PlaneRect ClipToPlane(PlaneRect rect, int xsize, int ysize);
 void CountHistogramInRect(const unsigned char* plane, int xsize, int ysize, PlaneRect rect,
                           int* hist);
 
-// What a rectangle's samples are: their number, the smallest and largest, the mean, the median and
-// the standard deviation, and their histogram. All 0 when there are no samples.
+// What a rectangle's samples are: their number, the smallest and largest, the mean, the median, the
+// mode and the standard deviation, and their histogram. All 0 when there are no samples.
 struct SampleStatistics {
   std::int64_t count = 0;
   int minimum = 0;
   int maximum = 0;
   int median = 0;
+  int mode = 0;  // the level held by the most samples; the lowest of several such levels
   double mean = 0.0;
   double standardDeviation = 0.0;
   std::array<int, kHistogramLevels> histogram{};

@@ -8,8 +8,10 @@
 #include "operations/frequency.h"
 #include "operations/geometric.h"
 #include "operations/gray.h"
+#include "operations/invocation_parameters.h"
 #include "operations/parameter_values.h"
 #include "operations/regions.h"
+#include "operations/result_table.h"
 #include "operations/table_text.h"
 
 namespace quno {
@@ -117,9 +119,7 @@ void ToGray(Run& run) {
 }
 
 void RunBinarize(Run& run) {
-  const BinarizeParameters parameters{
-      static_cast<BinarizationMethod>(run.values.ChoiceIndex("method")), run.values.Integer("low"),
-      run.values.Integer("high")};
+  const BinarizeParameters parameters = BinarizeParametersOf(run.values);
   const BinarizeResult used = Binarize(run.Gray(), parameters, run.GrayResult().data());
   if (parameters.method == BinarizationMethod::Otsu) run.Choose("threshold", used.low);
 }
@@ -129,9 +129,7 @@ void RunInvert(Run& run) {
 }
 
 void RunDifferential(Run& run) {
-  const DifferentialParameters parameters{
-      static_cast<EdgeOperator>(run.values.ChoiceIndex("method")), run.values.Real("gain")};
-  Differential(run.Gray(), parameters, run.GrayResult().data());
+  Differential(run.Gray(), DifferentialParametersOf(run.values), run.GrayResult().data());
 }
 
 std::function<void(Run&)> Direct(DirectOperation operation) {
@@ -198,15 +196,7 @@ void RegionsPicture(Run& run, Plane&& picture) {
 }
 
 void RunRegionTable(Run& run) {
-  const RegionMeasurement regions = Measure(run);
-  TableText table({"number", "area", "perimeter", "circularity", "centroid_x", "centroid_y"});
-  for (int r = 0; r < regions.count; ++r) {
-    // The area is a count of samples; the feature table shows it as an integer too.
-    table.AddRow({Cell(r), Cell(detail::TruncateToInt(regions.area[r])), Cell(regions.perimeter[r]),
-                  Cell(regions.circularity[r]), Cell(regions.centroidX[r]),
-                  Cell(regions.centroidY[r])});
-  }
-  run.Table(table.text());
+  run.Table(RegionTable(Measure(run)).Csv());
 }
 
 void RunClearFrame(Run& run) {
@@ -251,32 +241,14 @@ void RunClassify(Run& run) {
   run.GrayResult(std::move(regions.measured));
 }
 
-// One row per member, class by class in member order, as the class report lists them.
+// One row per member, class by class in member order, as the class report lists them; only the
+// header without regions.
 void RunClassTable(Run& run) {
   const RegionMeasurement regions = Measure(run);
-  const int choice = run.values.ChoiceIndex("feature");
-  const bool byCentroid = choice == kByCentroid;
-  TableText table(byCentroid
-                      ? std::vector<std::string>{"class", "region", "centroid_x", "centroid_y"}
-                      : std::vector<std::string>{"class", "region", run.values.Text("feature")});
-  if (regions.count > 0) {
-    const Classification classification = Classify(run, regions);
-    const std::vector<float>& values = choice == kByArea        ? regions.area
-                                       : choice == kByPerimeter ? regions.perimeter
-                                                                : regions.circularity;
-    for (int k = 0; k < classification.classCount; ++k) {
-      const ClassRecord& record = classification.classes[static_cast<std::size_t>(k)];
-      for (int m = 0; m < record.memberCount; ++m) {
-        const int r = record.members[m];
-        if (r < 0 || r >= regions.count) continue;
-        if (byCentroid)
-          table.AddRow({Cell(k), Cell(r), Cell(regions.centroidX[r]), Cell(regions.centroidY[r])});
-        else
-          table.AddRow({Cell(k), Cell(r), Cell(values[static_cast<std::size_t>(r)])});
-      }
-    }
-  }
-  run.Table(table.text());
+  Classification none;
+  none.feature = run.values.ChoiceIndex("feature");
+  const Classification classification = regions.count > 0 ? Classify(run, regions) : none;
+  run.Table(ClassTable(regions, classification).Csv());
 }
 
 // ---- Colour processing ------------------------------------------------------------------------
@@ -292,15 +264,12 @@ void RunColourPicture(Run& run) {
   const bool primary = picture == ColourTransformPicture::Red ||
                        picture == ColourTransformPicture::Green ||
                        picture == ColourTransformPicture::Blue;
-  const std::array<int, 3> reference = run.values.Colour("reference");
   ColourTransformPictureOf(run.Colour(), primary ? ColourModel{} : ModelOf(run), picture,
-                           {reference[0], reference[1], reference[2]}, run.GrayResult().data());
+                           ReferenceColourOf(run.values), run.GrayResult().data());
 }
 
 void RunColourTransform(Run& run) {
-  const ColourTransformParameters parameters{run.values.Real("luminance-gain"),
-                                             run.values.Real("saturation-gain"),
-                                             run.values.Real("hue-shift")};
+  const ColourTransformParameters parameters = ColourTransformParametersOf(run.values);
   ColourModel changed;
   ColourPlanes& out = run.ColourResult();
   TransformColours(ModelOf(run), parameters, changed, out.red, out.green, out.blue);
@@ -312,23 +281,13 @@ void RunHistogram2D(Run& run) {
 }
 
 void RunColourExtract(Run& run) {
-  const auto [rMin, rMax] = run.values.Range("red");
-  const auto [gMin, gMax] = run.values.Range("green");
-  const auto [bMin, bMax] = run.values.Range("blue");
   ColourPlanes& out = run.ColourResult();
-  ExtractColours(run.Colour(), {rMin, rMax, gMin, gMax, bMin, bMax}, out.red.data(),
-                 out.green.data(), out.blue.data());
+  ExtractColours(run.Colour(), ColourRangesOf(run.values), out.red.data(), out.green.data(),
+                 out.blue.data());
 }
 
 KeyThresholds ThresholdsOf(const Run& run) {
-  KeyThresholds thresholds;
-  const auto take = [&](const char* name, int& member) {
-    if (run.operation.Find(name)) member = run.values.Integer(name);
-  };
-  take("threshold", thresholds.hard);
-  take("min", thresholds.softMin);
-  take("max", thresholds.softMax);
-  return thresholds;
+  return KeyThresholdsOf(run.operation, run.values);
 }
 
 std::function<void(Run&)> Key(KeyKind kind) {
@@ -358,39 +317,15 @@ void RunComposite(Run& run) {
 
 // ---- Geometric transforms and the Hough transform ---------------------------------------------
 
-// The parameters that each transform has; the others keep the dialog's defaults.
-GeometricParameters GeometricParametersOf(const Run& run) {
-  GeometricParameters p;
-  const auto take = [&](const char* name, float& member) {
-    if (run.operation.Find(name)) member = run.values.Real(name);
-  };
-  take("mag-x", p.magX);
-  take("mag-y", p.magY);
-  take("shift-x", p.shiftX);
-  take("shift-y", p.shiftY);
-  take("shift-z", p.shiftZ);
-  take("angle", p.rotZ);
-  take("angle-z", p.rotZ);
-  take("angle-x", p.rotX);
-  take("angle-y", p.rotY);
-  take("viewpoint", p.viewpoint);
-  take("screen", p.screen);
-  return p;
-}
-
 std::function<void(Run&)> Mapped(GeometricOperation operation) {
   return [operation](Run& run) {
-    Transform(run.Gray(), operation, GeometricParametersOf(run), run.GrayResult().data());
+    Transform(run.Gray(), operation, GeometricParametersOf(run.operation, run.values),
+              run.GrayResult().data());
   };
 }
 
-// In the order of the scale operation's choices.
-constexpr GeometricOperation kScaleMethods[] = {GeometricOperation::ScaleLinear,
-                                                GeometricOperation::ScaleNearest,
-                                                GeometricOperation::ScaleForward};
-
 void RunScale(Run& run) {
-  Mapped(kScaleMethods[run.values.ChoiceIndex("method")])(run);
+  Mapped(ScaleMethodOf(run.values))(run);
 }
 
 // With a known point, the line through it and the point's cross mark, as the dialog draws them
@@ -410,9 +345,7 @@ void RunHough(Run& run) {
 // ---- Frequency-domain transforms --------------------------------------------------------------
 
 void RunFourier(Run& run) {
-  const auto [inner, outer] = run.values.Range("band");
-  const FourierParameters parameters{static_cast<FourierPicture>(run.values.ChoiceIndex("picture")),
-                                     inner, outer};
+  const FourierParameters parameters = FourierParametersOf(run.values);
   if (!FourierPictureOf(run.Gray(), parameters, run.GrayResult().data()))
     throw Refusal{"内存不足，无法完成傅里叶变换"};
   if (!IsPowerOfTwo(run.xsize()) || !IsPowerOfTwo(run.ysize()))
@@ -420,19 +353,11 @@ void RunFourier(Run& run) {
                                   "）不是 2 的次方，傅里叶图像没有意义");
 }
 
-std::vector<WaveletBand> BandsOf(const Run& run, const char* name) {
-  std::vector<WaveletBand> bands;
-  // The band names in the order of WaveletBand.
-  for (const int band : run.values.Bands(name)) bands.push_back(static_cast<WaveletBand>(band));
-  return bands;
-}
-
 void RunWavelet(Run& run) {
   if (run.xsize() != run.ysize())
     throw Refusal{"这是 " + SizeText(run.xsize(), run.ysize()) +
                   " 的图像，小波变换需要长和宽相等的灰度图像"};
-  const WaveletParameters parameters{static_cast<WaveletPicture>(run.values.ChoiceIndex("picture")),
-                                     BandsOf(run, "zero"), BandsOf(run, "then-zero")};
+  const WaveletParameters parameters = WaveletParametersOf(run.values);
   WaveletPictureOf(run.Gray(), parameters, run.GrayResult().data());
 }
 

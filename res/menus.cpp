@@ -44,6 +44,9 @@ fw::MenuItem ZoomPopup() {
                              Sep(),
                              Cmd(ID_VIEW_SELECT_RECT, "矩形选择(&S)"),
                              Cmd(ID_VIEW_LINE_PROFILE, "直线剖面(&L)"),
+                             Sep(),
+                             Cmd(ID_VIEW_RESULTS, "结果(&R)"),
+                             Cmd(ID_VIEW_EXPLAIN, "像素计算(&P)"),
                          });
 }
 
@@ -117,6 +120,8 @@ const fw::MenuTemplate& ImageMenu() {
               Sep(),
               Cmd(ID_EDIT_COPY, "复制(&C)\tCtrl+C"),
               Cmd(ID_EDIT_CROP, "裁剪为新窗口(&P)"),
+              Sep(),
+              Cmd(ID_EDIT_EXPORT_STEPS, "导出处理步骤(&S)..."),
           }),
       ZoomPopup(),
       Cmd(ID_COLOR_TO_GRAY, "彩色转灰度(&M)"),
@@ -196,6 +201,7 @@ const std::vector<int>& ToolbarButtons() {
       ID_VIEW_LINE_PROFILE,
       ID_EDIT_CROP,
       ID_WINDOW_SYNC,
+      ID_VIEW_EXPLAIN,
       0,  //
       ID_FILE_PRINT,
       ID_APP_ABOUT,

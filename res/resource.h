@@ -72,6 +72,9 @@ constexpr int ID_VIEW_ZOOM_IN = 32820;
 constexpr int ID_VIEW_ZOOM_OUT = 32821;
 constexpr int ID_VIEW_ACTUAL_SIZE = 32822;
 constexpr int ID_VIEW_FIT_WINDOW = 32823;
+// The results window and the pixel calculation panel ("查看").
+constexpr int ID_VIEW_RESULTS = 32840;
+constexpr int ID_VIEW_EXPLAIN = 32841;
 
 // Measuring part of an image and comparing images.
 constexpr int ID_VIEW_SELECT_RECT = 32824;
@@ -80,6 +83,9 @@ constexpr int ID_EDIT_CROP = 32826;
 constexpr int ID_WINDOW_SYNC = 32827;
 constexpr int ID_WINDOW_COMPARE = 32828;
 constexpr int ID_WINDOW_DUPLICATE = 32829;
+
+// The window's steps as a script ("编辑 → 导出处理步骤").
+constexpr int ID_EDIT_EXPORT_STEPS = 32830;
 
 // Arranging the image windows ("窗口"); the list of windows is numbered from the first child id.
 constexpr int ID_WINDOW_CASCADE = 57650;

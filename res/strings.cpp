@@ -35,12 +35,17 @@ const std::unordered_map<int, const char*>& Table() {
       {ID_VIEW_ZOOM_OUT, "缩小显示图像\n缩小"},
       {ID_VIEW_ACTUAL_SIZE, "按实际大小显示图像（一个像素对一个屏幕像素）\n实际大小"},
       {ID_VIEW_FIT_WINDOW, "缩放图像使其整个显示在窗口中\n适合窗口"},
+      {ID_VIEW_RESULTS, "显示或隐藏测量的区域和分类的表\n结果"},
+      {ID_VIEW_EXPLAIN, "显示鼠标所指像素的输入和算式，直到所显示的值\n像素计算"},
       // Prompts of measuring and comparing.
       {ID_VIEW_SELECT_RECT,
        "在图像上拖出一个矩形，查看其中像素的直方图和统计值；拖动控制点调整，Esc 取消\n矩形选择"},
       {ID_VIEW_LINE_PROFILE, "在图像上画一条直线，查看直线上各像素的值；Esc 取消\n直线剖面"},
       {ID_EDIT_CROP, "把选中的矩形区域作为新图像在新窗口中打开\n裁剪为新窗口"},
       {ID_WINDOW_DUPLICATE, "在新窗口中打开所显示图像的副本\n复制到新窗口"},
+      {ID_EDIT_EXPORT_STEPS,
+       "把从打开的文件到所显示图像的处理步骤写成 quno-cli 的 shell 脚本或步骤文件，可用于其他图像"
+       "\n导出处理步骤"},
       {ID_WINDOW_CASCADE, "以重叠方式排列窗口\n层叠"},
       {ID_WINDOW_TILE_VERT, "将窗口左右并排排列\n左右平铺"},
       {ID_WINDOW_TILE_HORZ, "将窗口上下排列\n上下平铺"},

@@ -176,6 +176,17 @@ void DrawSync(IconPen& pen) {
   pen.line({10, 10.5}, {12, 9}, QColor(200, 40, 40), 1.2);
 }
 
+// A 3 x 3 neighbourhood with its centre marked: how one pixel was computed.
+void DrawExplain(IconPen& pen) {
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const bool centre = row == 1 && column == 1;
+      pen.rect(QRectF(1.5 + 4.5 * column, 1.5 + 4.5 * row, 4, 4),
+               centre ? QColor(230, 170, 0) : QColor(200, 215, 235));
+    }
+  }
+}
+
 using Drawing = void (*)(IconPen&);
 
 class ToolbarIconEngine : public QIconEngine {
@@ -220,6 +231,7 @@ QIcon ToolbarIcon(int id) {
       {ID_VIEW_LINE_PROFILE, DrawLineProfile},
       {ID_EDIT_CROP, DrawCrop},
       {ID_WINDOW_SYNC, DrawSync},
+      {ID_VIEW_EXPLAIN, DrawExplain},
   };
   for (const auto& [command, drawing] : kDrawings)
     if (command == id) return QIcon(new ToolbarIconEngine(drawing));

@@ -5,11 +5,13 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "dialogs/operation_reports.h"
 #include "framework/command_map.h"
 #include "framework/window_placement.h"
 #include "imagestore/held_image.h"
@@ -17,6 +19,7 @@
 #include "view/image_history.h"
 #include "view/image_marks.h"
 #include "view/preconditions.h"
+#include "view/region_results.h"
 #include "view/zoom.h"
 
 class QPainter;
@@ -32,7 +35,10 @@ class CDifferenDlg;
 class CHoughTransDlg;
 class PixelReadout;
 
-class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public fw::DialogNeighbour {
+class CQUNOView : public QAbstractScrollArea,
+                  public fw::CommandTarget,
+                  public fw::DialogNeighbour,
+                  public OperationReports {
   Q_OBJECT
  public:
   explicit CQUNOView(CQUNODoc* document, QWidget* parent = nullptr);
@@ -60,8 +66,10 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // while the window shows its file as opened, or a step that no operation made (a file loaded).
   std::optional<StepRecord> ShownStep() const { return history_->ShownRecord(); }
   // Each command of a dialog of this window is a step of its history when it changes the image;
-  // a modeless dialog's command first activates the window, whose image the dialog works on.
-  void RecordDialog(fw::Dialog& dialog, bool modeless = false);
+  // a modeless dialog's command first activates the window, whose image the dialog works on. A
+  // modal dialog runs inside the command that opened it; a modeless one names the command that
+  // shows it.
+  void RecordDialog(fw::Dialog& dialog, std::optional<int> modelessCommand = std::nullopt);
 
   void OnInitialUpdate();
   void OnDraw(QPainter& painter);
@@ -90,6 +98,18 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // workspace shows it; empty while no image is shown. Operation dialogs open beside it.
   QRect AreaToKeepClear() const override;
 
+  // What the operations chose and measured (view_reports.cpp): the numbers the last command's
+  // operation chose, shown until a command changes the picture, and the regions last measured in
+  // this window with their table.
+  const QString& chosenNumbers() const { return chosen_; }
+  std::shared_ptr<const RegionResults> regionResults() const { return regions_; }
+  // Outlines region r of the results over the image (-1: none).
+  void OutlineRegion(int region);
+  int outlinedRegion() const { return outlined_; }
+  void ReportChosen(const QString& text) override;
+  void ReportRegions(const RegionMeasurement& regions) override;
+  void ReportClasses(const RegionMeasurement& regions,
+                     const Classification& classification) override;
   // ---- Measuring and comparing (view_marks.cpp, view_windows.cpp) ----
   // The selection and the profile line, in image pixels. Commands still work on the whole image;
   // the marks feed the measurements only. A new image in the window clears them.
@@ -144,6 +164,8 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // An image file was opened in this view.
   void imageOpened(const QString& path);
   void zoomChanged();
+  void chosenNumbersChanged(const QString& text);
+  void regionResultsChanged();
   // The selection, the profile line or the status note changed.
   void marksChanged();
   // Whether a command of the view is enabled or checked may have changed.
@@ -199,12 +221,26 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   void RunDirectOperation(DirectOperation operation);
   void Invalidate();
 
+  // The window's steps as a script; see view_export.cpp.
+  void RegisterExportCommand();
+  void OnExportSteps();
+
   // Zoom commands and copying what is shown; see view_zoom.cpp.
   void RegisterViewCommands();
   void ZoomStep(bool in, QPoint anchor);
   void OnEditCopy();
   bool ShowsImage() const;
 
+  // Reports of the commands (view_reports.cpp): a command that changes the picture without saying
+  // what it chose clears what the one before had said.
+  void CommandStarts();
+  void CommandEnded();
+  bool PictureChangedInCommand() const;
+  void SetChosen(const QString& text);
+  // Drawn over the image in the view's paint, each a small step of its own: the outline of the
+  // selected region, the pixel values at high zoom (pixel_values.cpp).
+  void PaintRegionOutline(QPainter& painter) const;
+  void PaintPixelValues(QPainter& painter) const;
   // Marks, measuring and comparing; see view_marks.cpp and view_windows.cpp.
   void RegisterMarkCommands();
   void RegisterWindowCommands();
@@ -232,8 +268,11 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   void ExchangePlanes(PlaneChange& change);
   void AfterUndoOrRedo();
 
-  // The text of a command of the menus, as a step of the history names it.
+  // The text of a command of the menus, as a step of the history names it, and of the menus
+  // above it (StepRecord::menu).
+  static QStringList CommandPath(int id);
   static QString CommandName(int id);
+  static QString CommandMenu(int id);
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
@@ -244,6 +283,12 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public f
   // This window's image while another window's image is current.
   HeldImage held_;
   std::unique_ptr<ImageHistory> history_;
+  QString chosen_;
+  bool reportedInCommand_ = false;
+  const void* stepAtCommandStart_ = nullptr;
+  int indexAtCommandStart_ = 0;
+  std::shared_ptr<const RegionResults> regions_;
+  int outlined_ = -1;
   ImageMarks marks_;
   std::optional<QPoint> pointedPixel_;
   QString note_;  // how a compared picture came about, while it is shown

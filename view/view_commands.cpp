@@ -19,6 +19,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
+#include "operations/chosen.h"
 #include "operations/invocations.h"
 #include "res/refusals.h"
 #include "res/resource.h"
@@ -133,6 +134,8 @@ void CQUNOView::RunDirectOperation(DirectOperation operation) {
 
 void CQUNOView::OnThinning() {
   RunDirectOperation(DirectOperation::Thinning);
+  if (PictureChangedInCommand())
+    ReportChosen(QString::fromStdString(ChosenByThinning(PlaneView(m_pImage, m_xsize, m_ysize))));
 }
 void CQUNOView::OnMovingAverage() {
   RunDirectOperation(DirectOperation::MovingAverage);

@@ -49,8 +49,10 @@ void CQUNOView::OnLButtonDown(QPoint point) {
   OnActivateView();
   // The click completes the dialog's line through a point: a step under that button's name.
   history_->Begin(m_pHoughDlg->GetDlgItemText(res::IDC_HOUGH_THROUGH_POINT));
+  CommandStarts();
   m_pHoughDlg->OnViewClick(imagePoint.x(), imagePoint.y());
   history_->End();
+  CommandEnded();
 }
 
 // The image is drawn zoomed at the origin of the scrolled area (paintEvent).

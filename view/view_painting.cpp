@@ -27,8 +27,11 @@ void CQUNOView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.factor() < 1.0);
   }
   OnDraw(painter);
+  if (m_bLoaded) PaintRegionOutline(painter);
   painter.restore();
-  // The marks over the image, in screen pixels (view_marks.cpp); printing draws the image alone.
+  // Over the image, in screen pixels: the pixel values at high zoom (pixel_values.cpp), then the
+  // marks (view_marks.cpp); printing draws the image alone.
+  PaintPixelValues(painter);
   PaintOverlay(painter);
 }
 

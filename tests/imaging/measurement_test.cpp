@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"fourLevels", {1, 2, 3, 4}, 1, 4, 2, 2.5, std::sqrt(1.25)}),
     [](const testing::TestParamInfo<StatisticsCase>& info) { return info.param.name; });
 
+// The mode is the fullest level, the lowest of equally full ones; none without samples.
+TEST(Statistics, ModeIsTheFullestLevel) {
+  EXPECT_EQ(StatisticsOfHistogram(HistogramOf({{3, 5}, {200, 7}, {90, 6}}).data()).mode, 200);
+  EXPECT_EQ(StatisticsOfHistogram(HistogramOf({{40, 2}, {17, 2}, {250, 1}}).data()).mode, 17);
+  EXPECT_EQ(StatisticsOfHistogram(HistogramOf({}).data()).mode, 0);
+}
+
 TEST(Statistics, NoSamplesGiveZeros) {
   const SampleStatistics stats = StatisticsOfHistogram(HistogramOf({}).data());
   EXPECT_EQ(stats.count, 0);
