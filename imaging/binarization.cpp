@@ -28,9 +28,11 @@ void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count,
   }
   const auto base = static_cast<unsigned char>(first);
   const auto span = static_cast<unsigned char>(last - first);
-  for (std::size_t i = 0; i < count; ++i) {
-    out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
-  }
+  detail::ForEachSampleBand(count, detail::Work::kCopy, [=](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
+    }
+  });
 }
 
 // Between-class variance of the split "levels <= t | levels > t": double values, extended
@@ -110,7 +112,9 @@ void OtsuThreshold(const unsigned char* in, unsigned char* out, int xsize, int y
 
 void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = detail::SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
+  detail::ForEachSampleBand(count, detail::Work::kCopy, [=](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
+  });
 }
 
 }  // namespace quno

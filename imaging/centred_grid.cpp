@@ -9,49 +9,64 @@
 #include <vector>
 
 #include "imaging/centred_grid.h"
+#include "imaging/thread_pool.h"
 
 namespace quno::detail {
 namespace {
 
-// The horizontal blends (1 - fx) A0 + fx A1 of one source row for every output column. Columns
-// outside read the centre column with weights 1 and 0, which keeps them finite; their samples are
-// discarded.
-class HorizontalBlends {
- public:
-  HorizontalBlends(const CentredGeometry& plane, const std::vector<OptionalTaps>& columns)
-      : centre_(plane.centre),
-        first_(columns.size()),
-        step_(columns.size()),
-        keep_(columns.size()),
-        take_(columns.size()),
-        a0_(columns.size()),
-        a1_(columns.size()) {
+// The taps of every output column, shared by the bands of output rows. Columns outside read the
+// centre column with weights 1 and 0, which keeps them finite; their samples are discarded.
+struct ColumnTaps {
+  explicit ColumnTaps(const std::vector<OptionalTaps>& columns)
+      : first(columns.size()),
+        step(columns.size()),
+        keep(columns.size()),
+        take(columns.size()),
+        insideMask(columns.size()) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const AxisTaps taps = columns[c].inside ? columns[c].taps : AxisTaps{0, 0, 1.0, 0.0};
-      first_[c] = taps.offset;
-      step_[c] = taps.step;
-      keep_[c] = taps.keep;
-      take_[c] = taps.take;
+      first[c] = taps.offset;
+      step[c] = taps.step;
+      keep[c] = taps.keep;
+      take[c] = taps.take;
+      insideMask[c] = columns[c].inside ? -1 : 0;
     }
   }
+
+  std::vector<std::ptrdiff_t> first;
+  std::vector<std::ptrdiff_t> step;
+  std::vector<double> keep;
+  std::vector<double> take;
+  std::vector<int> insideMask;
+};
+
+// The horizontal blends (1 - fx) A0 + fx A1 of one source row for every output column.
+class HorizontalBlends {
+ public:
+  HorizontalBlends(const CentredGeometry& plane, const ColumnTaps& columns)
+      : centre_(plane.centre),
+        columns_(columns),
+        a0_(columns.first.size()),
+        a1_(columns.first.size()) {}
 
   // Blends of the source row at rowOffset (row index times stride) from the centre. The samples
   // are read one by one first, so that the arithmetic loop vectorises.
   void Compute(std::ptrdiff_t rowOffset, double* blends) {
     const unsigned char* row = centre_ + rowOffset;
+    const std::ptrdiff_t* first = columns_.first.data();
+    const std::ptrdiff_t* step = columns_.step.data();
+    const double* keep = columns_.keep.data();
+    const double* take = columns_.take.data();
     for (std::size_t c = 0; c < a0_.size(); ++c) {
-      a0_[c] = row[first_[c]];
-      a1_[c] = row[first_[c] + step_[c]];
+      a0_[c] = row[first[c]];
+      a1_[c] = row[first[c] + step[c]];
     }
-    for (std::size_t c = 0; c < a0_.size(); ++c) blends[c] = keep_[c] * a0_[c] + take_[c] * a1_[c];
+    for (std::size_t c = 0; c < a0_.size(); ++c) blends[c] = keep[c] * a0_[c] + take[c] * a1_[c];
   }
 
  private:
   const unsigned char* centre_;
-  std::vector<std::ptrdiff_t> first_;
-  std::vector<std::ptrdiff_t> step_;
-  std::vector<double> keep_;
-  std::vector<double> take_;
+  const ColumnTaps& columns_;
   std::vector<int> a0_;
   std::vector<int> a1_;
 };
@@ -89,26 +104,29 @@ void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ys
   if (xsize <= 0 || ysize <= 0) return;
   const CentredGeometry plane(in, xsize, ysize);
   const std::size_t width = columns.size();
-  std::vector<int> insideMask(width);
-  for (std::size_t c = 0; c < width; ++c) insideMask[c] = columns[c].inside ? -1 : 0;
-  HorizontalBlends blends(plane, columns);
-  BlendedRowPair rowPair(blends, width);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
-    if (!rows[r].inside) {
-      std::fill_n(target, width, 0);
-      continue;
+  const ColumnTaps taps(columns);
+  const int* insideMask = taps.insideMask.data();
+  // Bands of output rows, each with the blended source rows of its own.
+  ForEachRowBand(0, static_cast<int>(rows.size()), width, Work::kLight, [&](int first, int end) {
+    HorizontalBlends blends(plane, taps);
+    BlendedRowPair rowPair(blends, width);
+    for (int r = first; r < end; ++r) {
+      unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
+      if (!rows[r].inside) {
+        std::fill_n(target, width, 0);
+        continue;
+      }
+      const AxisTaps& row = rows[r].taps;
+      const double* upper = rowPair.Get(row.offset, row.offset + row.step);
+      const double* lower = rowPair.Get(row.offset + row.step, row.offset);
+      // The weights are at least 0 and sum to 1 up to rounding: the value lies in 0 .. 256,
+      // where truncation is the clamped truncation of detail::Blend.
+      for (std::size_t c = 0; c < width; ++c) {
+        const int value = static_cast<int>(upper[c] * row.keep + lower[c] * row.take);
+        target[c] = static_cast<unsigned char>(value & insideMask[c]);
+      }
     }
-    const AxisTaps& row = rows[r].taps;
-    const double* upper = rowPair.Get(row.offset, row.offset + row.step);
-    const double* lower = rowPair.Get(row.offset + row.step, row.offset);
-    // The weights are at least 0 and sum to 1 up to rounding: the value lies in 0 .. 256, where
-    // truncation is the clamped truncation of detail::Blend.
-    for (std::size_t c = 0; c < width; ++c) {
-      const int value = static_cast<int>(upper[c] * row.keep + lower[c] * row.take);
-      target[c] = static_cast<unsigned char>(value & insideMask[c]);
-    }
-  }
+  });
   ClearUncovered(out, xsize, ysize);
 }
 

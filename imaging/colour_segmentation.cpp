@@ -45,8 +45,20 @@ class PairCounts {
   // No pair count can wrap around within one batch of pixels.
   static constexpr std::size_t kBatch = std::size_t{1} << 31;
 
+  // Every thread counts its bands into counts of its own, which are then added up: sums of
+  // whole numbers that do not depend on the split.
   void Count(const unsigned char* horizontal, const unsigned char* vertical, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) ++counts_[horizontal[i] * kLevels + vertical[i]];
+    const detail::BandPlan plan = detail::PlanSampleBands(count, detail::Work::kCopy);
+    std::vector<std::vector<std::uint32_t>> more(static_cast<std::size_t>(plan.participants - 1));
+    detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+      std::vector<std::uint32_t>& counts = slot == 0 ? counts_ : more[slot - 1];
+      if (counts.empty()) counts.assign(kLevels * kLevels, 0);
+      for (std::size_t i = begin; i < end; ++i) ++counts[horizontal[i] * kLevels + vertical[i]];
+    });
+    for (const std::vector<std::uint32_t>& counts : more) {
+      if (counts.empty()) continue;
+      for (std::size_t pair = 0; pair < counts_.size(); ++pair) counts_[pair] += counts[pair];
+    }
   }
 
   void AddToCells(const std::array<int, kLevels>& columns, const std::array<int, kLevels>& rows,

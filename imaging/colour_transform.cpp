@@ -26,9 +26,11 @@ namespace quno {
 namespace {
 
 using Extended = long double;
+using detail::ForEachSampleBand;
 using detail::MapToThreePlanes;
 using detail::SampleCount;
 using detail::Triple;
+using detail::Work;
 
 // The double constants, widened exactly (not the long doubles nearest to the decimals).
 constexpr Extended kRedShare = 0.3;
@@ -291,14 +293,16 @@ void ColorDifference(const unsigned char* r, const unsigned char* g, const unsig
 void SaturationHue(const int* ry, const int* by, int* sat, int* hue, int xsize, int ysize) {
   const SaturationHueTable& table = TheSaturationHueTable();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int u = ry[i];
-    const int v = by[i];
-    const SaturationAndHue value =
-        table.Covers(u, v) ? table.At(u, v) : SaturationHueOf<Extended>(u, v);
-    sat[i] = value.sat;
-    hue[i] = value.hue;
-  }
+  ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const int u = ry[i];
+      const int v = by[i];
+      const SaturationAndHue value =
+          table.Covers(u, v) ? table.At(u, v) : SaturationHueOf<Extended>(u, v);
+      sat[i] = value.sat;
+      hue[i] = value.hue;
+    }
+  });
 }
 
 double ReferenceHue(unsigned char r, unsigned char g, unsigned char b) {
@@ -319,16 +323,32 @@ void HueDistanceImage(const int* sat, const int* hue, unsigned char* out, int xs
   const TabulatedFormula distances(0, 359, [refHue](int h) { return HueDistanceOf(h, refHue); });
   const auto distanceOf = distances.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]);
+  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]);
+  });
 }
 
 int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
+  const detail::BandPlan plan = detail::PlanSampleBands(count, Work::kCopy);
+  struct Range {
+    int low = 255;
+    int high = 0;
+  };
+  std::vector<Range> ranges(static_cast<std::size_t>(plan.participants));
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    Range range = ranges[static_cast<std::size_t>(slot)];
+    for (std::size_t i = begin; i < end; ++i) {
+      range.low = std::min(range.low, sat[i]);
+      range.high = std::max(range.high, sat[i]);
+    }
+    ranges[static_cast<std::size_t>(slot)] = range;
+  });
   int low = 255;
   int high = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    low = std::min(low, sat[i]);
-    high = std::max(high, sat[i]);
+  for (const Range& range : ranges) {
+    low = std::min(low, range.low);
+    high = std::max(high, range.high);
   }
   if (low == high) return -1;
   // In 64 bits every value lies in low .. high, so every sample in 0 .. 255.
@@ -337,14 +357,18 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
     return static_cast<unsigned char>((static_cast<long long>(s) - low) * 255 / range);
   });
   const auto levelOf = levels.ForPixels();
-  for (std::size_t i = 0; i < count; ++i) out[i] = levelOf(sat[i]);
+  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) out[i] = levelOf(sat[i]);
+  });
   return 0;
 }
 
 void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i)
-    out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+  });
 }
 
 void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int* sat2, int* hue2,
@@ -356,25 +380,29 @@ void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int*
   const auto satOf = sats.ForPixels();
   const auto hueOf = hues.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int lum = y[i];
-    const int saturation = sat[i];
-    const int angle = hue[i];
-    y2[i] = lumOf(lum);
-    sat2[i] = satOf(saturation);
-    hue2[i] = hueOf(angle);
-  }
+  ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const int lum = y[i];
+      const int saturation = sat[i];
+      const int angle = hue[i];
+      y2[i] = lumOf(lum);
+      sat2[i] = satOf(saturation);
+      hue2[i] = hueOf(angle);
+    }
+  });
 }
 
 void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
   const auto unitVectorOf = UnitVectors().ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int saturation = sat[i];
-    const UnitVector direction = unitVectorOf(hue[i]);
-    ry[i] = ScaledComponent(direction.sine, saturation);
-    by[i] = ScaledComponent(direction.cosine, saturation);
-  }
+  ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const int saturation = sat[i];
+      const UnitVector direction = unitVectorOf(hue[i]);
+      ry[i] = ScaledComponent(direction.sine, saturation);
+      by[i] = ScaledComponent(direction.cosine, saturation);
+    }
+  });
 }
 
 // G in 59ths: m = 59 Y - 30 (R-Y) - 11 (B-Y) is 59 times its exact value. With every input within

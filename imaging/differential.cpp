@@ -92,18 +92,20 @@ void FirstOrderDifferential(const unsigned char* in, unsigned char* out, int xsi
   if (xsize < 3 || ysize < 3) return;
   const RobertsTable table(gain);
   const std::size_t stride = static_cast<std::size_t>(xsize);
-  std::vector<std::uint16_t> keys(stride);
-  for (int y = 1; y < ysize - 1; ++y) {
-    const unsigned char* row = in + static_cast<std::size_t>(y) * stride;
-    const unsigned char* below = row + stride;
-    std::uint16_t* key = keys.data();
-    for (std::size_t x = 1; x + 1 < stride; ++x) {
-      key[x] = RobertsTable::Key(AbsoluteDifference(row[x], below[x + 1]),
-                                 AbsoluteDifference(row[x + 1], below[x]));
+  detail::ForEachInteriorRowBand(xsize, ysize, detail::Work::kLight, [&](int first, int end) {
+    std::vector<std::uint16_t> keys(stride);
+    for (int y = first; y < end; ++y) {
+      const unsigned char* row = in + static_cast<std::size_t>(y) * stride;
+      const unsigned char* below = row + stride;
+      std::uint16_t* key = keys.data();
+      for (std::size_t x = 1; x + 1 < stride; ++x) {
+        key[x] = RobertsTable::Key(AbsoluteDifference(row[x], below[x + 1]),
+                                   AbsoluteDifference(row[x + 1], below[x]));
+      }
+      unsigned char* target = out + static_cast<std::size_t>(y) * stride;
+      for (std::size_t x = 1; x + 1 < stride; ++x) target[x] = table[key[x]];
     }
-    unsigned char* target = out + static_cast<std::size_t>(y) * stride;
-    for (std::size_t x = 1; x + 1 < stride; ++x) target[x] = table[key[x]];
-  }
+  });
 }
 
 void SecondOrderDifferential(const unsigned char* in, unsigned char* out, int xsize, int ysize,

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "imaging/thread_pool.h"
 #include "imaging/working_memory.h"
 
 namespace quno {
@@ -234,6 +235,16 @@ class LaneBlock {
   std::unique_ptr<float[]> im_;
 };
 
+// The lines of one pass in bands of whole blocks of kLanes lines: lines of `length` elements,
+// `lines` of them.
+detail::BandPlan PlanLineBlocks(int lines, int length) {
+  const std::size_t blocks = (static_cast<std::size_t>(lines) + kLanes - 1) / kLanes;
+  const std::size_t blockElements = static_cast<std::size_t>(kLanes) * length;
+  const std::size_t minimumBlocks =
+      static_cast<std::size_t>(detail::Work::kHeavy) / std::max<std::size_t>(1, blockElements);
+  return detail::PlanBands(blocks, minimumBlocks);
+}
+
 }  // namespace
 
 int FftStageCount(int length) {
@@ -298,26 +309,40 @@ void Transpose(const float* source, float* destination, int rows, int columns) {
 
 int FFT2D(float* re, float* im, int sign, int xsize, int ysize) {
   if (xsize <= 0 || ysize <= 0) return 0;
-  // Everything is obtained before the data are touched, so a failure leaves them as they were.
+  // Every row (then every column) is transformed on its own, so bands of them go to the threads,
+  // each with a block of its own. Everything is obtained before the data are touched, so a
+  // failure leaves them as they were.
+  const detail::BandPlan rowBands = PlanLineBlocks(ysize, xsize);
+  const detail::BandPlan columnBands = PlanLineBlocks(xsize, ysize);
+  const int slots = std::max(rowBands.participants, columnBands.participants);
   LinePlan rowPlan;
   LinePlan columnPlan;
-  LaneBlock block;
-  if (!rowPlan.Prepare(xsize, sign) || !columnPlan.Prepare(ysize, sign) ||
-      !block.Allocate(std::max(xsize, ysize)))
-    return -1;
+  auto blocks = TryAllocate<LaneBlock>(static_cast<std::size_t>(slots));
+  if (!blocks || !rowPlan.Prepare(xsize, sign) || !columnPlan.Prepare(ysize, sign)) return -1;
+  for (int slot = 0; slot < slots; ++slot) {
+    if (!blocks[slot].Allocate(std::max(xsize, ysize))) return -1;
+  }
 
-  for (int first = 0; first < ysize; first += kLanes) {
-    const int count = std::min(kLanes, ysize - first);
-    block.LoadRows(re, im, xsize, first, count);
-    block.Transform(rowPlan);
-    block.StoreRows(re, im, rowPlan, first, count);
-  }
-  for (int first = 0; first < xsize; first += kLanes) {
-    const int count = std::min(kLanes, xsize - first);
-    block.LoadColumns(re, im, xsize, ysize, first, count);
-    block.Transform(columnPlan);
-    block.StoreColumns(re, im, xsize, columnPlan, first, count);
-  }
+  detail::ForEachBand(rowBands, [&](std::size_t begin, std::size_t end, int slot) {
+    LaneBlock& block = blocks[slot];
+    for (std::size_t b = begin; b < end; ++b) {
+      const int first = static_cast<int>(b) * kLanes;
+      const int count = std::min(kLanes, ysize - first);
+      block.LoadRows(re, im, xsize, first, count);
+      block.Transform(rowPlan);
+      block.StoreRows(re, im, rowPlan, first, count);
+    }
+  });
+  detail::ForEachBand(columnBands, [&](std::size_t begin, std::size_t end, int slot) {
+    LaneBlock& block = blocks[slot];
+    for (std::size_t b = begin; b < end; ++b) {
+      const int first = static_cast<int>(b) * kLanes;
+      const int count = std::min(kLanes, xsize - first);
+      block.LoadColumns(re, im, xsize, ysize, first, count);
+      block.Transform(columnPlan);
+      block.StoreColumns(re, im, xsize, columnPlan, first, count);
+    }
+  });
   return 0;
 }
 

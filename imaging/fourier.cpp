@@ -3,13 +3,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "imaging/fft.h"
 #include "imaging/plane_window.h"
+#include "imaging/thread_pool.h"
 #include "imaging/working_memory.h"
 
 namespace quno {
 namespace {
+
+using detail::ForEachSampleBand;
+using detail::Work;
 
 // The complex arrays, kept between calls: fresh pages for two image-sized float arrays on every
 // call can cost as much as the transform itself. One set per thread, so that calls never share
@@ -31,10 +36,14 @@ class Spectrum {
     re_ = workingMemory.re.Obtain(count_);
     im_ = workingMemory.im.Obtain(count_);
     if (!re_ || !im_) return false;
-    for (std::size_t k = 0; k < count_; ++k) {
-      re_[k] = in[k];
-      im_[k] = 0.0f;
-    }
+    float* re = re_;
+    float* im = im_;
+    ForEachSampleBand(count_, Work::kCopy, [=](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        re[k] = in[k];
+        im[k] = 0.0f;
+      }
+    });
     return FFT2D(re_, im_, +1, xsize, ysize) == 0;
   }
 
@@ -42,44 +51,61 @@ class Spectrum {
   // logarithm are double; the stored logarithm and the scaled value are rounded to floats, but
   // the largest is taken before that rounding. An all-zero spectrum leaves max at 0, and 0 / 0
   // then gives NaN, a black sample.
+  // The largest of the bands' largest values is the largest of all.
   void ToLogMagnitude() {
     float* re = re_;
     const float* im = im_;
+    const detail::BandPlan plan = detail::PlanSampleBands(count_, Work::kHeavy);
+    std::vector<double> largestOfSlot(static_cast<std::size_t>(plan.participants), 0.0);
+    detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+      double largest = largestOfSlot[static_cast<std::size_t>(slot)];
+      for (std::size_t k = begin; k < end; ++k) {
+        const double r = re[k];
+        const double i = im[k];
+        const double power = r * r + i * i;
+        const double logMagnitude = power == 0.0 ? 0.0 : 0.5 * std::log(power);
+        re[k] = static_cast<float>(logMagnitude);
+        if (logMagnitude > largest) largest = logMagnitude;
+      }
+      largestOfSlot[static_cast<std::size_t>(slot)] = largest;
+    });
     double largest = 0.0;
-    for (std::size_t k = 0; k < count_; ++k) {
-      const double r = re[k];
-      const double i = im[k];
-      const double power = r * r + i * i;
-      const double logMagnitude = power == 0.0 ? 0.0 : 0.5 * std::log(power);
-      re[k] = static_cast<float>(logMagnitude);
-      if (logMagnitude > largest) largest = logMagnitude;
+    for (const double value : largestOfSlot) {
+      if (value > largest) largest = value;
     }
-    for (std::size_t k = 0; k < count_; ++k) {
-      re[k] = static_cast<float>(static_cast<double>(re[k]) * 255.0 / largest);
-    }
+    ForEachSampleBand(count_, Work::kCopy, [=](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        re[k] = static_cast<float>(static_cast<double>(re[k]) * 255.0 / largest);
+      }
+    });
   }
 
-  // Calls keep(k) for the index of every coefficient inside the ring and drop(k) for every other.
+  // Calls keep(k) for the index of every coefficient inside the ring and drop(k) for every other,
+  // in bands of rows.
   template <typename KeepFn, typename DropFn>
   void ForRing(int innerRadius, int outerRadius, KeepFn keep, DropFn drop) const {
     const std::int64_t centreX = xsize_ / 2;
     const std::int64_t centreY = ysize_ / 2;
-    std::size_t k = 0;
-    for (std::int64_t y = 0; y < ysize_; ++y) {
-      const std::int64_t dy = y - centreY;
-      for (std::int64_t x = 0; x < xsize_; ++x, ++k) {
-        const std::int64_t dx = x - centreX;
-        // Distance rounded to a float, then truncated toward zero: 9.85 counts as 9.
-        const float distance =
-            static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
-        const auto whole = static_cast<std::int64_t>(distance);
-        if (innerRadius <= whole && whole <= outerRadius) {
-          keep(k);
-        } else {
-          drop(k);
+    const std::int64_t xsize = xsize_;
+    const auto rows = [=](int first, int end) {
+      for (std::int64_t y = first; y < end; ++y) {
+        const std::int64_t dy = y - centreY;
+        std::size_t k = static_cast<std::size_t>(y * xsize);
+        for (std::int64_t x = 0; x < xsize; ++x, ++k) {
+          const std::int64_t dx = x - centreX;
+          // Distance rounded to a float, then truncated toward zero: 9.85 counts as 9.
+          const float distance =
+              static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
+          const auto whole = static_cast<std::int64_t>(distance);
+          if (innerRadius <= whole && whole <= outerRadius) {
+            keep(k);
+          } else {
+            drop(k);
+          }
         }
       }
-    }
+    };
+    detail::ForEachRowBand(0, ysize_, static_cast<std::size_t>(xsize_), Work::kLight, rows);
   }
 
   float* Real() { return re_; }
@@ -101,7 +127,9 @@ unsigned char ToSample(float v) {
 }
 
 void ToSamples(const float* values, unsigned char* out, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) out[k] = ToSample(values[k]);
+  ForEachSampleBand(count, Work::kCopy, [=](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) out[k] = ToSample(values[k]);
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "imaging/centred_grid.h"
+#include "imaging/thread_pool.h"
 
 namespace quno {
 namespace {
@@ -153,27 +154,33 @@ void MapRuns(const unsigned char* in, unsigned char* out, int xsize, int ysize,
   constexpr int kTileRows = 32;
   const bool inRuns = FitsRunSampler(xsize, ysize);
   const CentredPlane plane(in, xsize, ysize);
-  RunSampler sampler(in, xsize, ysize);
-  float xs[kRunLength];
-  float ys[kRunLength];
   const int hx = xsize / 2;
   const int hy = ysize / 2;
   const std::ptrdiff_t stride = xsize;
-  for (int i0 = -hy; i0 < hy; i0 += kTileRows) {
-    const int i1 = std::min(hy, i0 + kTileRows);
-    for (int j0 = -hx; j0 < hx; j0 += kRunLength) {
-      const int count = std::min(kRunLength, hx - j0);
-      for (int i = i0; i < i1; ++i) {
-        unsigned char* target = out + (i + hy) * stride + (j0 + hx);
-        positionsOf(i, j0, count, xs, ys);
-        if (inRuns) {
-          sampler.Sample(xs, ys, count, target);
-        } else {
-          for (int n = 0; n < count; ++n) target[n] = plane.Sample(xs[n], ys[n]);
+  // Bands of whole tile rows go to the threads, each with a sampler of its own.
+  const int tileRows = (2 * hy + kTileRows - 1) / kTileRows;
+  const std::size_t tileSamples = static_cast<std::size_t>(kTileRows) * (2 * hx);
+  detail::ForEachRowBand(0, tileRows, tileSamples, detail::Work::kHeavy, [&](int first, int end) {
+    RunSampler sampler(in, xsize, ysize);
+    float xs[kRunLength];
+    float ys[kRunLength];
+    for (int i0 = -hy + first * kTileRows; i0 < std::min(hy, -hy + end * kTileRows);
+         i0 += kTileRows) {
+      const int i1 = std::min(hy, i0 + kTileRows);
+      for (int j0 = -hx; j0 < hx; j0 += kRunLength) {
+        const int count = std::min(kRunLength, hx - j0);
+        for (int i = i0; i < i1; ++i) {
+          unsigned char* target = out + (i + hy) * stride + (j0 + hx);
+          positionsOf(i, j0, count, xs, ys);
+          if (inRuns) {
+            sampler.Sample(xs, ys, count, target);
+          } else {
+            for (int n = 0; n < count; ++n) target[n] = plane.Sample(xs[n], ys[n]);
+          }
         }
       }
     }
-  }
+  });
   detail::ClearUncovered(out, xsize, ysize);
 }
 

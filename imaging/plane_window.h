@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "imaging/plane.h"
+#include "imaging/thread_pool.h"
 
 namespace quno::detail {
 
@@ -26,7 +27,9 @@ LevelTable MakeLevelTable(LevelFn levelOf) {
 
 inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, unsigned char* out,
                             std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
+  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) out[i] = table[in[i]];
+  });
 }
 
 // The 3 x 3 block around the sample e, row y - 1 (the lower index) first:
@@ -39,14 +42,12 @@ struct Window3x3 {
   int g, h, i;
 };
 
-// Stores sampleAt(window) at every interior sample of out (rows and columns 1 .. size - 2). The
-// frame of out is never written, and a plane narrower or lower than 3 samples gets nothing.
+// MapInterior3x3 on the rows first .. end - 1, all of them interior rows.
 template <typename SampleFn>
-void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
-                    SampleFn sampleAt) {
-  if (xsize < 3 || ysize < 3) return;
+void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize, int first, int end,
+                SampleFn sampleAt) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
-  for (int y = 1; y < ysize - 1; ++y) {
+  for (int y = first; y < end; ++y) {
     const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
     const unsigned char* row = above + stride;
     const unsigned char* below = row + stride;
@@ -57,6 +58,24 @@ void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int 
       target[x] = sampleAt(window);
     }
   }
+}
+
+// Calls rows(firstRow, endRow) for bands of the interior rows 1 .. ysize - 2 of a plane at least
+// 3 x 3, on as many threads as pay.
+template <typename RowsFn>
+void ForEachInteriorRowBand(int xsize, int ysize, Work work, RowsFn rows) {
+  if (xsize < 3 || ysize < 3) return;
+  ForEachRowBand(1, ysize - 1, static_cast<std::size_t>(xsize), work, rows);
+}
+
+// Stores sampleAt(window) at every interior sample of out (rows and columns 1 .. size - 2). The
+// frame of out is never written, and a plane narrower or lower than 3 samples gets nothing.
+template <typename SampleFn>
+void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                    SampleFn sampleAt) {
+  ForEachInteriorRowBand(xsize, ysize, Work::kLight, [=](int first, int end) {
+    MapRows3x3(in, out, xsize, first, end, sampleAt);
+  });
 }
 
 }  // namespace quno::detail

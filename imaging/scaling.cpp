@@ -43,34 +43,47 @@ std::vector<int> ForwardTargets(int half, float mag) {
   return AxisTable(half, [mag](int c) { return c * static_cast<double>(mag); });
 }
 
-void Clear(unsigned char* out, int xsize, int ysize) {
-  std::fill_n(out, detail::SampleCount(xsize, ysize), 0);
-}
-
-// Calls copy(r, rows[r], c, columns[c]) for every row entry r and column entry c that are both
-// inside, rows outer and columns inner, each in increasing order.
+// Calls copy(r, rows[r], c, columns[c]) for the row entries r whose value lies in firstRow ..
+// endRow - 1 (when byValue) or whose index does (otherwise), and every column entry c, where both
+// are inside; rows outer and columns inner, each in increasing order.
 template <typename CopyFn>
-void ForEachInsidePair(const std::vector<int>& rows, const std::vector<int>& columns, CopyFn copy) {
+void ForEachInsidePair(const std::vector<int>& rows, const std::vector<int>& columns, bool byValue,
+                       int firstRow, int endRow, CopyFn copy) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r] == kOutside) continue;
+    const int row = byValue ? rows[r] : static_cast<int>(r);
+    if (row < firstRow || row >= endRow) continue;
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (columns[c] != kOutside) copy(r, rows[r], c, columns[c]);
     }
   }
 }
 
+// Each band of output rows is cleared, then filled from the pairs that write into it, in the
+// order of the single-thread scan: the same samples win.
+template <typename CopyFn>
+void MapPairsInRowBands(unsigned char* out, int xsize, int ysize, const std::vector<int>& rows,
+                        const std::vector<int>& columns, bool rowsAreTargets, CopyFn copy) {
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  detail::ForEachRowBand(0, ysize, stride, detail::Work::kCopy, [&](int first, int end) {
+    std::fill(out + static_cast<std::size_t>(first) * stride,
+              out + static_cast<std::size_t>(end) * stride, 0);
+    ForEachInsidePair(rows, columns, rowsAreTargets, first, end, copy);
+  });
+}
+
 }  // namespace
 
 void ScaleNearest(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
                   float magY) {
-  Clear(out, xsize, ysize);
   if (xsize <= 0 || ysize <= 0) return;
   const std::size_t stride = static_cast<std::size_t>(xsize);
   // Output sample (c, r) takes the input sample (columns[c], rows[r]).
-  ForEachInsidePair(NearestSamples(ysize / 2, magY), NearestSamples(xsize / 2, magX),
-                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
-                      out[r * stride + c] = in[row * stride + column];
-                    });
+  MapPairsInRowBands(out, xsize, ysize, NearestSamples(ysize / 2, magY),
+                     NearestSamples(xsize / 2, magX), false,
+                     [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
+                       out[r * stride + c] = in[row * stride + column];
+                     });
 }
 
 void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
@@ -89,15 +102,15 @@ void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysi
 
 void ScaleForward(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
                   float magY) {
-  Clear(out, xsize, ysize);
   if (xsize <= 0 || ysize <= 0) return;
   const std::size_t stride = static_cast<std::size_t>(xsize);
   // Input sample (c, r) goes to (columns[c], rows[r]); raster order, so that a later input sample
   // overwrites an earlier one.
-  ForEachInsidePair(ForwardTargets(ysize / 2, magY), ForwardTargets(xsize / 2, magX),
-                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
-                      out[row * stride + column] = in[r * stride + c];
-                    });
+  MapPairsInRowBands(out, xsize, ysize, ForwardTargets(ysize / 2, magY),
+                     ForwardTargets(xsize / 2, magX), true,
+                     [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
+                       out[row * stride + column] = in[r * stride + c];
+                     });
 }
 
 }  // namespace quno

@@ -8,10 +8,13 @@
 // same order, as the row-then-column procedure, so the results are identical.
 #include "imaging/wavelet.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "imaging/thread_pool.h"
 #include "imaging/working_memory.h"
 
 namespace quno {
@@ -92,11 +95,11 @@ class FilteredRows {
     return true;
   }
 
-  // Makes rows 2i .. 2i + 3 available; called for i = 0, 1, 2, ... in turn.
-  void MoveTo(int i) {
-    if (i == 0) {
-      Filter(0, 0);
-      Filter(1, 1);
+  // Makes rows 2i .. 2i + 3 available; called for i = first, first + 1, ... in turn.
+  void MoveTo(int i, int first) {
+    if (i == first) {
+      Filter(0, 2 * i);
+      Filter(1, 2 * i + 1);
     } else {
       std::swap(low_[0], low_[2]);
       std::swap(low_[1], low_[3]);
@@ -131,30 +134,57 @@ const double* QuadrantRow(const double* band, int row, int width) {
   return band + static_cast<std::size_t>(row) * width;
 }
 
+// The smallest and largest of values, the search for the smallest starting at 500 and the one for
+// the largest at 0; NaN is passed over.
+struct Extremes {
+  double minimum = 500.0;
+  double maximum = 0.0;
+
+  void Take(const double* values, int count) {
+    for (int c = 0; c < count; ++c) {
+      if (values[c] < minimum) minimum = values[c];
+      if (values[c] > maximum) maximum = values[c];
+    }
+  }
+};
+
+// The rows in bands, each band with extremes of its own, which are then combined by the same
+// comparisons: the extremes of all values, whatever the split.
+Extremes ExtremesOf(const double* band, int rows, int columns) {
+  const detail::BandPlan plan =
+      detail::PlanBands(static_cast<std::size_t>(rows),
+                        static_cast<std::size_t>(detail::Work::kCopy) / std::max(1, columns));
+  std::vector<Extremes> parts(static_cast<std::size_t>(plan.participants));
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    Extremes& part = parts[static_cast<std::size_t>(slot)];
+    for (std::size_t r = begin; r < end; ++r) {
+      part.Take(QuadrantRow(band, static_cast<int>(r), columns), columns);
+    }
+  });
+  Extremes all;
+  for (const Extremes& part : parts) {
+    all.Take(&part.minimum, 1);
+    all.Take(&part.maximum, 1);
+  }
+  return all;
+}
+
 // Values of a band stretched from its minimum to its maximum onto 0 .. 255.
 class BandStretch {
  public:
-  BandStretch(const double* band, int rows, int columns) {
-    for (int r = 0; r < rows; ++r) {
-      const double* row = QuadrantRow(band, r, columns);
-      for (int c = 0; c < columns; ++c) {
-        if (row[c] < minimum_) minimum_ = row[c];
-        if (row[c] > maximum_) maximum_ = row[c];
-      }
-    }
-  }
+  BandStretch(const double* band, int rows, int columns)
+      : extremes_(ExtremesOf(band, rows, columns)) {}
 
   // The low 8 bits of the truncated value. From finite bands the value lies in 0 .. 255; a band
   // whose minimum equals its maximum gives 0 / 0, not a number, which is black.
   unsigned char Sample(double v) const {
-    const double value = (v - minimum_) * 255.0 / (maximum_ - minimum_);
+    const double value = (v - extremes_.minimum) * 255.0 / (extremes_.maximum - extremes_.minimum);
     if (!(value >= 0.0 && value < 2147483648.0)) return 0;
     return static_cast<unsigned char>(static_cast<int>(value) & 0xff);
   }
 
  private:
-  double minimum_ = 500.0;
-  double maximum_ = 0.0;
+  Extremes extremes_;
 };
 
 struct Quadrant {
@@ -192,58 +222,75 @@ void WaveletSynthesis1D(const double* low, const double* high, int halfLength, d
   }
 }
 
+// Band rows in bands, each with filtered rows of its own.
 void WaveletDecompose(const unsigned char* in, int xsize, int ysize, double* bandLL,
                       double* bandRight, double* bandBelow, double* bandDiag) {
   if (xsize != ysize || xsize < 2) return;
   const int m = xsize / 2;
-  FilteredRows rows(in, xsize);
-  if (!rows.Allocate()) return;
-  for (int i = 0; i < m; ++i) {
-    rows.MoveTo(i);
-    double* ll = QuadrantRow(bandLL, i, m);
-    double* right = QuadrantRow(bandRight, i, m);
-    double* below = QuadrantRow(bandBelow, i, m);
-    double* diag = QuadrantRow(bandDiag, i, m);
-    for (int c = 0; c < m; ++c) {
-      const Window4 low = rows.LowColumn(c);
-      const Window4 high = rows.HighColumn(c);
-      ll[c] = Low(low);
-      below[c] = High(low);
-      right[c] = Low(high);
-      diag[c] = High(high);
-    }
+  const detail::BandPlan plan = detail::PlanBands(
+      static_cast<std::size_t>(m), static_cast<std::size_t>(detail::Work::kLight) / xsize);
+  std::vector<FilteredRows> slots;
+  for (int slot = 0; slot < plan.participants; ++slot) {
+    slots.emplace_back(in, xsize);
+    if (!slots.back().Allocate()) return;
   }
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    FilteredRows& rows = slots[static_cast<std::size_t>(slot)];
+    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+      rows.MoveTo(i, static_cast<int>(begin));
+      double* ll = QuadrantRow(bandLL, i, m);
+      double* right = QuadrantRow(bandRight, i, m);
+      double* below = QuadrantRow(bandBelow, i, m);
+      double* diag = QuadrantRow(bandDiag, i, m);
+      for (int c = 0; c < m; ++c) {
+        const Window4 low = rows.LowColumn(c);
+        const Window4 high = rows.HighColumn(c);
+        ll[c] = Low(low);
+        below[c] = High(low);
+        right[c] = Low(high);
+        diag[c] = High(high);
+      }
+    }
+  });
 }
 
+// Output rows in bands, each with working rows of its own.
 void WaveletReconstruct(const double* bandLL, const double* bandRight, const double* bandBelow,
                         const double* bandDiag, int xsize, int ysize, unsigned char* out) {
   if (xsize != ysize || xsize < 2) return;
   const int m = xsize / 2;
-  auto memory = detail::TryAllocate<double>(static_cast<std::size_t>(4) * m);
-  if (!memory) return;
-  double* lowRow = memory.get();  // row y of the horizontally low array
-  double* highRow = lowRow + m;
-  double* image = highRow + m;  // 2m values
-  for (int y = 0; y < 2 * m; ++y) {
-    const int i = y / 2;
-    const int p = i == 0 ? m - 1 : i - 1;
-    const SynthesisTaps taps = y % 2 == 0 ? kEvenTaps : kOddTaps;
-    const double* ll = QuadrantRow(bandLL, i, m);
-    const double* llPrevious = QuadrantRow(bandLL, p, m);
-    const double* below = QuadrantRow(bandBelow, i, m);
-    const double* belowPrevious = QuadrantRow(bandBelow, p, m);
-    const double* right = QuadrantRow(bandRight, i, m);
-    const double* rightPrevious = QuadrantRow(bandRight, p, m);
-    const double* diag = QuadrantRow(bandDiag, i, m);
-    const double* diagPrevious = QuadrantRow(bandDiag, p, m);
-    for (int c = 0; c < m; ++c) {
-      lowRow[c] = Synthesise(taps, ll[c], below[c], llPrevious[c], belowPrevious[c]);
-      highRow[c] = Synthesise(taps, right[c], diag[c], rightPrevious[c], diagPrevious[c]);
-    }
-    WaveletSynthesis1D(lowRow, highRow, m, image);
-    unsigned char* target = out + static_cast<std::size_t>(y) * xsize;
-    for (int x = 0; x < 2 * m; ++x) target[x] = ClippedSample(image[x]);
+  const detail::BandPlan plan = detail::PlanBands(
+      static_cast<std::size_t>(2 * m), static_cast<std::size_t>(detail::Work::kLight) / xsize);
+  std::vector<std::unique_ptr<double[]>> slots;
+  for (int slot = 0; slot < plan.participants; ++slot) {
+    slots.push_back(detail::TryAllocate<double>(static_cast<std::size_t>(4) * m));
+    if (!slots.back()) return;
   }
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    double* lowRow = slots[static_cast<std::size_t>(slot)].get();  // row y of the low array
+    double* highRow = lowRow + m;
+    double* image = highRow + m;  // 2m values
+    for (int y = static_cast<int>(begin); y < static_cast<int>(end); ++y) {
+      const int i = y / 2;
+      const int p = i == 0 ? m - 1 : i - 1;
+      const SynthesisTaps taps = y % 2 == 0 ? kEvenTaps : kOddTaps;
+      const double* ll = QuadrantRow(bandLL, i, m);
+      const double* llPrevious = QuadrantRow(bandLL, p, m);
+      const double* below = QuadrantRow(bandBelow, i, m);
+      const double* belowPrevious = QuadrantRow(bandBelow, p, m);
+      const double* right = QuadrantRow(bandRight, i, m);
+      const double* rightPrevious = QuadrantRow(bandRight, p, m);
+      const double* diag = QuadrantRow(bandDiag, i, m);
+      const double* diagPrevious = QuadrantRow(bandDiag, p, m);
+      for (int c = 0; c < m; ++c) {
+        lowRow[c] = Synthesise(taps, ll[c], below[c], llPrevious[c], belowPrevious[c]);
+        highRow[c] = Synthesise(taps, right[c], diag[c], rightPrevious[c], diagPrevious[c]);
+      }
+      WaveletSynthesis1D(lowRow, highRow, m, image);
+      unsigned char* target = out + static_cast<std::size_t>(y) * xsize;
+      for (int x = 0; x < 2 * m; ++x) target[x] = ClippedSample(image[x]);
+    }
+  });
 }
 
 void ComposeWaveletImage(const double* bandLL, const double* bandRight, const double* bandBelow,
@@ -261,12 +308,15 @@ void ComposeWaveletImage(const double* bandLL, const double* bandRight, const do
   for (const auto& [band, which] : bands) {
     const BandStretch stretch(band, hy, hx);
     const Quadrant quadrant = QuadrantOf(which, xsize, ysize);
-    for (int r = 0; r < hy; ++r) {
-      const double* row = QuadrantRow(band, r, hx);
-      unsigned char* target =
-          out + static_cast<std::size_t>(quadrant.top + r) * xsize + quadrant.left;
-      for (int c = 0; c < hx; ++c) target[c] = stretch.Sample(row[c]);
-    }
+    detail::ForEachRowBand(
+        0, hy, static_cast<std::size_t>(hx), detail::Work::kCopy, [&](int first, int end) {
+          for (int r = first; r < end; ++r) {
+            const double* row = QuadrantRow(band, r, hx);
+            unsigned char* target =
+                out + static_cast<std::size_t>(quadrant.top + r) * xsize + quadrant.left;
+            for (int c = 0; c < hx; ++c) target[c] = stretch.Sample(row[c]);
+          }
+        });
   }
 }
 
