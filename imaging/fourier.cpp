@@ -140,6 +140,7 @@ void ReleaseFourierWorkingMemory() {
 }
 
 int FourierSpectrum(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
+  if (detail::SampleCount(xsize, ysize) == 0) return 0;  // no picture to make
   Spectrum spectrum;
   if (!spectrum.Compute(in, xsize, ysize)) return -1;
   spectrum.ToLogMagnitude();
@@ -149,6 +150,7 @@ int FourierSpectrum(const unsigned char* in, unsigned char* out, int xsize, int 
 
 int FourierBandFilter(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                       int innerRadius, int outerRadius) {
+  if (detail::SampleCount(xsize, ysize) == 0) return 0;  // no picture to make
   Spectrum spectrum;
   if (!spectrum.Compute(in, xsize, ysize)) return -1;
   float* re = spectrum.Real();
@@ -167,6 +169,7 @@ int FourierBandFilter(const unsigned char* in, unsigned char* out, int xsize, in
 
 int FourierBandSpectrum(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                         int innerRadius, int outerRadius) {
+  if (detail::SampleCount(xsize, ysize) == 0) return 0;  // no picture to make
   Spectrum spectrum;
   if (!spectrum.Compute(in, xsize, ysize)) return -1;
   spectrum.ToLogMagnitude();

@@ -187,6 +187,7 @@ void MapRuns(const unsigned char* in, unsigned char* out, int xsize, int ysize,
 }  // namespace
 
 unsigned char SampleBilinear(const unsigned char* in, int xsize, int ysize, float xs, float ys) {
+  if (xsize <= 0 || ysize <= 0) return 0;  // nothing is inside
   return CentredPlane(in, xsize, ysize).Sample(xs, ys);
 }
 

@@ -23,6 +23,7 @@ constexpr int kAngles = 180;
 // Calls visit(x, y) for every white sample, rows top to bottom, columns left to right.
 template <typename Visit>
 void ForEachWhitePixel(const unsigned char* in, int xsize, int ysize, Visit visit) {
+  if (SampleCount(xsize, ysize) == 0) return;
   const auto stride = static_cast<std::size_t>(xsize);
   for (int y = 0; y < ysize; ++y) {
     const unsigned char* row = in + static_cast<std::size_t>(y) * stride;
