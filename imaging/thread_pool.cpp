@@ -24,6 +24,7 @@ constexpr int kBandsPerThread = 4;
 thread_local bool insideBand = false;
 
 std::atomic<int> overrideCount{0};  // 0: none
+std::atomic<bool> smallestBands{false};
 
 int ConfiguredThreadCount() {
   static const int count =
@@ -149,11 +150,18 @@ ScopedThreadCount::~ScopedThreadCount() {
   overrideCount.store(previous_);
 }
 
+ScopedSmallestBands::ScopedSmallestBands() : previous_(smallestBands.exchange(true)) {}
+
+ScopedSmallestBands::~ScopedSmallestBands() {
+  smallestBands.store(previous_);
+}
+
 BandPlan PlanBands(std::size_t count, std::size_t minimumBand, std::size_t granule) {
   BandPlan plan{count, count, count == 0 ? 0 : 1, 1};
   const int threads = insideBand ? 1 : ThreadCount();
   granule = std::max<std::size_t>(granule, 1);
-  minimumBand = std::max(minimumBand, granule);
+  minimumBand =
+      smallestBands.load(std::memory_order_relaxed) ? granule : std::max(minimumBand, granule);
   if (threads <= 1 || count < 2 * minimumBand) return plan;
   const std::size_t most = count / minimumBand;  // bands of at least the minimum
   const std::size_t wanted =

@@ -37,6 +37,19 @@ class ScopedThreadCount {
   int previous_;
 };
 
+// For the tests: while the object lives, bands are as small as their granule allows, so that
+// even small planes are split in many places.
+class ScopedSmallestBands {
+ public:
+  ScopedSmallestBands();
+  ~ScopedSmallestBands();
+  ScopedSmallestBands(const ScopedSmallestBands&) = delete;
+  ScopedSmallestBands& operator=(const ScopedSmallestBands&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // How [0, count) is split: `bands` bands of `bandSize` elements (the last one shorter), computed
 // by `participants` threads at once. One band means the calling thread does everything.
 struct BandPlan {

@@ -148,8 +148,8 @@ struct Extremes {
   }
 };
 
-// The rows in bands, each band with extremes of its own, which are then combined by the same
-// comparisons: the extremes of all values, whatever the split.
+// The rows in bands, each band with extremes of its own; the smallest of their minima and the
+// largest of their maxima are the extremes of all values, whatever the split.
 Extremes ExtremesOf(const double* band, int rows, int columns) {
   const detail::BandPlan plan =
       detail::PlanBands(static_cast<std::size_t>(rows),
@@ -163,8 +163,8 @@ Extremes ExtremesOf(const double* band, int rows, int columns) {
   });
   Extremes all;
   for (const Extremes& part : parts) {
-    all.Take(&part.minimum, 1);
-    all.Take(&part.maximum, 1);
+    if (part.minimum < all.minimum) all.minimum = part.minimum;
+    if (part.maximum > all.maximum) all.maximum = part.maximum;
   }
   return all;
 }
