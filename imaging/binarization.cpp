@@ -15,9 +15,21 @@ constexpr int kLevels = 256;
 constexpr unsigned char kWhite = 255;
 constexpr unsigned char kBlack = 0;
 
+// 255 where the sample lies in base .. base + span: one unsigned byte compare per sample (sample -
+// base wraps below base), which the compiler turns into vector compares.
+void WhiteWithinSpan(const unsigned char* in, unsigned char* out, std::size_t count,
+                     unsigned char base, unsigned char span) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
+  }
+}
+
+void InvertSamples(const unsigned char* in, unsigned char* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
+}
+
 // 255 where low <= sample <= high, else 0, for any pair of ints. The range is first narrowed to the
-// levels 0 .. 255 that samples can take; what remains is one unsigned byte compare per sample
-// (sample - first wraps below first), which the compiler turns into vector compares.
+// levels 0 .. 255 that samples can take.
 void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count, int low,
                  int high) {
   const int first = std::max(low, 0);
@@ -29,9 +41,7 @@ void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count,
   const auto base = static_cast<unsigned char>(first);
   const auto span = static_cast<unsigned char>(last - first);
   detail::ForEachSampleBand(count, detail::Work::kCopy, [=](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
-    }
+    WhiteWithinSpan(in + begin, out + begin, end - begin, base, span);
   });
 }
 
@@ -113,7 +123,7 @@ void OtsuThreshold(const unsigned char* in, unsigned char* out, int xsize, int y
 void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = detail::SampleCount(xsize, ysize);
   detail::ForEachSampleBand(count, detail::Work::kCopy, [=](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
+    InvertSamples(in + begin, out + begin, end - begin);
   });
 }
 

@@ -97,6 +97,36 @@ class BlendedRowPair {
   std::array<std::ptrdiff_t, 2> offset_{};
 };
 
+// The weights are at least 0 and sum to 1 up to rounding: the value lies in 0 .. 256, where
+// truncation is the clamped truncation of detail::Blend.
+void BlendRows(const double* upper, const double* lower, double keep, double take,
+               const int* insideMask, std::size_t width, unsigned char* target) {
+  for (std::size_t c = 0; c < width; ++c) {
+    const int value = static_cast<int>(upper[c] * keep + lower[c] * take);
+    target[c] = static_cast<unsigned char>(value & insideMask[c]);
+  }
+}
+
+// Output rows first .. end - 1.
+void MapSeparableRows(const CentredGeometry& plane, const ColumnTaps& columns,
+                      const std::vector<OptionalTaps>& rows, int first, int end,
+                      unsigned char* out) {
+  const std::size_t width = columns.first.size();
+  HorizontalBlends blends(plane, columns);
+  BlendedRowPair rowPair(blends, width);
+  for (int r = first; r < end; ++r) {
+    unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
+    if (!rows[r].inside) {
+      std::fill_n(target, width, 0);
+      continue;
+    }
+    const AxisTaps& row = rows[r].taps;
+    const double* upper = rowPair.Get(row.offset, row.offset + row.step);
+    const double* lower = rowPair.Get(row.offset + row.step, row.offset);
+    BlendRows(upper, lower, row.keep, row.take, columns.insideMask.data(), width, target);
+  }
+}
+
 }  // namespace
 
 void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ysize,
@@ -105,28 +135,9 @@ void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ys
   const CentredGeometry plane(in, xsize, ysize);
   const std::size_t width = columns.size();
   const ColumnTaps taps(columns);
-  const int* insideMask = taps.insideMask.data();
   // Bands of output rows, each with the blended source rows of its own.
-  ForEachRowBand(0, static_cast<int>(rows.size()), width, Work::kLight, [&](int first, int end) {
-    HorizontalBlends blends(plane, taps);
-    BlendedRowPair rowPair(blends, width);
-    for (int r = first; r < end; ++r) {
-      unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
-      if (!rows[r].inside) {
-        std::fill_n(target, width, 0);
-        continue;
-      }
-      const AxisTaps& row = rows[r].taps;
-      const double* upper = rowPair.Get(row.offset, row.offset + row.step);
-      const double* lower = rowPair.Get(row.offset + row.step, row.offset);
-      // The weights are at least 0 and sum to 1 up to rounding: the value lies in 0 .. 256,
-      // where truncation is the clamped truncation of detail::Blend.
-      for (std::size_t c = 0; c < width; ++c) {
-        const int value = static_cast<int>(upper[c] * row.keep + lower[c] * row.take);
-        target[c] = static_cast<unsigned char>(value & insideMask[c]);
-      }
-    }
-  });
+  ForEachRowBand(0, static_cast<int>(rows.size()), width, Work::kLight,
+                 [&](int first, int end) { MapSeparableRows(plane, taps, rows, first, end, out); });
   ClearUncovered(out, xsize, ysize);
 }
 

@@ -26,7 +26,7 @@ namespace quno {
 namespace {
 
 using Extended = long double;
-using detail::ForEachSampleBand;
+using detail::ForEachSample;
 using detail::MapToThreePlanes;
 using detail::SampleCount;
 using detail::Triple;
@@ -214,6 +214,24 @@ unsigned char HueDistanceOf(int hue, double refHue) {
   return TruncateToByte(static_cast<double>(255 - static_cast<Extended>(distance) * 255 / 180));
 }
 
+// The smallest value (from 255 on) and the largest (from 0 on) of the saturation.
+struct SaturationRange {
+  int low = 255;
+  int high = 0;
+
+  // In locals, so that the loop vectorises.
+  void Take(const int* sat, std::size_t count) {
+    int smallest = low;
+    int largest = high;
+    for (std::size_t i = 0; i < count; ++i) {
+      smallest = std::min(smallest, sat[i]);
+      largest = std::max(largest, sat[i]);
+    }
+    low = smallest;
+    high = largest;
+  }
+};
+
 // ----- Transform ---------------------------------------------------------------------------------
 
 // The extended product of an int and a float is exact.
@@ -293,15 +311,13 @@ void ColorDifference(const unsigned char* r, const unsigned char* g, const unsig
 void SaturationHue(const int* ry, const int* by, int* sat, int* hue, int xsize, int ysize) {
   const SaturationHueTable& table = TheSaturationHueTable();
   const std::size_t count = SampleCount(xsize, ysize);
-  ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const int u = ry[i];
-      const int v = by[i];
-      const SaturationAndHue value =
-          table.Covers(u, v) ? table.At(u, v) : SaturationHueOf<Extended>(u, v);
-      sat[i] = value.sat;
-      hue[i] = value.hue;
-    }
+  ForEachSample(count, Work::kLight, [=, &table](std::size_t i) {
+    const int u = ry[i];
+    const int v = by[i];
+    const SaturationAndHue value =
+        table.Covers(u, v) ? table.At(u, v) : SaturationHueOf<Extended>(u, v);
+    sat[i] = value.sat;
+    hue[i] = value.hue;
   });
 }
 
@@ -323,30 +339,20 @@ void HueDistanceImage(const int* sat, const int* hue, unsigned char* out, int xs
   const TabulatedFormula distances(0, 359, [refHue](int h) { return HueDistanceOf(h, refHue); });
   const auto distanceOf = distances.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]);
-  });
+  ForEachSample(count, Work::kCopy,
+                [=](std::size_t i) { out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]); });
 }
 
 int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
   const detail::BandPlan plan = detail::PlanSampleBands(count, Work::kCopy);
-  struct Range {
-    int low = 255;
-    int high = 0;
-  };
-  std::vector<Range> ranges(static_cast<std::size_t>(plan.participants));
+  std::vector<SaturationRange> ranges(static_cast<std::size_t>(plan.participants));
   detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
-    Range range = ranges[static_cast<std::size_t>(slot)];
-    for (std::size_t i = begin; i < end; ++i) {
-      range.low = std::min(range.low, sat[i]);
-      range.high = std::max(range.high, sat[i]);
-    }
-    ranges[static_cast<std::size_t>(slot)] = range;
+    ranges[static_cast<std::size_t>(slot)].Take(sat + begin, end - begin);
   });
   int low = 255;
   int high = 0;
-  for (const Range& range : ranges) {
+  for (const SaturationRange& range : ranges) {
     low = std::min(low, range.low);
     high = std::max(high, range.high);
   }
@@ -357,17 +363,14 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
     return static_cast<unsigned char>((static_cast<long long>(s) - low) * 255 / range);
   });
   const auto levelOf = levels.ForPixels();
-  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) out[i] = levelOf(sat[i]);
-  });
+  ForEachSample(count, Work::kCopy, [=](std::size_t i) { out[i] = levelOf(sat[i]); });
   return 0;
 }
 
 void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
-  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+  ForEachSample(count, Work::kCopy, [=](std::size_t i) {
+    out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
   });
 }
 
@@ -380,28 +383,24 @@ void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int*
   const auto satOf = sats.ForPixels();
   const auto hueOf = hues.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const int lum = y[i];
-      const int saturation = sat[i];
-      const int angle = hue[i];
-      y2[i] = lumOf(lum);
-      sat2[i] = satOf(saturation);
-      hue2[i] = hueOf(angle);
-    }
+  ForEachSample(count, Work::kLight, [=](std::size_t i) {
+    const int lum = y[i];
+    const int saturation = sat[i];
+    const int angle = hue[i];
+    y2[i] = lumOf(lum);
+    sat2[i] = satOf(saturation);
+    hue2[i] = hueOf(angle);
   });
 }
 
 void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
   const auto unitVectorOf = UnitVectors().ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const int saturation = sat[i];
-      const UnitVector direction = unitVectorOf(hue[i]);
-      ry[i] = ScaledComponent(direction.sine, saturation);
-      by[i] = ScaledComponent(direction.cosine, saturation);
-    }
+  ForEachSample(count, Work::kLight, [=](std::size_t i) {
+    const int saturation = sat[i];
+    const UnitVector direction = unitVectorOf(hue[i]);
+    ry[i] = ScaledComponent(direction.sine, saturation);
+    by[i] = ScaledComponent(direction.cosine, saturation);
   });
 }
 

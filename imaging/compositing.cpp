@@ -36,9 +36,8 @@ KeyTable MakeKeyTable(KeyOf keyOf) {
 
 void ApplyKeyTable(const KeyTable& table, const unsigned char* r, const unsigned char* g,
                    const unsigned char* b, unsigned char* key, std::size_t count) {
-  detail::ForEachSampleBand(count, detail::Work::kCopy, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      key[i] = table[BlueDeficit(r[i], g[i], b[i]) - kLowestDeficit];
+  detail::ForEachSample(count, detail::Work::kCopy, [=, &table](std::size_t i) {
+    key[i] = table[BlueDeficit(r[i], g[i], b[i]) - kLowestDeficit];
   });
 }
 

@@ -84,27 +84,32 @@ unsigned char PrewittSample(const Window3x3& w, float gain) {
   return ClipToSample(scaled);
 }
 
+// Two passes per row: the table keys of the row (vectorised), then the lookups.
+void RobertsRows(const RobertsTable& table, const unsigned char* in, unsigned char* out, int xsize,
+                 int first, int end) {
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  std::vector<std::uint16_t> keys(stride);
+  for (int y = first; y < end; ++y) {
+    const unsigned char* row = in + static_cast<std::size_t>(y) * stride;
+    const unsigned char* below = row + stride;
+    std::uint16_t* key = keys.data();
+    for (std::size_t x = 1; x + 1 < stride; ++x) {
+      key[x] = RobertsTable::Key(AbsoluteDifference(row[x], below[x + 1]),
+                                 AbsoluteDifference(row[x + 1], below[x]));
+    }
+    unsigned char* target = out + static_cast<std::size_t>(y) * stride;
+    for (std::size_t x = 1; x + 1 < stride; ++x) target[x] = table[key[x]];
+  }
+}
+
 }  // namespace
 
-// Two passes per row: the table keys of the row (vectorised), then the lookups.
 void FirstOrderDifferential(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                             float gain) {
   if (xsize < 3 || ysize < 3) return;
   const RobertsTable table(gain);
-  const std::size_t stride = static_cast<std::size_t>(xsize);
   detail::ForEachInteriorRowBand(xsize, ysize, detail::Work::kLight, [&](int first, int end) {
-    std::vector<std::uint16_t> keys(stride);
-    for (int y = first; y < end; ++y) {
-      const unsigned char* row = in + static_cast<std::size_t>(y) * stride;
-      const unsigned char* below = row + stride;
-      std::uint16_t* key = keys.data();
-      for (std::size_t x = 1; x + 1 < stride; ++x) {
-        key[x] = RobertsTable::Key(AbsoluteDifference(row[x], below[x + 1]),
-                                   AbsoluteDifference(row[x + 1], below[x]));
-      }
-      unsigned char* target = out + static_cast<std::size_t>(y) * stride;
-      for (std::size_t x = 1; x + 1 < stride; ++x) target[x] = table[key[x]];
-    }
+    RobertsRows(table, in, out, xsize, first, end);
   });
 }
 

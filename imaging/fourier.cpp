@@ -25,6 +25,36 @@ struct WorkingMemory {
 };
 thread_local WorkingMemory workingMemory;
 
+// The ring band around the zero frequency of a spectrum xsize wide.
+struct Ring {
+  std::int64_t centreX;
+  std::int64_t centreY;
+  std::int64_t xsize;
+  int innerRadius;
+  int outerRadius;
+};
+
+// keep(k) or drop(k) for every coefficient of the rows first .. end - 1; keep and drop are
+// copies of the band's own.
+template <typename KeepFn, typename DropFn>
+void RingRows(const Ring ring, int first, int end, KeepFn keep, DropFn drop) {
+  for (std::int64_t y = first; y < end; ++y) {
+    const std::int64_t dy = y - ring.centreY;
+    std::size_t k = static_cast<std::size_t>(y * ring.xsize);
+    for (std::int64_t x = 0; x < ring.xsize; ++x, ++k) {
+      const std::int64_t dx = x - ring.centreX;
+      // Distance rounded to a float, then truncated toward zero: 9.85 counts as 9.
+      const float distance = static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
+      const auto whole = static_cast<std::int64_t>(distance);
+      if (ring.innerRadius <= whole && whole <= ring.outerRadius) {
+        keep(k);
+      } else {
+        drop(k);
+      }
+    }
+  }
+}
+
 // The plane as complex floats, transformed forward: the centred spectrum.
 class Spectrum {
  public:
@@ -84,28 +114,9 @@ class Spectrum {
   // in bands of rows.
   template <typename KeepFn, typename DropFn>
   void ForRing(int innerRadius, int outerRadius, KeepFn keep, DropFn drop) const {
-    const std::int64_t centreX = xsize_ / 2;
-    const std::int64_t centreY = ysize_ / 2;
-    const std::int64_t xsize = xsize_;
-    const auto rows = [=](int first, int end) {
-      for (std::int64_t y = first; y < end; ++y) {
-        const std::int64_t dy = y - centreY;
-        std::size_t k = static_cast<std::size_t>(y * xsize);
-        for (std::int64_t x = 0; x < xsize; ++x, ++k) {
-          const std::int64_t dx = x - centreX;
-          // Distance rounded to a float, then truncated toward zero: 9.85 counts as 9.
-          const float distance =
-              static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
-          const auto whole = static_cast<std::int64_t>(distance);
-          if (innerRadius <= whole && whole <= outerRadius) {
-            keep(k);
-          } else {
-            drop(k);
-          }
-        }
-      }
-    };
-    detail::ForEachRowBand(0, ysize_, static_cast<std::size_t>(xsize_), Work::kLight, rows);
+    const Ring ring{xsize_ / 2, ysize_ / 2, xsize_, innerRadius, outerRadius};
+    detail::ForEachRowBand(0, ysize_, static_cast<std::size_t>(xsize_), Work::kLight,
+                           [&](int first, int end) { RingRows(ring, first, end, keep, drop); });
   }
 
   float* Real() { return re_; }
@@ -127,9 +138,7 @@ unsigned char ToSample(float v) {
 }
 
 void ToSamples(const float* values, unsigned char* out, std::size_t count) {
-  ForEachSampleBand(count, Work::kCopy, [=](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) out[k] = ToSample(values[k]);
-  });
+  detail::ForEachSample(count, Work::kCopy, [=](std::size_t k) { out[k] = ToSample(values[k]); });
 }
 
 }  // namespace

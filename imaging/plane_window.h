@@ -25,10 +25,18 @@ LevelTable MakeLevelTable(LevelFn levelOf) {
   return table;
 }
 
+inline void ApplyLevelTableTo(const LevelTable& table, const unsigned char* in, unsigned char* out,
+                              std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
+}
+
+// The bodies of the bands are functions of their own throughout the kernels: a loop in a lambda
+// that reads what the lambda captured would have to read it again after every store of a byte
+// (which may alias anything), and would not vectorise.
 inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, unsigned char* out,
                             std::size_t count) {
   ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) out[i] = table[in[i]];
+    ApplyLevelTableTo(table, in + begin, out + begin, end - begin);
   });
 }
 

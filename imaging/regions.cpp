@@ -482,9 +482,8 @@ void ExtractRegions(int regionCount, const unsigned char* label, unsigned char* 
 void MaskWithOriginal(const unsigned char* gray, const unsigned char* kept, unsigned char* out,
                       int xsize, int ysize) {
   const std::size_t samples = detail::SampleCount(xsize, ysize);
-  detail::ForEachSampleBand(samples, detail::Work::kCopy, [=](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) out[i] = kept[i] != 0 ? gray[i] : 0;
-  });
+  detail::ForEachSample(samples, detail::Work::kCopy,
+                        [=](std::size_t i) { out[i] = kept[i] != 0 ? gray[i] : 0; });
 }
 
 FeatureRange RangeOfFeature(const float* feature, int regionCount) {

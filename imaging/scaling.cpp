@@ -47,13 +47,18 @@ std::vector<int> ForwardTargets(int half, float mag) {
 // endRow - 1 (when byValue) or whose index does (otherwise), and every column entry c, where both
 // are inside; rows outer and columns inner, each in increasing order.
 template <typename CopyFn>
-void ForEachInsidePair(const std::vector<int>& rows, const std::vector<int>& columns, bool byValue,
-                       int firstRow, int endRow, CopyFn copy) {
-  for (std::size_t r = 0; r < rows.size(); ++r) {
+void ForEachInsidePair(const std::vector<int>& rowTable, const std::vector<int>& columnTable,
+                       bool byValue, int firstRow, int endRow, CopyFn copy) {
+  // Locals, which no store of a sample can change.
+  const int* const rows = rowTable.data();
+  const std::size_t rowCount = rowTable.size();
+  const int* const columns = columnTable.data();
+  const std::size_t columnCount = columnTable.size();
+  for (std::size_t r = 0; r < rowCount; ++r) {
     if (rows[r] == kOutside) continue;
     const int row = byValue ? rows[r] : static_cast<int>(r);
     if (row < firstRow || row >= endRow) continue;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
+    for (std::size_t c = 0; c < columnCount; ++c) {
       if (columns[c] != kOutside) copy(r, rows[r], c, columns[c]);
     }
   }

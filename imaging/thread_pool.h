@@ -108,6 +108,17 @@ void ForEachSampleBand(std::size_t count, Work work, Body&& body) {
               [&body](std::size_t begin, std::size_t end, int) { body(begin, end); });
 }
 
+// sample(i) for every i < count. Each band works on a copy of sample of its own: a loop that read
+// the captures of a lambda shared by the bands would have to read them again after every store of
+// a byte (which may alias anything), and would not vectorise.
+template <typename SampleFn>
+void ForEachSample(std::size_t count, Work work, const SampleFn& sample) {
+  ForEachSampleBand(count, work, [&sample](std::size_t begin, std::size_t end) {
+    const SampleFn own = sample;
+    for (std::size_t i = begin; i < end; ++i) own(i);
+  });
+}
+
 // body(firstRow, endRow) over the rows [first, end) of rows of `rowSamples` samples.
 template <typename Body>
 void ForEachRowBand(int first, int end, std::size_t rowSamples, Work work, Body&& body) {

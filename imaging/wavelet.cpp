@@ -110,9 +110,13 @@ class FilteredRows {
     Filter(3, (2 * i + 3) % n_);
   }
 
-  // Column c of the low (or high) halves of rows 2i .. 2i + 3.
-  Window4 LowColumn(int c) const { return {low_[0][c], low_[1][c], low_[2][c], low_[3][c]}; }
-  Window4 HighColumn(int c) const { return {high_[0][c], high_[1][c], high_[2][c], high_[3][c]}; }
+  // The low (or high) halves of rows 2i .. 2i + 3.
+  struct Halves {
+    const double* row[4];
+    Window4 Column(int c) const { return {row[0][c], row[1][c], row[2][c], row[3][c]}; }
+  };
+  Halves Low() const { return {{low_[0], low_[1], low_[2], low_[3]}}; }
+  Halves High() const { return {{high_[0], high_[1], high_[2], high_[3]}}; }
 
  private:
   void Filter(int slot, int row) {
@@ -126,6 +130,54 @@ class FilteredRows {
   double* low_[4] = {};
   double* high_[4] = {};
 };
+
+// One row of each band from the filtered rows. The bands are distinct arrays, written only here
+// (restrict), which lets the compiler vectorise the loop without checking every pair of arrays.
+void FilterColumns(const FilteredRows::Halves& lows, const FilteredRows::Halves& highs, int m,
+                   double* __restrict ll, double* __restrict right, double* __restrict below,
+                   double* __restrict diag) {
+  for (int c = 0; c < m; ++c) {
+    const Window4 low = lows.Column(c);
+    const Window4 high = highs.Column(c);
+    ll[c] = Low(low);
+    below[c] = High(low);
+    right[c] = Low(high);
+    diag[c] = High(high);
+  }
+}
+
+// Band rows first .. end - 1 of the four bands of m columns each.
+void DecomposeRows(FilteredRows& rows, int first, int end, int m, double* bandLL, double* bandRight,
+                   double* bandBelow, double* bandDiag) {
+  for (int i = first; i < end; ++i) {
+    rows.MoveTo(i, first);
+    const std::size_t offset = static_cast<std::size_t>(i) * m;
+    FilterColumns(rows.Low(), rows.High(), m, bandLL + offset, bandRight + offset,
+                  bandBelow + offset, bandDiag + offset);
+  }
+}
+
+// The rows of two bands that one row of a vertically synthesised array takes: band row i of
+// the low and the high band, and row i - 1 of each (periodically).
+struct SynthesisRows {
+  const double* low;
+  const double* high;
+  const double* lowPrevious;
+  const double* highPrevious;
+};
+
+// Row y of the vertically synthesised low and high arrays. The working rows are written only
+// here (restrict): the loop vectorises without checking every pair of arrays.
+void SynthesiseColumns(const SynthesisTaps& taps, const SynthesisRows& lows,
+                       const SynthesisRows& highs, int m, double* __restrict lowRow,
+                       double* __restrict highRow) {
+  for (int c = 0; c < m; ++c) {
+    lowRow[c] =
+        Synthesise(taps, lows.low[c], lows.high[c], lows.lowPrevious[c], lows.highPrevious[c]);
+    highRow[c] =
+        Synthesise(taps, highs.low[c], highs.high[c], highs.lowPrevious[c], highs.highPrevious[c]);
+  }
+}
 
 double* QuadrantRow(double* band, int row, int width) {
   return band + static_cast<std::size_t>(row) * width;
@@ -187,6 +239,17 @@ class BandStretch {
   Extremes extremes_;
 };
 
+// Rows first .. end - 1 of a band of `columns` values stretched into a picture whose rows are
+// `stride` samples apart.
+void StretchRows(const BandStretch stretch, const double* band, int columns, int first, int end,
+                 unsigned char* picture, int stride) {
+  for (int r = first; r < end; ++r) {
+    const double* row = QuadrantRow(band, r, columns);
+    unsigned char* target = picture + static_cast<std::size_t>(r) * stride;
+    for (int c = 0; c < columns; ++c) target[c] = stretch.Sample(row[c]);
+  }
+}
+
 struct Quadrant {
   int top;
   int left;
@@ -206,6 +269,34 @@ Quadrant QuadrantOf(WaveletBand which, int xsize, int ysize) {
       return {hy, hx};
   }
   return {0, 0};
+}
+
+struct WaveletBands {
+  const double* ll;
+  const double* right;
+  const double* below;
+  const double* diag;
+};
+
+// Output rows first .. end - 1 of 2m samples, `stride` apart; working holds 4m values.
+void ReconstructRows(const WaveletBands& bands, int m, int first, int end, double* working,
+                     unsigned char* out, int stride) {
+  double* lowRow = working;  // row y of the vertically synthesised low array
+  double* highRow = lowRow + m;
+  double* image = highRow + m;  // 2m values
+  for (int y = first; y < end; ++y) {
+    const int i = y / 2;
+    const int p = i == 0 ? m - 1 : i - 1;
+    const SynthesisTaps taps = y % 2 == 0 ? kEvenTaps : kOddTaps;
+    const SynthesisRows lows{QuadrantRow(bands.ll, i, m), QuadrantRow(bands.below, i, m),
+                             QuadrantRow(bands.ll, p, m), QuadrantRow(bands.below, p, m)};
+    const SynthesisRows highs{QuadrantRow(bands.right, i, m), QuadrantRow(bands.diag, i, m),
+                              QuadrantRow(bands.right, p, m), QuadrantRow(bands.diag, p, m)};
+    SynthesiseColumns(taps, lows, highs, m, lowRow, highRow);
+    WaveletSynthesis1D(lowRow, highRow, m, image);
+    unsigned char* target = out + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < 2 * m; ++x) target[x] = ClippedSample(image[x]);
+  }
 }
 
 }  // namespace
@@ -235,22 +326,8 @@ void WaveletDecompose(const unsigned char* in, int xsize, int ysize, double* ban
     if (!slots.back().Allocate()) return;
   }
   detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
-    FilteredRows& rows = slots[static_cast<std::size_t>(slot)];
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      rows.MoveTo(i, static_cast<int>(begin));
-      double* ll = QuadrantRow(bandLL, i, m);
-      double* right = QuadrantRow(bandRight, i, m);
-      double* below = QuadrantRow(bandBelow, i, m);
-      double* diag = QuadrantRow(bandDiag, i, m);
-      for (int c = 0; c < m; ++c) {
-        const Window4 low = rows.LowColumn(c);
-        const Window4 high = rows.HighColumn(c);
-        ll[c] = Low(low);
-        below[c] = High(low);
-        right[c] = Low(high);
-        diag[c] = High(high);
-      }
-    }
+    DecomposeRows(slots[static_cast<std::size_t>(slot)], static_cast<int>(begin),
+                  static_cast<int>(end), m, bandLL, bandRight, bandBelow, bandDiag);
   });
 }
 
@@ -266,30 +343,10 @@ void WaveletReconstruct(const double* bandLL, const double* bandRight, const dou
     slots.push_back(detail::TryAllocate<double>(static_cast<std::size_t>(4) * m));
     if (!slots.back()) return;
   }
+  const WaveletBands bands{bandLL, bandRight, bandBelow, bandDiag};
   detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
-    double* lowRow = slots[static_cast<std::size_t>(slot)].get();  // row y of the low array
-    double* highRow = lowRow + m;
-    double* image = highRow + m;  // 2m values
-    for (int y = static_cast<int>(begin); y < static_cast<int>(end); ++y) {
-      const int i = y / 2;
-      const int p = i == 0 ? m - 1 : i - 1;
-      const SynthesisTaps taps = y % 2 == 0 ? kEvenTaps : kOddTaps;
-      const double* ll = QuadrantRow(bandLL, i, m);
-      const double* llPrevious = QuadrantRow(bandLL, p, m);
-      const double* below = QuadrantRow(bandBelow, i, m);
-      const double* belowPrevious = QuadrantRow(bandBelow, p, m);
-      const double* right = QuadrantRow(bandRight, i, m);
-      const double* rightPrevious = QuadrantRow(bandRight, p, m);
-      const double* diag = QuadrantRow(bandDiag, i, m);
-      const double* diagPrevious = QuadrantRow(bandDiag, p, m);
-      for (int c = 0; c < m; ++c) {
-        lowRow[c] = Synthesise(taps, ll[c], below[c], llPrevious[c], belowPrevious[c]);
-        highRow[c] = Synthesise(taps, right[c], diag[c], rightPrevious[c], diagPrevious[c]);
-      }
-      WaveletSynthesis1D(lowRow, highRow, m, image);
-      unsigned char* target = out + static_cast<std::size_t>(y) * xsize;
-      for (int x = 0; x < 2 * m; ++x) target[x] = ClippedSample(image[x]);
-    }
+    ReconstructRows(bands, m, static_cast<int>(begin), static_cast<int>(end),
+                    slots[static_cast<std::size_t>(slot)].get(), out, xsize);
   });
 }
 
@@ -310,12 +367,8 @@ void ComposeWaveletImage(const double* bandLL, const double* bandRight, const do
     const Quadrant quadrant = QuadrantOf(which, xsize, ysize);
     detail::ForEachRowBand(
         0, hy, static_cast<std::size_t>(hx), detail::Work::kCopy, [&](int first, int end) {
-          for (int r = first; r < end; ++r) {
-            const double* row = QuadrantRow(band, r, hx);
-            unsigned char* target =
-                out + static_cast<std::size_t>(quadrant.top + r) * xsize + quadrant.left;
-            for (int c = 0; c < hx; ++c) target[c] = stretch.Sample(row[c]);
-          }
+          StretchRows(stretch, band, hx, first, end,
+                      out + static_cast<std::size_t>(quadrant.top) * xsize + quadrant.left, xsize);
         });
   }
 }
