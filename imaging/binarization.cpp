@@ -40,7 +40,7 @@ void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count,
   }
   const auto base = static_cast<unsigned char>(first);
   const auto span = static_cast<unsigned char>(last - first);
-  detail::ForEachSampleBand(count, detail::Work::kCopy, [=](std::size_t begin, std::size_t end) {
+  detail::ForEachSampleBand(count, detail::Work::kStream, [=](std::size_t begin, std::size_t end) {
     WhiteWithinSpan(in + begin, out + begin, end - begin, base, span);
   });
 }
@@ -122,7 +122,7 @@ void OtsuThreshold(const unsigned char* in, unsigned char* out, int xsize, int y
 
 void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = detail::SampleCount(xsize, ysize);
-  detail::ForEachSampleBand(count, detail::Work::kCopy, [=](std::size_t begin, std::size_t end) {
+  detail::ForEachSampleBand(count, detail::Work::kStream, [=](std::size_t begin, std::size_t end) {
     InvertSamples(in + begin, out + begin, end - begin);
   });
 }

@@ -482,7 +482,7 @@ void ExtractRegions(int regionCount, const unsigned char* label, unsigned char* 
 void MaskWithOriginal(const unsigned char* gray, const unsigned char* kept, unsigned char* out,
                       int xsize, int ysize) {
   const std::size_t samples = detail::SampleCount(xsize, ysize);
-  detail::ForEachSample(samples, detail::Work::kCopy,
+  detail::ForEachSample(samples, detail::Work::kStream,
                         [=](std::size_t i) { out[i] = kept[i] != 0 ? gray[i] : 0; });
 }
 

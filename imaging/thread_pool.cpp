@@ -60,7 +60,7 @@ class Pool {
       StartWorkers(job.helpersWanted);
       jobs_.push_back(&job);
     }
-    for (int k = 0; k < job.helpersWanted; ++k) wake_.notify_one();
+    wake_.notify_one();  // each helper wakes the next one: the caller starts at once
     Participate(job, 0);
     std::unique_lock lock(mutex_);
     // Helpers that have not come yet are not needed any more.
@@ -89,6 +89,7 @@ class Pool {
       Job& job = *jobs_.front();
       const int slot = ++job.helpersJoined;
       if (job.helpersJoined == job.helpersWanted) jobs_.pop_front();
+      if (!jobs_.empty()) wake_.notify_one();
       ++job.helpersActive;
       lock.unlock();
       Participate(job, slot);

@@ -87,13 +87,15 @@ void ForEachBand(const BandPlan& plan, Body&& body) {
       const_cast<void*>(static_cast<const void*>(&body)));
 }
 
-// The kernels' ways of splitting their work. A minimum band is given in samples of the plane,
-// scaled by how much a kernel does per sample, so that a band takes at least some tens of
-// microseconds: below that, waking a thread costs more than it saves (bench/thread_pool_bench.cpp).
+// The kernels' ways of splitting their work: the smallest band in samples of the plane, so that a
+// band takes about a hundred microseconds on one core. Waking a sleeping thread takes tens of
+// microseconds, more on a busy machine; smaller bands would cost more than they save
+// (bench/thread_pool_bench.cpp).
 enum class Work : std::size_t {
-  kCopy = 1 << 18,   // a table lookup or a compare per sample
-  kLight = 1 << 16,  // a few operations per sample, a 3 x 3 window
-  kHeavy = 1 << 13,  // interpolation, a logarithm, a butterfly stage of a transform
+  kStream = 1 << 22,  // a compare or a subtraction per byte, at the speed of memory
+  kCopy = 1 << 18,    // a table lookup or a conversion per sample
+  kLight = 1 << 16,   // a few operations per sample, a 3 x 3 window
+  kHeavy = 1 << 14,   // interpolation, a logarithm, a butterfly stage of a transform
 };
 
 // Bands of the samples [0, count), aligned to 64 samples (a cache line of bytes).
