@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "imaging/thread_pool.h"
+#include "imaging/vector_targets.h"
 #include "imaging/working_memory.h"
 
 namespace quno {
@@ -105,15 +106,7 @@ inline void ButterflyLanes(float* __restrict pr, float* __restrict pi, float* __
   for (int l = 0; l < kLanes; ++l) Butterfly(pr[l], pi[l], qr[l], qi[l], c, s);
 }
 
-// The butterfly stages are also compiled for AVX2, twice as many lanes per instruction, and the
-// processor's best version is chosen when the program loads. AVX2 brings no fused multiply-add
-// (nor does the build contract products), so both versions round exactly alike.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define QUNO_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#else
-#define QUNO_ALSO_FOR_AVX2
-#endif
-
+// The butterfly stages are also compiled for AVX2, twice as many lanes per instruction.
 // The butterfly stages of FFT1D on a block of kLanes lines (element k of lane l at
 // k * kLanes + l), each butterfly applied to all lanes.
 QUNO_ALSO_FOR_AVX2 void ButterflyStages(float* re, float* im, const LinePlan& plan) {
