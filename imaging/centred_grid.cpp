@@ -10,6 +10,7 @@
 
 #include "imaging/centred_grid.h"
 #include "imaging/thread_pool.h"
+#include "imaging/vector_targets.h"
 
 namespace quno::detail {
 namespace {
@@ -107,10 +108,10 @@ void BlendRows(const double* upper, const double* lower, double keep, double tak
   }
 }
 
-// Output rows first .. end - 1.
-void MapSeparableRows(const CentredGeometry& plane, const ColumnTaps& columns,
-                      const std::vector<OptionalTaps>& rows, int first, int end,
-                      unsigned char* out) {
+// Output rows first .. end - 1; also compiled for wider vectors, the blends with them.
+QUNO_VECTOR_CLONES void MapSeparableRows(const CentredGeometry& plane, const ColumnTaps& columns,
+                                         const std::vector<OptionalTaps>& rows, int first, int end,
+                                         unsigned char* out) {
   const std::size_t width = columns.first.size();
   HorizontalBlends blends(plane, columns);
   BlendedRowPair rowPair(blends, width);

@@ -174,7 +174,7 @@ std::uint16_t Hundredth(std::uint16_t a) {
 // difference is a nonzero whole number. Every sum lies within +-25500 and is computed in 16 bits;
 // the planes are distinct and written only here (restrict). Y is never corrected: the formula
 // truncates like its hundredths for every colour.
-QUNO_ALSO_FOR_AVX2 void DifferencesInHundredths(const unsigned char* r, const unsigned char* g,
+QUNO_VECTOR_CLONES void DifferencesInHundredths(const unsigned char* r, const unsigned char* g,
                                                 const unsigned char* b, std::size_t count,
                                                 int* __restrict y, int* __restrict ry,
                                                 int* __restrict by,
@@ -279,7 +279,7 @@ const HueTable& TheHueTable() {
 // The saturation and hue of a run of pairs where the pair lies in the table; elsewhere a flag that
 // the formulas decide. The planes are distinct and written only here (restrict), so the loop
 // vectorises (the hues with gathers, where the processor has them).
-QUNO_ALSO_FOR_AVX2 void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
+QUNO_VECTOR_CLONES void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
                                            const int* hues, int* __restrict sat,
                                            int* __restrict hue, unsigned char* __restrict outside) {
   for (std::size_t i = 0; i < count; ++i) {

@@ -106,10 +106,10 @@ inline void ButterflyLanes(float* __restrict pr, float* __restrict pi, float* __
   for (int l = 0; l < kLanes; ++l) Butterfly(pr[l], pi[l], qr[l], qi[l], c, s);
 }
 
-// The butterfly stages are also compiled for AVX2, twice as many lanes per instruction.
+// The butterfly stages are also compiled for wider vectors, more lanes per instruction.
 // The butterfly stages of FFT1D on a block of kLanes lines (element k of lane l at
 // k * kLanes + l), each butterfly applied to all lanes.
-QUNO_ALSO_FOR_AVX2 void ButterflyStages(float* re, float* im, const LinePlan& plan) {
+QUNO_VECTOR_CLONES void ButterflyStages(float* re, float* im, const LinePlan& plan) {
   int half = plan.length;
   int groups = 1;
   for (int stage = 0; stage < plan.stages; ++stage) {

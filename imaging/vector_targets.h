@@ -1,13 +1,14 @@
-// Loops that are also compiled for AVX2: the processor's best version of a function marked
-// QUNO_ALSO_FOR_AVX2 is chosen when the program loads. Not part of the public interface
-// (imaging.h does not include it).
+// Loops that are also compiled for wider vectors: a function marked QUNO_VECTOR_CLONES exists in
+// versions for AVX-512 (x86-64-v4), AVX2 and the baseline, and the processor's best one is chosen
+// when the program loads. Not part of the public interface (imaging.h does not include it).
 //
-// AVX2 brings no fused multiply-add (nor does the build contract products), so both versions
-// round exactly alike; they differ only in how many samples one instruction handles.
+// x86-64-v4 has fused multiply-add instructions, but the build never contracts a product and a sum
+// into one (-ffp-contract=off): every version rounds exactly alike, and they differ only in how
+// many samples one instruction handles.
 #pragma once
 
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define QUNO_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#define QUNO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
-#define QUNO_ALSO_FOR_AVX2
+#define QUNO_VECTOR_CLONES
 #endif
