@@ -7,6 +7,7 @@
 
 #include "imaging/histogram.h"
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -17,14 +18,15 @@ constexpr unsigned char kBlack = 0;
 
 // 255 where the sample lies in base .. base + span: one unsigned byte compare per sample (sample -
 // base wraps below base), which the compiler turns into vector compares.
-void WhiteWithinSpan(const unsigned char* in, unsigned char* out, std::size_t count,
-                     unsigned char base, unsigned char span) {
+QUNO_VECTOR_CLONES void WhiteWithinSpan(const unsigned char* in, unsigned char* out,
+                                        std::size_t count, unsigned char base, unsigned char span) {
   for (std::size_t i = 0; i < count; ++i) {
     out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
   }
 }
 
-void InvertSamples(const unsigned char* in, unsigned char* out, std::size_t count) {
+QUNO_VECTOR_CLONES void InvertSamples(const unsigned char* in, unsigned char* out,
+                                      std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
 }
 

@@ -323,13 +323,18 @@ unsigned char HueDistanceOf(int hue, double refHue) {
   return TruncateToByte(static_cast<double>(255 - static_cast<Extended>(distance) * 255 / 180));
 }
 
+QUNO_VECTOR_CLONES void ClipRun(const int* in, unsigned char* __restrict out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+}
+
 // The smallest value (from 255 on) and the largest (from 0 on) of the saturation.
 struct SaturationRange {
   int low = 255;
   int high = 0;
 
   // In locals, so that the loop vectorises.
-  void Take(const int* sat, std::size_t count) {
+  QUNO_VECTOR_CLONES void Take(const int* sat, std::size_t count) {
     int smallest = low;
     int largest = high;
     for (std::size_t i = 0; i < count; ++i) {
@@ -464,8 +469,8 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
 
 void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
-  ForEachSample(count, Work::kCopy, [=](std::size_t i) {
-    out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+  detail::ForEachSampleBand(count, Work::kCopy, [=](std::size_t begin, std::size_t end) {
+    ClipRun(in + begin, out + begin, end - begin);
   });
 }
 

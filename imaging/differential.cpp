@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -85,8 +86,8 @@ unsigned char PrewittSample(const Window3x3& w, float gain) {
 }
 
 // Two passes per row: the table keys of the row (vectorised), then the lookups.
-void RobertsRows(const RobertsTable& table, const unsigned char* in, unsigned char* out, int xsize,
-                 int first, int end) {
+QUNO_VECTOR_CLONES void RobertsRows(const RobertsTable& table, const unsigned char* in,
+                                    unsigned char* out, int xsize, int first, int end) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   std::vector<std::uint16_t> keys(stride);
   for (int y = first; y < end; ++y) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -38,12 +39,11 @@ struct SortedColumns {
   std::vector<Sample> high;
 };
 
-void SortColumns(const Sample* above, const Sample* row, const Sample* below,
-                 SortedColumns& columns) {
-  Sample* low = columns.low.data();
-  Sample* mid = columns.mid.data();
-  Sample* high = columns.high.data();
-  const std::size_t width = columns.low.size();
+// The sorted rows are distinct arrays written only here (restrict): the loop vectorises without
+// checking every pair of arrays.
+QUNO_VECTOR_CLONES void SortColumnsInto(const Sample* above, const Sample* row, const Sample* below,
+                                        std::size_t width, Sample* __restrict low,
+                                        Sample* __restrict mid, Sample* __restrict high) {
   for (std::size_t x = 0; x < width; ++x) {
     const Sample a = above[x];
     const Sample b = row[x];
@@ -54,10 +54,16 @@ void SortColumns(const Sample* above, const Sample* row, const Sample* below,
   }
 }
 
+void SortColumns(const Sample* above, const Sample* row, const Sample* below,
+                 SortedColumns& columns) {
+  SortColumnsInto(above, row, below, columns.low.size(), columns.low.data(), columns.mid.data(),
+                  columns.high.data());
+}
+
 // The median of the block around column x is the median of the largest low, the median of the
 // mids and the smallest high of its three columns. This is a min/max network, so being exact on
 // every black-and-white block makes it exact on all blocks.
-void MedianRow(const SortedColumns& columns, Sample* target) {
+QUNO_VECTOR_CLONES void MedianRow(const SortedColumns& columns, Sample* target) {
   const Sample* low = columns.low.data();
   const Sample* mid = columns.mid.data();
   const Sample* high = columns.high.data();
@@ -75,8 +81,8 @@ void MedianRow(const SortedColumns& columns, Sample* target) {
 // are done in pairs: the two rows share the left and right neighbours in both of them, which
 // saves a third of the work.
 template <typename Pick, typename Decide>
-void MapNeighbourExtremeRows(const Sample* in, Sample* out, int xsize, int first, int end,
-                             Pick pick, Decide decide) {
+QUNO_VECTOR_CLONES void MapNeighbourExtremeRows(const Sample* in, Sample* out, int xsize, int first,
+                                                int end, Pick pick, Decide decide) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   const auto ofThree = [pick](const Sample* row, std::size_t x) {
     return pick(pick(row[x - 1], row[x]), row[x + 1]);

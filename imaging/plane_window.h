@@ -7,6 +7,7 @@
 
 #include "imaging/plane.h"
 #include "imaging/thread_pool.h"
+#include "imaging/vector_targets.h"
 
 namespace quno::detail {
 
@@ -50,10 +51,11 @@ struct Window3x3 {
   int g, h, i;
 };
 
-// MapInterior3x3 on the rows first .. end - 1, all of them interior rows.
+// MapInterior3x3 on the rows first .. end - 1, all of them interior rows; also compiled for wider
+// vectors.
 template <typename SampleFn>
-void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize, int first, int end,
-                SampleFn sampleAt) {
+QUNO_VECTOR_CLONES void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize,
+                                   int first, int end, SampleFn sampleAt) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   for (int y = first; y < end; ++y) {
     const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;

@@ -527,6 +527,9 @@ void RegisterPairs() {
       const std::string suffix = std::string(pair.kernel) + "/threads:" + std::to_string(threads);
       benchmark::RegisterBenchmark(("QUNO/" + suffix).c_str(),
                                    [op = pair.quno, threads](benchmark::State& state) {
+                                     // OpenCV's workers wait actively for a while after their
+                                     // last job; without them, none takes QUNO's cores.
+                                     cv::setNumThreads(1);
                                      const quno::detail::ScopedThreadCount count(threads);
                                      Measure(state, op);
                                    })

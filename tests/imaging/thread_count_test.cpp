@@ -71,6 +71,7 @@ class Outputs {
  public:
   template <typename T>
   void Add(const std::vector<T>& values) {
+    if (values.empty()) return;
     const auto* first = reinterpret_cast<const unsigned char*>(values.data());
     bytes_.insert(bytes_.end(), first, first + values.size() * sizeof(T));
   }
