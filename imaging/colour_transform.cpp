@@ -30,9 +30,7 @@ namespace {
 
 using Extended = long double;
 using detail::ForEachSample;
-using detail::MapToThreePlanes;
 using detail::SampleCount;
-using detail::Triple;
 using detail::Work;
 
 // The double constants, widened exactly (not the long doubles nearest to the decimals).
@@ -399,6 +397,51 @@ int Low17Bits(int value) {
   return static_cast<int>(static_cast<unsigned>(value) << 15) >> 15;
 }
 
+// R, G and B of a run of pixels, and whether the formulas must decide (see
+// ColorDifferenceToRGB). The planes are distinct and written only here (restrict), so the loop
+// vectorises.
+QUNO_VECTOR_CLONES void ColoursInFiftyNinths(const int* y, const int* ry, const int* by,
+                                             std::size_t count, unsigned char* __restrict r,
+                                             unsigned char* __restrict g,
+                                             unsigned char* __restrict b,
+                                             unsigned char* __restrict needsFormula) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const int lum = Low17Bits(y[i]);
+    const int red = Low17Bits(ry[i]);
+    const int blue = Low17Bits(by[i]);
+    const int large = (lum ^ y[i]) | (red ^ ry[i]) | (blue ^ by[i]);
+    // m + 59 * 2^17 is positive, and unsigned division is the cheaper one; its quotient less 2^17
+    // is floor(m / 59), which clips like trunc(m / 59).
+    const unsigned biased = static_cast<unsigned>(59 * lum - 30 * red - 11 * blue + 59 * 131072);
+    const unsigned quotient = biased / 59;
+    const int whole = static_cast<int>(quotient) - 131072;
+    const bool exact = biased - 59 * quotient == 0;
+    r[i] = static_cast<unsigned char>(std::clamp(lum + red, 0, 255));
+    g[i] = static_cast<unsigned char>(std::clamp(whole, 0, 255));
+    b[i] = static_cast<unsigned char>(std::clamp(lum + blue, 0, 255));
+    needsFormula[i] =
+        static_cast<unsigned char>((large != 0) | (exact & (whole >= 1) & (whole <= 255)));
+  }
+}
+
+// A run of pixels: the exact fifty-ninths, then the formulas where they decide.
+void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count, unsigned char* r,
+                  unsigned char* g, unsigned char* b) {
+  constexpr std::size_t kRun = 2048;
+  unsigned char needsFormula[kRun];
+  for (std::size_t start = 0; start < count; start += kRun) {
+    const std::size_t length = std::min(kRun, count - start);
+    ColoursInFiftyNinths(y + start, ry + start, by + start, length, r + start, g + start, b + start,
+                         needsFormula);
+    detail::ForEachFlagged(needsFormula, length, [&](std::size_t j) {
+      const std::size_t i = start + j;
+      r[i] = ClampToByte(static_cast<long long>(y[i]) + ry[i]);
+      g[i] = GreenFormula(y[i], ry[i], by[i]);
+      b[i] = ClampToByte(static_cast<long long>(y[i]) + by[i]);
+    });
+  }
+}
+
 }  // namespace
 
 void ColorDifference(const unsigned char* r, const unsigned char* g, const unsigned char* b, int* y,
@@ -511,29 +554,11 @@ void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int 
 // formulas, with the sums in 64 bits.
 void ColorDifferenceToRGB(const int* y, const int* ry, const int* by, unsigned char* r,
                           unsigned char* g, unsigned char* b, int xsize, int ysize) {
-  using Bytes = Triple<unsigned char>;
-  const auto fast = [=](std::size_t i) {
-    const int lum = Low17Bits(y[i]);
-    const int red = Low17Bits(ry[i]);
-    const int blue = Low17Bits(by[i]);
-    const int large = (lum ^ y[i]) | (red ^ ry[i]) | (blue ^ by[i]);
-    // m + 59 * 2^17 is positive, and unsigned division is the cheaper one; its quotient less 2^17
-    // is floor(m / 59), which clips like trunc(m / 59).
-    const unsigned biased = static_cast<unsigned>(59 * lum - 30 * red - 11 * blue + 59 * 131072);
-    const unsigned quotient = biased / 59;
-    const int whole = static_cast<int>(quotient) - 131072;
-    const bool exact = biased - 59 * quotient == 0;
-    const bool needsFormula = (large != 0) | (exact & (whole >= 1) & (whole <= 255));
-    return Bytes{static_cast<unsigned char>(std::clamp(lum + red, 0, 255)),
-                 static_cast<unsigned char>(std::clamp(whole, 0, 255)),
-                 static_cast<unsigned char>(std::clamp(lum + blue, 0, 255)), needsFormula};
-  };
-  const auto formula = [=](std::size_t i) {
-    return Bytes{ClampToByte(static_cast<long long>(y[i]) + ry[i]),
-                 GreenFormula(y[i], ry[i], by[i]),
-                 ClampToByte(static_cast<long long>(y[i]) + by[i])};
-  };
-  MapToThreePlanes(SampleCount(xsize, ysize), r, g, b, fast, formula);
+  const std::size_t count = SampleCount(xsize, ysize);
+  if (count == 0) return;
+  detail::ForEachSampleBand(count, Work::kLight, [=](std::size_t begin, std::size_t end) {
+    ColoursOfRun(y + begin, ry + begin, by + begin, end - begin, r + begin, g + begin, b + begin);
+  });
 }
 
 }  // namespace quno
