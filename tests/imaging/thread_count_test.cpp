@@ -338,6 +338,7 @@ const std::vector<NamedKernel>& Kernels() {
          PerspectiveTransform(in, out, w, h, 1.2f, 1.2f, 0.1f, 0.1f, 0.1f, 10.0f, 20.0f, 15.0f,
                               5.0f, 4.0f);
        })},
+      {"HoughLine", GrayToGray(HoughLine, true)},
       {"FFT2D", TransformBothWays},
       {"FourierSpectrum",
        GrayToGray([](auto in, auto out, int w, int h) { FourierSpectrum(in, out, w, h); })},
