@@ -1,3 +1,4 @@
+// The About box: the program's name and version, from its template.
 #pragma once
 
 #include "framework/dialog.h"

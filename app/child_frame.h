@@ -1,3 +1,4 @@
+// The frame of an image window in the workspace.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -14,6 +15,10 @@ class CChildFrame : public QMdiSubWindow {
     setAttribute(Qt::WA_DeleteOnClose);
   }
   CQUNOView* view() const;
+
+ protected:
+  // A window whose image differs from its file asks first; it stays open when the user cancels.
+  void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace quno

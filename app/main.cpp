@@ -2,9 +2,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 
 #include "app/quno_app.h"
 #include "app/settings.h"
+#include "quno_version.h"
 #include "res/app_icon.h"
 
 namespace {
@@ -20,6 +23,11 @@ void InstallChineseTranslations(QApplication& application) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Answered before any window system is needed.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("quno %s\n", QUNO_VERSION);
+    return 0;
+  }
   QApplication application(argc, argv);
   // QApplication takes the user's locale for the C library too; numbers written and read with
   // the C functions (edits, reports) keep the decimal point whatever the desktop's language.

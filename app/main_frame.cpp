@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,6 +68,7 @@ CMainFrame::~CMainFrame() {
   // not reach a frame that is being taken apart. Closed windows whose deletion is still pending
   // are among them.
   mdiArea_->disconnect(this);
+  toolBar_->disconnect(this);
   for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
@@ -109,9 +111,13 @@ void CMainFrame::createActions() {
 }
 
 void CMainFrame::createToolBar() {
-  toolBar_ = addToolBar(QString());
+  toolBar_ = addToolBar(res::LoadString(res::IDS_TOOLBAR_STANDARD));
   toolBar_->setObjectName(QString::number(res::ID_VIEW_TOOLBAR));
   toolBar_->setMovable(true);
+  // The menu item under "工具栏和停靠窗口" is a placeholder that stands for the toolbars: it shows
+  // the toolbar's name, checked while the toolbar is shown, however it was hidden.
+  actions_.action(res::ID_VIEW_TOOLBAR)->setText(toolBar_->windowTitle());
+  connect(toolBar_, &QToolBar::visibilityChanged, this, [this] { updateCommandStates(); });
   for (int id : res::ToolbarButtons()) {
     if (id == 0) {
       toolBar_->addSeparator();
@@ -159,10 +165,15 @@ CChildFrame* CMainFrame::addChild(CQUNOView* view) {
   auto* child = new CChildFrame;
   child->setWidget(view);
   mdiArea_->addSubWindow(child);
-  const auto retitle = [child](const QString& title) { child->setWindowTitle(title); };
+  // "[*]" is where Qt shows the "*" of a modified window.
+  const auto retitle = [child](const QString& title) {
+    child->setWindowTitle(title + QStringLiteral("[*]"));
+  };
   retitle(view->GetDocument()->GetTitle());
   connect(view->GetDocument(), &CQUNODoc::titleChanged, child, retitle);
   connect(view->GetDocument(), &CQUNODoc::titleChanged, this, [this] { updateTitle(); });
+  connect(view->GetDocument(), &CQUNODoc::modifiedChanged, child, &QWidget::setWindowModified);
+  connect(view->GetDocument(), &CQUNODoc::modifiedChanged, this, [this] { updateTitle(); });
   connect(&view->history().stack(), &QUndoStack::indexChanged, this,
           [this] { updateCommandStates(); });
   connect(child, &QObject::destroyed, this, [this] {
@@ -269,11 +280,23 @@ void CMainFrame::OnApplicationLook(int id) {
 QString CMainFrame::title() const {
   const QString app = res::LoadString(res::AFX_IDS_APP_TITLE);
   CQUNOView* view = activeView();
-  return view ? QStringLiteral("%1 - %2").arg(app, view->GetDocument()->GetTitle()) : app;
+  return view ? QStringLiteral("%1 - %2[*]").arg(app, view->GetDocument()->GetTitle()) : app;
 }
 
 void CMainFrame::updateTitle() {
+  CQUNOView* view = activeView();
   setWindowTitle(title());
+  setWindowModified(view && view->GetDocument()->IsModified());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  for (CQUNOView* view : views()) {
+    if (!view->SaveModified()) {
+      event->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

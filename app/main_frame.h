@@ -40,6 +40,9 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Quitting asks about every window whose image differs from its file, in turn; a cancel keeps
+  // the program and all its windows open.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void createActions();

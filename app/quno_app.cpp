@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "res/resource.h"
 #include "view/printer.h"
 #include "view/quno_doc.h"
@@ -21,6 +22,8 @@
 namespace quno {
 
 CQUNOApp::CQUNOApp() {
+  // The image store asks for files and tells its problems in the program's windows.
+  InstallStorePrompts();
   commands_.on(res::ID_FILE_NEW, [this] { OnFileNew(); });
   commands_.on(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
   commands_.on(res::ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
@@ -66,21 +69,18 @@ CQUNOView* CQUNOApp::OnFileNew() {
   return view;
 }
 
-bool CQUNOApp::OpenImage(const QString& path) {
-  CQUNOView* view = frame_->activeView();
-  if (!view) view = OnFileNew();
-  return view->OpenImageFile(path);
-}
-
 bool CQUNOApp::OpenInOwnWindow(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   CQUNOView* unused = frame_->activeView();
   if (unused && !unused->m_bLoaded) return unused->OpenImageFile(absolute);
-  // Read first, so that a file that cannot be read leaves no empty window behind.
-  StoreRestorePoint restore;
-  if (!Load_original_image(absolute) || !OnFileNew()->OpenImageFile(ImageFileName())) return false;
-  restore.Commit();
-  return true;
+  // Read first, so that a file that cannot be read leaves no empty window behind; the window
+  // whose image was current keeps it aside meanwhile, and gets it back when the file fails.
+  CQUNOView* previous = CQUNOView::SetCurrentImageAside();
+  if (!Load_original_image(absolute)) {
+    if (previous) previous->OnActivateView();
+    return false;
+  }
+  return OnFileNew()->OpenImageFile(ImageFileName());
 }
 
 void CQUNOApp::OnFileOpen() {
@@ -94,7 +94,7 @@ void CQUNOApp::OnFileOpen() {
 void CQUNOApp::OnRecentFile(int index) {
   if (index >= recentFiles_.size()) return;
   const QString path = recentFiles_[index];
-  if (!OpenImage(path)) RemoveFromRecentFiles(path);
+  if (!OpenInOwnWindow(path)) RemoveFromRecentFiles(path);
 }
 
 void CQUNOApp::OnAppAbout() {

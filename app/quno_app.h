@@ -25,10 +25,9 @@ class CQUNOApp : public fw::CommandTarget {
 
   // A new image window with its document and view, showing the start banner.
   CQUNOView* OnFileNew();
-  // Opens an image file in the active window, or in a new one when there is none.
-  bool OpenImage(const QString& path);
   // Opens an image file in a window of its own: the start window while it shows its banner, else
-  // a new one, made only when the file can be read.
+  // a new one, made only when the file can be read. No other window's image or history changes
+  // (dropped files, recent files).
   bool OpenInOwnWindow(const QString& path);
   const QStringList& recentFiles() const { return recentFiles_; }
 

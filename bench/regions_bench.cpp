@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "imaging/regions.h"
+#include "operations/regions.h"
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 constexpr int kSize = 2048;
 
@@ -106,14 +107,22 @@ const Plane& CachedObjects(int objects) {
   return it->second;
 }
 
-// A plane of state.range(0) objects, labeled and measured once before the timing; the benchmark
-// fails if labeling does not find exactly the objects drawn.
+// A plane of state.range(0) objects, measured once before the timing by the recipe the dialogs
+// and quno-cli call; the benchmark fails if it does not find exactly the objects drawn. Label and
+// Measure time the two kernels of the recipe alone.
 struct Scene {
   explicit Scene(benchmark::State& state)
       : binary(CachedObjects(static_cast<int>(state.range(0)))) {
+    MeasureByRecipe();
+    if (regions.count != state.range(0)) state.SkipWithError("the objects are not separate");
     Label();
-    if (count != state.range(0)) state.SkipWithError("the objects are not separate");
     Measure();
+  }
+
+  // The frame is cleared in a copy, as the dialogs clear it in their input.
+  void MeasureByRecipe() {
+    input = binary;
+    quno::MeasureRegionsOf(input.data(), kSize, kSize, regions);
   }
 
   void Label() { quno::LabelRegions(binary.data(), label.data(), kSize, kSize, &count); }
@@ -124,6 +133,8 @@ struct Scene {
   }
 
   const Plane& binary;
+  Plane input;
+  quno::RegionMeasurement regions;
   Plane label = Plane(binary.size());
   Plane measured = Plane(binary.size());
   int count = 0;
@@ -143,12 +154,10 @@ void Repeat(benchmark::State& state, const Plane& output, Operation operation) {
   }
 }
 
+// The whole recipe: copy, frame cleared, labeled, measured.
 void BM_LabelAndMeasure(benchmark::State& state) {
   Scene scene(state);
-  Repeat(state, scene.measured, [&] {
-    scene.Label();
-    scene.Measure();
-  });
+  Repeat(state, scene.regions.measured, [&] { scene.MeasureByRecipe(); });
 }
 
 void BM_LabelRegions(benchmark::State& state) {

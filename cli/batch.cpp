@@ -1,14 +1,15 @@
 #include "cli/batch.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
+#include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
+#include "imagestore/platform_files.h"
 
 namespace quno::cli {
 
@@ -25,6 +26,16 @@ QString Sentence(QString reason) {
   return reason;
 }
 
+// Reads an image file; a reader short of memory is a failure of that file, not the end of the run.
+bool ReadInputFile(const QString& path, bmp::Image& image, QString& error) {
+  try {
+    return ReadImageFile(path, image, error);
+  } catch (const std::bad_alloc&) {
+    error = QString::fromUtf8(kOutOfMemoryText);
+  }
+  return false;
+}
+
 // One input and where its result goes (empty: standard output).
 struct Job {
   QString input;
@@ -36,7 +47,7 @@ class Progress {
  public:
   void Start(qsizetype total) {
     total_ = total;
-    shown_ = total > 1 && ::isatty(2);
+    shown_ = total > 1 && platform::StandardErrorIsTerminal();
   }
   ~Progress() { Clear(); }
 
@@ -102,8 +113,14 @@ class Batch {
 
   // Where each result goes. False after a usage error.
   bool Plan(const QStringList& inputs, QList<Job>& jobs) {
-    const QString& output = invocation_.output;
     const bool table = operation_.output == OutputKind::Table;
+    // "-o -" is standard output, where a table goes without -o too; an image never goes there.
+    const bool toStandardOutput = invocation_.output == QLatin1String("-");
+    if (toStandardOutput && !table)
+      return UsageError(
+          QStringLiteral("%1 的结果是图像，不能写到标准输出（-o -）；请用 -o 给出输出文件")
+              .arg(OperationName()));
+    const QString output = toStandardOutput ? QString() : invocation_.output;
     toFolder_ =
         toFolder_ || inputs.size() > 1 ||
         (!output.isEmpty() && (output.endsWith(QLatin1Char('/')) || QFileInfo(output).isDir()));
@@ -160,11 +177,11 @@ class Batch {
   // The images that options name (a background, an original), read once for all inputs.
   bool ReadExtraImages() {
     for (const OptionDefinition& option : operation_.options) {
-      if (option.kind != ValueKind::File || !arguments_.Has(option.name)) continue;
+      if (option.type != ValueKind::File || !arguments_.Has(option.name)) continue;
       const QString path = arguments_.File(option.name);
       bmp::Image image;
       QString error;
-      if (!ReadImageFile(path, image, error)) {
+      if (!ReadInputFile(path, image, error)) {
         Tell(QStringLiteral("quno-cli: %1: %2\n").arg(path, Sentence(error)));
         return false;
       }
@@ -177,12 +194,12 @@ class Batch {
   QString Process(const Job& job) {
     bmp::Image image;
     QString error;
-    if (!ReadImageFile(job.input, image, error)) return error;
+    if (!ReadInputFile(job.input, image, error)) return error;
     if (const QString problem = KindProblem(image); !problem.isEmpty()) return problem;
     Product product;
     try {
       Source source{job.input, image, image.width, image.height, {}, {}};
-      if (operation_.input == InputKind::Colour)
+      if (operation_.input == ImageKind::Colour)
         source.colour = ColourPlanesOf(image);
       else
         source.gray = GrayPlaneOf(image);
@@ -195,10 +212,12 @@ class Batch {
     if (!product.warning.isEmpty()) Tell(Sentence(product.warning) + QLatin1Char('\n'));
     if (!MakeFolder(error)) return error;
     if (!Write(job, product, error))
-      return QStringLiteral("无法写入“%1”：%2").arg(job.output, error);
+      return QStringLiteral("无法写入“%1”：%2")
+          .arg(job.output.isEmpty() ? QStringLiteral("标准输出") : job.output, error);
     if (!product.standardOutput.isEmpty()) {
       progress_.Clear();
-      Print(stdout, product.standardOutput + QLatin1Char('\n'));
+      if (!WriteToStandardOutput((product.standardOutput + QLatin1Char('\n')).toUtf8(), error))
+        return QStringLiteral("无法写入“标准输出”：%1").arg(error);
     }
     return QString();
   }
@@ -207,10 +226,10 @@ class Batch {
     const int type = image.bitsPerPixel;
     if (type != kGrayImageType && type != kColourImageType)
       return QStringLiteral("这是 %1 位图像，QUNO 只处理 8 位灰度图像和 24 位彩色图像").arg(type);
-    if (operation_.input == InputKind::Gray && type != kGrayImageType)
+    if (operation_.input == ImageKind::Gray && type != kGrayImageType)
       return QStringLiteral("这是彩色图像，%1 只处理灰度图像（可先用 to-gray 变换）")
           .arg(OperationName());
-    if (operation_.input == InputKind::Colour && type != kColourImageType)
+    if (operation_.input == ImageKind::Colour && type != kColourImageType)
       return QStringLiteral("这是灰度图像，%1 只处理 24 位彩色图像").arg(OperationName());
     return QString();
   }
@@ -220,9 +239,18 @@ class Batch {
       return WriteImageFile(job.output, *product.image, error);
     const QByteArray table = QByteArray::fromStdString(product.table);
     if (!job.output.isEmpty()) return WriteFileAtomically(job.output, table, error);
-    std::fwrite(table.constData(), 1, static_cast<std::size_t>(table.size()), stdout);
-    std::fflush(stdout);
-    return true;
+    return WriteToStandardOutput(table, error);
+  }
+
+  // Standard output may be a file on a full disk too: every write is flushed and checked.
+  static bool WriteToStandardOutput(const QByteArray& bytes, QString& error) {
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
+      return true;
+    error = WriteProblemText(platform::ProblemOfErrno(errno) == FileProblem::DiskFull
+                                 ? FileProblem::DiskFull
+                                 : FileProblem::Other);
+    return false;
   }
 
   bool UsageError(const QString& message) {

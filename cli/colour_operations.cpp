@@ -1,70 +1,30 @@
 // Colour to gray, the pictures of the colour transform dialog, colour segmentation and
-// compositing, as the program's command and dialogs show them.
-#include <algorithm>
-
+// compositing, by the recipes of operations/colour.h.
 #include "cli/operations.h"
-#include "imaging/imaging.h"
+#include "imaging/colour_segmentation.h"
+#include "operations/colour.h"
 
 namespace quno::cli {
 
 namespace {
 
-// Y, R-Y, B-Y, saturation and hue of every pixel, as the colour transform dialog computes them
-// when it opens.
-struct ColourModel {
-  std::vector<int> y;
-  std::vector<int> ry;
-  std::vector<int> by;
-  std::vector<int> sat;
-  std::vector<int> hue;
-};
+ColourView ViewOf(const Source& source) {
+  return ColourView(source.colour, source.xsize, source.ysize);
+}
 
 ColourModel ModelOf(const Source& source) {
-  const std::size_t count = source.colour.red.size();
-  ColourModel model{std::vector<int>(count), std::vector<int>(count), std::vector<int>(count),
-                    std::vector<int>(count), std::vector<int>(count)};
-  ColorDifference(source.colour.red.data(), source.colour.green.data(), source.colour.blue.data(),
-                  model.y.data(), model.ry.data(), model.by.data(), source.xsize, source.ysize);
-  SaturationHue(model.ry.data(), model.by.data(), model.sat.data(), model.hue.data(), source.xsize,
-                source.ysize);
+  ColourModel model;
+  ComputeColourModel(ViewOf(source), model);
   return model;
 }
 
-Product Clipped(const Source& source, const std::vector<int>& values) {
-  Plane out(values.size());
-  ClipToByte(values.data(), out.data(), source.xsize, source.ysize);
-  return GrayProduct(source, out);
+KeyThresholds ThresholdsOf(const Arguments& arguments) {
+  return {arguments.Integer("threshold"), arguments.Integer("min"), arguments.Integer("max")};
 }
 
-// A saturation that is the same everywhere has no range to stretch: the dialog shows black.
-Product SaturationPicture(const Source& source, const ColourModel& model) {
-  Plane out(model.sat.size(), 0);
-  if (SaturationImage(model.sat.data(), out.data(), source.xsize, source.ysize) != 0)
-    std::fill(out.begin(), out.end(), 0);
-  return GrayProduct(source, out);
-}
-
-// The reference components count by their low eight bits: 300 acts as 44.
-Product HuePicture(const Source& source, const ColourModel& model, const std::vector<int>& rgb) {
-  const double reference =
-      ReferenceHue(static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]),
-                   static_cast<unsigned char>(rgb[2]));
-  Plane out(model.sat.size());
-  HueDistanceImage(model.sat.data(), model.hue.data(), out.data(), source.xsize, source.ysize,
-                   reference);
-  return GrayProduct(source, out);
-}
-
-// The foreground's key, computed from the input with the thresholds of the command line.
-Plane KeyOf(const Source& source, const Arguments& arguments, bool hard) {
-  const ColourPlanes& fore = source.colour;
-  Plane key(fore.red.size());
-  if (hard)
-    HardKey(fore.red.data(), fore.green.data(), fore.blue.data(), key.data(), source.xsize,
-            source.ysize, arguments.Integer("threshold"));
-  else
-    SoftKey(fore.red.data(), fore.green.data(), fore.blue.data(), key.data(), source.xsize,
-            source.ysize, arguments.Integer("min"), arguments.Integer("max"));
+Plane KeyOf(const Source& source, const Arguments& arguments, KeyKind kind) {
+  Plane key(source.colour.red.size());
+  ComputeKey(ViewOf(source), kind, ThresholdsOf(arguments), key.data());
   return key;
 }
 
@@ -86,29 +46,29 @@ Product RunColourPicture(const Source& source, const Arguments& arguments) {
   if (picture == "green") return GrayProduct(source, source.colour.green);
   if (picture == "blue") return GrayProduct(source, source.colour.blue);
   const ColourModel model = ModelOf(source);
-  if (picture == "r-y") return Clipped(source, model.ry);
-  if (picture == "b-y") return Clipped(source, model.by);
-  if (picture == "saturation") return SaturationPicture(source, model);
-  if (picture == "hue") return HuePicture(source, model, arguments.Colour("reference"));
-  return Clipped(source, model.y);
+  Plane out(source.colour.red.size());
+  if (picture == "saturation") {
+    SaturationPicture(model, out.data());
+  } else if (picture == "hue") {
+    const std::vector<int> reference = arguments.Colour("reference");
+    HuePicture(model, reference[0], reference[1], reference[2], out.data());
+  } else {
+    ClippedPicture(model,
+                   picture == "r-y"   ? model.ry
+                   : picture == "b-y" ? model.by
+                                      : model.y,
+                   out.data());
+  }
+  return GrayProduct(source, out);
 }
 
 Product RunColourTransform(const Source& source, const Arguments& arguments) {
-  const ColourModel model = ModelOf(source);
-  const std::size_t count = model.y.size();
-  ColourModel changed{std::vector<int>(count), std::vector<int>(count), std::vector<int>(count),
-                      std::vector<int>(count), std::vector<int>(count)};
-  ModifyLumSatHue(model.y.data(), model.sat.data(), model.hue.data(), changed.y.data(),
-                  changed.sat.data(), changed.hue.data(), source.xsize, source.ysize,
-                  arguments.Real("luminance-gain"), arguments.Real("saturation-gain"),
-                  arguments.Real("hue-shift"));
-  HueToColorDifference(changed.sat.data(), changed.hue.data(), changed.ry.data(), changed.by.data(),
-                       source.xsize, source.ysize);
-  Plane red(count);
-  Plane green(count);
-  Plane blue(count);
-  ColorDifferenceToRGB(changed.y.data(), changed.ry.data(), changed.by.data(), red.data(),
-                       green.data(), blue.data(), source.xsize, source.ysize);
+  const ColourTransformParameters parameters{arguments.Real("luminance-gain"),
+                                             arguments.Real("saturation-gain"),
+                                             arguments.Real("hue-shift")};
+  ColourModel changed;
+  Plane red, green, blue;
+  TransformColours(ModelOf(source), parameters, changed, red, green, blue);
   return ColourProduct(source, red, green, blue);
 }
 
@@ -124,21 +84,19 @@ Product RunColourExtract(const Source& source, const Arguments& arguments) {
   const auto [rMin, rMax] = arguments.Range("red");
   const auto [gMin, gMax] = arguments.Range("green");
   const auto [bMin, bMax] = arguments.Range("blue");
-  const ColourPlanes& in = source.colour;
-  Plane red(in.red.size());
-  Plane green(in.red.size());
-  Plane blue(in.red.size());
-  ColorExtract(in.red.data(), in.green.data(), in.blue.data(), red.data(), green.data(),
-               blue.data(), source.xsize, source.ysize, rMin, rMax, gMin, gMax, bMin, bMax);
+  const std::size_t count = source.colour.red.size();
+  Plane red(count), green(count), blue(count);
+  ExtractColours(ViewOf(source), {rMin, rMax, gMin, gMax, bMin, bMax}, red.data(), green.data(),
+                 blue.data());
   return ColourProduct(source, red, green, blue);
 }
 
 Product RunHardKey(const Source& source, const Arguments& arguments) {
-  return GrayProduct(source, KeyOf(source, arguments, true));
+  return GrayProduct(source, KeyOf(source, arguments, KeyKind::Hard));
 }
 
 Product RunSoftKey(const Source& source, const Arguments& arguments) {
-  return GrayProduct(source, KeyOf(source, arguments, false));
+  return GrayProduct(source, KeyOf(source, arguments, KeyKind::Soft));
 }
 
 // The input is the foreground; the background must be a colour image of its size.
@@ -155,16 +113,11 @@ Product RunComposite(const Source& source, const Arguments& arguments) {
                       .arg(background.width)
                       .arg(background.height));
   const std::string keyKind = arguments.Choice("key");
-  const Plane key = KeyOf(source, arguments, keyKind == "hard");
-  const auto composite = keyKind == "soft-no-border" ? KeyCompositeNoBorder : KeyComposite;
+  const Plane key = KeyOf(source, arguments, keyKind == "hard" ? KeyKind::Hard : KeyKind::Soft);
   const ColourPlanes back = ColourPlanesOf(background);
-  const ColourPlanes& fore = source.colour;
-  Plane red(key.size());
-  Plane green(key.size());
-  Plane blue(key.size());
-  composite(fore.red.data(), fore.green.data(), fore.blue.data(), back.red.data(),
-            back.green.data(), back.blue.data(), key.data(), red.data(), green.data(), blue.data(),
-            source.xsize, source.ysize);
+  Plane red(key.size()), green(key.size()), blue(key.size());
+  CompositeByKey(ViewOf(source), ColourView(back, source.xsize, source.ysize), key.data(),
+                 keyKind == "soft-no-border", red.data(), green.data(), blue.data());
   return ColourProduct(source, red, green, blue);
 }
 

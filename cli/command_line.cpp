@@ -74,7 +74,7 @@ class Reader {
       error = QStringLiteral("%1 没有选项 %2").arg(OperationName(), QString::fromStdString(name));
       return false;
     }
-    if (option->kind == ValueKind::Flag) {
+    if (option->type == ValueKind::Flag) {
       if (value) {
         error = QStringLiteral("选项 %1 不带值").arg(Dashed(option->name));
         return false;
@@ -122,7 +122,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
     invocation.request = Invocation::Request::GeneralHelp;
     return true;
   }
-  invocation.operation = FindOperation(arguments.front());
+  invocation.operation = FindCliOperation(arguments.front());
   if (!invocation.operation) {
     error = QStringLiteral("没有操作“%1”").arg(QString::fromStdString(arguments.front()));
     return false;

@@ -1,56 +1,16 @@
-// The Fourier pictures and the wavelet pictures.
+// The Fourier pictures and the wavelet pictures, by the recipes of operations/frequency.h.
 #include "cli/operations.h"
-#include "imaging/imaging.h"
+#include "operations/frequency.h"
 
 namespace quno::cli {
 
-namespace {
-
-bool IsPowerOfTwo(int n) {
-  return n > 0 && (n & (n - 1)) == 0;
-}
-
-// The wavelet bands of a square image and their names on the command line.
-struct WaveletBands {
-  std::vector<double> lowLow;
-  std::vector<double> right;
-  std::vector<double> below;
-  std::vector<double> diagonal;
-
-  std::vector<double>& Band(WaveletBand which) {
-    switch (which) {
-      case WaveletBand::kLowLow:
-        return lowLow;
-      case WaveletBand::kRight:
-        return right;
-      case WaveletBand::kBelow:
-        return below;
-      case WaveletBand::kDiagonal:
-        break;
-    }
-    return diagonal;
-  }
-};
-
-WaveletBand BandOfName(const std::string& name) {
-  if (name == "low") return WaveletBand::kLowLow;
-  if (name == "right") return WaveletBand::kRight;
-  if (name == "below") return WaveletBand::kBelow;
-  return WaveletBand::kDiagonal;
-}
-
-}  // namespace
-
 Product RunFourier(const Source& source, const Arguments& arguments) {
-  const std::string picture = arguments.Choice("picture");
   const auto [inner, outer] = arguments.Range("band");
+  const FourierParameters parameters{static_cast<FourierPicture>(arguments.ChoiceIndex("picture")),
+                                     inner, outer};
   Plane out(source.gray.size(), 0);
-  const unsigned char* in = source.gray.data();
-  const int result = picture == "spectrum"
-                         ? FourierSpectrum(in, out.data(), source.xsize, source.ysize)
-                         : (picture == "filtered" ? FourierBandFilter : FourierBandSpectrum)(
-                               in, out.data(), source.xsize, source.ysize, inner, outer);
-  if (result != 0) throw Failure(QStringLiteral("内存不足，无法完成傅里叶变换"));
+  if (!FourierPictureOf(PlaneView(source.gray, source.xsize, source.ysize), parameters, out.data()))
+    throw Failure(QStringLiteral("内存不足，无法完成傅里叶变换"));
   Product product = GrayProduct(source, out);
   if (!IsPowerOfTwo(source.xsize) || !IsPowerOfTwo(source.ysize))
     product.warning =
@@ -69,25 +29,19 @@ Product RunWavelet(const Source& source, const Arguments& arguments) {
     throw Failure(QStringLiteral("这是 %1 × %2 的图像，小波变换需要长和宽相等的灰度图像")
                       .arg(source.xsize)
                       .arg(source.ysize));
-  const int xsize = source.xsize;
-  const int ysize = source.ysize;
-  const std::size_t bandSize = static_cast<std::size_t>(xsize / 2) * (ysize / 2);
-  WaveletBands bands{std::vector<double>(bandSize), std::vector<double>(bandSize),
-                     std::vector<double>(bandSize), std::vector<double>(bandSize)};
-  WaveletDecompose(source.gray.data(), xsize, ysize, bands.lowLow.data(), bands.right.data(),
-                   bands.below.data(), bands.diagonal.data());
+  WaveletBands bands;
+  DecomposeWavelet(PlaneView(source.gray, source.xsize, source.ysize), bands);
   Plane display = source.gray;
   const bool picture = arguments.Choice("picture") == "bands";
-  if (picture)
-    ComposeWaveletImage(bands.lowLow.data(), bands.right.data(), bands.below.data(),
-                        bands.diagonal.data(), xsize, ysize, display.data());
+  if (picture) ComposeWaveletPicture(bands, display.data());
+  const std::vector<std::string>& names = FindOperation("wavelet")->Find("zero")->choices;
   for (const std::string& name : arguments.Bands("zero")) {
-    const WaveletBand which = BandOfName(name);
-    SuppressWaveletBand(bands.Band(which).data(), display.data(), xsize, ysize, which);
+    // The band names in the order of WaveletBand.
+    const auto which =
+        static_cast<WaveletBand>(std::find(names.begin(), names.end(), name) - names.begin());
+    SuppressBand(bands, which, display.data());
   }
-  if (!picture)
-    WaveletReconstruct(bands.lowLow.data(), bands.right.data(), bands.below.data(),
-                       bands.diagonal.data(), xsize, ysize, display.data());
+  if (!picture) ReconstructWavelet(bands, display.data());
   return GrayProduct(source, display);
 }
 

@@ -1,16 +1,37 @@
-// The geometric transforms and the Hough line detectors. Every geometric operation writes every
-// output sample, from the image as it was given.
+// The geometric transforms and the Hough line detectors, by the recipes of
+// operations/geometric.h. Every geometric operation writes every output sample, from the image as
+// it was given.
 #include "cli/operations.h"
-#include "imaging/imaging.h"
+#include "operations/geometric.h"
 
 namespace quno::cli {
 
 namespace {
 
-template <class Transform>
-Product Mapped(const Source& source, Transform transform) {
-  Plane out(source.gray.size(), 0);
-  transform(source.gray.data(), out.data(), source.xsize, source.ysize);
+// The options that each transform has; the others keep the dialog's defaults.
+GeometricParameters ParametersOf(const Arguments& arguments) {
+  GeometricParameters p;
+  const auto take = [&](const char* name, float& member) {
+    if (arguments.Defines(name)) member = arguments.Real(name);
+  };
+  take("mag-x", p.magX);
+  take("mag-y", p.magY);
+  take("shift-x", p.shiftX);
+  take("shift-y", p.shiftY);
+  take("shift-z", p.shiftZ);
+  take("angle", p.rotZ);
+  take("angle-z", p.rotZ);
+  take("angle-x", p.rotX);
+  take("angle-y", p.rotY);
+  take("viewpoint", p.viewpoint);
+  take("screen", p.screen);
+  return p;
+}
+
+Product Mapped(const Source& source, const Arguments& arguments, GeometricOperation operation) {
+  Plane out(source.gray.size());
+  Transform(PlaneView(source.gray, source.xsize, source.ysize), operation, ParametersOf(arguments),
+            out.data());
   return GrayProduct(source, out);
 }
 
@@ -18,57 +39,39 @@ Product Mapped(const Source& source, Transform transform) {
 
 Product RunScale(const Source& source, const Arguments& arguments) {
   const std::string method = arguments.Choice("method");
-  const auto scale = method == "nearest"   ? ScaleNearest
-                     : method == "forward" ? ScaleForward
-                                           : ScaleLinear;
-  const float magX = arguments.Real("mag-x");
-  const float magY = arguments.Real("mag-y");
-  return Mapped(source, [&](const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-    scale(in, out, xsize, ysize, magX, magY);
-  });
+  return Mapped(source, arguments,
+                method == "nearest"   ? GeometricOperation::ScaleNearest
+                : method == "forward" ? GeometricOperation::ScaleForward
+                                      : GeometricOperation::ScaleLinear);
 }
 
 Product RunTranslate(const Source& source, const Arguments& arguments) {
-  return Mapped(source, [&](const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-    Translate(in, out, xsize, ysize, arguments.Real("shift-x"), arguments.Real("shift-y"));
-  });
+  return Mapped(source, arguments, GeometricOperation::Translate);
 }
 
 Product RunRotate(const Source& source, const Arguments& arguments) {
-  return Mapped(source, [&](const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-    Rotate(in, out, xsize, ysize, arguments.Real("angle"));
-  });
+  return Mapped(source, arguments, GeometricOperation::Rotate);
 }
 
 Product RunAffine(const Source& source, const Arguments& arguments) {
-  return Mapped(source, [&](const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-    AffineTransform(in, out, xsize, ysize, arguments.Real("angle"), arguments.Real("mag-x"),
-                    arguments.Real("mag-y"), arguments.Real("shift-x"), arguments.Real("shift-y"));
-  });
+  return Mapped(source, arguments, GeometricOperation::Affine);
 }
 
-// The angles go in the order Z, X, Y.
 Product RunPerspective(const Source& source, const Arguments& arguments) {
-  return Mapped(source, [&](const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-    PerspectiveTransform(in, out, xsize, ysize, arguments.Real("mag-x"), arguments.Real("mag-y"),
-                         arguments.Real("shift-x"), arguments.Real("shift-y"),
-                         arguments.Real("shift-z"), arguments.Real("angle-z"),
-                         arguments.Real("angle-x"), arguments.Real("angle-y"),
-                         arguments.Real("viewpoint"), arguments.Real("screen"));
-  });
+  return Mapped(source, arguments, GeometricOperation::Perspective);
 }
 
 // With a known point, the line through it and the point's cross mark, as the dialog draws them
 // after the click.
 Product RunHough(const Source& source, const Arguments& arguments) {
   Plane out(source.gray.size());
+  const PlaneView in(source.gray, source.xsize, source.ysize);
   if (!arguments.Has("point")) {
-    HoughLine(source.gray.data(), out.data(), source.xsize, source.ysize);
-    return GrayProduct(source, out);
+    HoughLineOf(in, out.data());
+  } else {
+    const auto [x0, y0] = arguments.Point("point");
+    HoughLineThroughPointOf(in, x0, y0, out.data());
   }
-  const auto [x0, y0] = arguments.Point("point");
-  HoughLineThroughPoint(source.gray.data(), out.data(), source.xsize, source.ysize, x0, y0);
-  DrawPointMark(out.data(), source.xsize, source.ysize, x0, y0);
   return GrayProduct(source, out);
 }
 

@@ -38,26 +38,20 @@ int WidestFirst(const QList<QPair<QString, QString>>& rows) {
   return width;
 }
 
-QString InputText(InputKind kind) {
-  switch (kind) {
-    case InputKind::Gray:
-      return QStringLiteral("8 位灰度图像");
-    case InputKind::Colour:
-      return QStringLiteral("24 位彩色图像");
-    case InputKind::GrayOrColour:
-      break;
-  }
+QString InputText(std::optional<ImageKind> kind) {
+  if (kind == ImageKind::Gray) return QStringLiteral("8 位灰度图像");
+  if (kind == ImageKind::Colour) return QStringLiteral("24 位彩色图像");
   return QStringLiteral("8 位灰度图像或 24 位彩色图像");
 }
 
 QString OutputText(OutputKind kind) {
   return kind == OutputKind::Image ? QStringLiteral("图像文件")
-                                   : QStringLiteral("CSV 表格（不给 -o 时写到标准输出）");
+                                   : QStringLiteral("CSV 表格（不给 -o 或 -o - 时写到标准输出）");
 }
 
 QString OptionUsage(const OptionDefinition& option) {
   QString usage = QStringLiteral("--") + Text(option.name);
-  if (option.kind != ValueKind::Flag) usage += QLatin1Char(' ') + ValuePlaceholder(option);
+  if (option.type != ValueKind::Flag) usage += QLatin1Char(' ') + ValuePlaceholder(option);
   return usage;
 }
 
@@ -108,7 +102,7 @@ QString GeneralHelp() {
   const QList<QPair<QString, QString>> common = {
       {QStringLiteral("-o, --output 路径"),
        QStringLiteral("输出文件；多个输入或输入是文件夹时为文件夹，"
-                      "每个输入写一个同名的文件")},
+                      "每个输入写一个同名的文件；- 为标准输出（只用于表格）")},
       {QStringLiteral("--format 格式"),
        QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同；JPEG 和不能写的格式为 bmp）")
            .arg(EndingsText(SavedEndings()))},
@@ -120,7 +114,8 @@ QString GeneralHelp() {
           "\n输入是图像文件或文件夹（文件夹里扩展名为 %1 的图像）。输出图像的格式由文件名的扩展名"
           "决定：%2；灰度图像保存为 8 位灰度图像。\n"
           "多个输入时标准错误为终端则显示进度；某个输入失败时给出文件名和原因，其余照常处理。\n"
-          "输出先写到同一文件夹的临时文件，完整后才替换已有的文件。\n\n"
+          "输出先写到同一文件夹的临时文件，完整写到磁盘后才替换已有的文件；写入失败（如磁盘已满）时"
+          "已有的文件不变。\n\n"
           "退出码：0 全部成功；1 有输入失败；2 用法错误（什么都没有处理）。\n")
           .arg(EndingsText(ReadEndings()), EndingsText(SavedEndings()));
   return text;

@@ -7,6 +7,7 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/help.h"
+#include "quno_version.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ void Print(std::FILE* stream, const QString& text) {
 int main(int argc, char** argv) {
   using namespace quno::cli;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::printf("quno-cli %s\n", QUNO_VERSION);
+    return kAllSucceeded;
+  }
   Invocation invocation;
   QString error;
   if (!ParseCommandLine(arguments, invocation, error)) {

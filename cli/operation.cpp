@@ -12,6 +12,13 @@ bool Arguments::Has(const std::string& name) const {
   return given_.count(name) > 0;
 }
 
+bool Arguments::Defines(const std::string& name) const {
+  if (definitions_)
+    for (const OptionDefinition& definition : *definitions_)
+      if (definition.name == name) return true;
+  return false;
+}
+
 // The given value, else the default; every value was checked when the command line was read.
 std::string Arguments::Value(const std::string& name) const {
   if (const auto found = given_.find(name); found != given_.end()) return found->second;
@@ -31,6 +38,16 @@ float Arguments::Real(const std::string& name) const {
 
 std::string Arguments::Choice(const std::string& name) const {
   return Value(name);
+}
+
+int Arguments::ChoiceIndex(const std::string& name) const {
+  const std::string value = Value(name);
+  if (definitions_)
+    for (const OptionDefinition& definition : *definitions_)
+      if (definition.name == name)
+        for (std::size_t i = 0; i < definition.choices.size(); ++i)
+          if (definition.choices[i] == value) return static_cast<int>(i);
+  return 0;
 }
 
 std::pair<int, int> Arguments::Range(const std::string& name) const {

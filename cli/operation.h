@@ -1,6 +1,6 @@
-// What an operation of quno-cli is: its name, where it sits in the program's menus, the image it
-// takes, what it produces, its options with their defaults, and the function that runs it on one
-// input. The table of all operations is in operation_table.cpp.
+// What an operation of quno-cli is: its description in the operations' table (its name, menu,
+// image, result and options with their defaults) and the function that runs it on one input.
+// The functions are paired with the table in operation_table.cpp.
 #pragma once
 
 #include <QString>
@@ -13,45 +13,14 @@
 
 #include "imagestore/bmp_codec.h"
 #include "imagestore/image_planes.h"
+#include "operations/parameters.h"
 
 namespace quno::cli {
 
-using Plane = std::vector<unsigned char>;
-
-// How an option's value is written.
-enum class ValueKind {
-  Integer,  // 100, -100
-  Real,     // 0.5, 1e-3: a decimal number, taken as a 32-bit float as the dialogs take it
-  Choice,   // one of the option's choices
-  Range,    // 10:100, two integers
-  Point,    // 120,80, a column and a row
-  Colour,   // 255,0,0, red, green and blue
-  Bands,    // right,below: a list of wavelet bands, or none
-  Flag,     // given or not, no value
-  File,     // another image file
-};
-
-struct OptionDefinition {
-  std::string name;  // without the leading "--"
-  ValueKind kind;
-  // The program's default; empty: the option is absent unless given (a flag, the Hough point,
-  // an extra file). required: the operation cannot run without it.
-  std::string defaultValue;
-  std::string help;
-  std::vector<std::string> choices = {};  // Choice: the values; Bands: the band names
-  bool required = false;
-};
-
-enum class InputKind {
-  Gray,          // an 8-bit gray image
-  Colour,        // a 24-bit colour image
-  GrayOrColour,  // either
-};
-
-enum class OutputKind {
-  Image,
-  Table,  // CSV text
-};
+// Options are the parameters of the operations' table (operations/parameters.h).
+using OptionDefinition = Parameter;
+using ValueKind = ParameterType;
+using OutputKind = ResultKind;
 
 // An input that cannot be worked on, or an operation that cannot run on it: said to the user with
 // the input's name. The text is UTF-8.
@@ -69,9 +38,13 @@ class Arguments {
             std::map<std::string, std::string> given);
 
   bool Has(const std::string& name) const;
+  // Whether the operation has the option at all.
+  bool Defines(const std::string& name) const;
   int Integer(const std::string& name) const;
   float Real(const std::string& name) const;
   std::string Choice(const std::string& name) const;
+  // The position of the chosen value among the option's choices.
+  int ChoiceIndex(const std::string& name) const;
   std::pair<int, int> Range(const std::string& name) const;
   std::pair<int, int> Point(const std::string& name) const;
   std::vector<int> Colour(const std::string& name) const;
@@ -110,17 +83,17 @@ struct Product {
 
 struct Operation {
   std::string name;
-  std::string menu;     // the program's menu the operation comes from
-  std::string summary;  // one line
-  std::string details;  // more lines for OPERATION --help; may be empty
-  InputKind input;
+  std::string menu;                // the program's menu the operation comes from
+  std::string summary;             // one line
+  std::string details;             // more lines for OPERATION --help; may be empty
+  std::optional<ImageKind> input;  // none: either kind, read as gray
   OutputKind output;
   std::vector<OptionDefinition> options;
   Product (*run)(const Source& source, const Arguments& arguments);
 };
 
 const std::vector<Operation>& Operations();
-const Operation* FindOperation(const std::string& name);
+const Operation* FindCliOperation(const std::string& name);
 
 // Products of the operations' results.
 Product GrayProduct(const Source& source, const Plane& gray);

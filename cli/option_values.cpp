@@ -100,7 +100,7 @@ std::optional<std::vector<std::string>> ParseBands(std::string_view text,
 
 std::optional<QString> ValueProblem(const OptionDefinition& option, const std::string& text) {
   const QString value = QString::fromStdString(text);
-  switch (option.kind) {
+  switch (option.type) {
     case ValueKind::Integer:
       if (ParseInteger(text)) return std::nullopt;
       return QStringLiteral("“%1”不是整数").arg(value);
@@ -139,7 +139,7 @@ std::optional<QString> ValueProblem(const OptionDefinition& option, const std::s
 }
 
 QString ValuePlaceholder(const OptionDefinition& option) {
-  switch (option.kind) {
+  switch (option.type) {
     case ValueKind::Integer:
       return QStringLiteral("N");
     case ValueKind::Real:

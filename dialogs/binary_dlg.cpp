@@ -4,6 +4,7 @@
 
 #include "imagestore/imagestore.h"
 #include "imaging/binarization.h"
+#include "operations/gray.h"
 #include "res/binary_dlg_template.h"
 #include "res/refusals.h"
 
@@ -12,9 +13,6 @@ namespace quno {
 using namespace res;
 
 namespace {
-
-// Index of the checked radio button of the method group.
-enum Mode { kBelow = 0, kAbove = 1, kBetween = 2, kOtsu = 3 };
 
 // Which threshold edits each method uses; the mode itself is read only when 1005 is pressed.
 struct EditsOfMethod {
@@ -65,24 +63,19 @@ void CBinaryDlg::OnBinarize() {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  const unsigned char* in = m_snapshot.gray().data();
-  unsigned char* out = m_pOutput.data();
-  const int xsize = m_snapshot.xsize();
-  const int ysize = m_snapshot.ysize();
-  switch (m_mode) {
-    case kBetween:
-      m_high = std::max(m_high, m_low);
-      UpdateData(false);
-      ThresholdBetween(in, out, xsize, ysize, m_low, m_high);
-      break;
-    case kOtsu:
-      // The chosen threshold goes into m_low only: edit 1000 keeps its text.
-      OtsuThreshold(in, out, xsize, ysize, &m_low);
-      break;
-    default:
-      Threshold(in, out, xsize, ysize, m_low, m_mode);
-      break;
+  // Any index but those of the group (none checked) thresholds from above.
+  const BinarizationMethod method =
+      m_mode >= 0 && m_mode <= static_cast<int>(BinarizationMethod::Otsu)
+          ? static_cast<BinarizationMethod>(m_mode)
+          : BinarizationMethod::Above;
+  const PlaneView in(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
+  const BinarizeResult used = Binarize(in, {method, m_low, m_high}, m_pOutput.data());
+  if (method == BinarizationMethod::Between) {
+    m_high = used.high;
+    UpdateData(false);
   }
+  // Otsu's threshold goes into m_low only: edit 1000 keeps its text.
+  m_low = used.low;
   m_snapshot.ShowGray(m_pOutput, m_pView);
 }
 

@@ -5,6 +5,7 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/gray.h"
 
 namespace quno {
 
@@ -12,9 +13,10 @@ class CBinaryDlg : public fw::Dialog {
  public:
   explicit CBinaryDlg(QWidget* view);
 
-  int m_low = 100;
-  int m_high = 120;
-  int m_mode = 0;
+  int m_low = BinarizeParameters{}.low;
+  int m_high = BinarizeParameters{}.high;
+  // Index of the checked method: below, above, between, Otsu (BinarizationMethod).
+  int m_mode = static_cast<int>(BinarizeParameters{}.method);
   QWidget* m_pView;
 
  protected:

@@ -85,19 +85,18 @@ void CCAbstractDlg::OnShowTable() {
 
 void CCAbstractDlg::OnExtractByArea() {
   UpdateData(true);
-  Extract(m_regions.features().area, m_areaLower, m_areaUpper);
+  Extract(ExtractionFeature::Area, m_areaLower, m_areaUpper);
 }
 
 void CCAbstractDlg::OnExtractByCircularity() {
   UpdateData(true);
-  Extract(m_regions.features().circularity, m_circularityLower, m_circularityUpper);
+  Extract(ExtractionFeature::Circularity, m_circularityLower, m_circularityUpper);
 }
 
 // Always from the label plane: a second extraction replaces the first.
-void CCAbstractDlg::Extract(const float* feature, float lower, float upper) {
+void CCAbstractDlg::Extract(ExtractionFeature feature, float lower, float upper) {
   if (!EnsureCurrent() || m_regions.count() < 1) return;
-  ExtractRegions(m_regions.count(), m_regions.label().data(), m_regions.display().data(),
-                 m_regions.xsize(), m_regions.ysize(), feature, lower, upper);
+  ExtractRegionsByFeature(m_regions.regions(), feature, lower, upper, m_regions.display().data());
   m_regions.Show(m_regions.display(), m_pView);
   EnableDlgItem(IDC_ABSTRACT_ORIGINAL, true);
 }

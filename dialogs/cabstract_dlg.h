@@ -16,13 +16,13 @@ class CCAbstractDlg : public fw::Dialog {
 
   // In each pair the larger value first, as the edits show them side by side.
   float m_maxArea = 0.0f;
-  float m_areaUpper = 100.0f;
+  float m_areaUpper = ExtractionRanges{}.areaUpper;
   float m_minArea = 0.0f;
-  float m_areaLower = 1.0f;
+  float m_areaLower = ExtractionRanges{}.areaLower;
   float m_maxCircularity = 0.0f;
-  float m_circularityUpper = 1.0f;
+  float m_circularityUpper = ExtractionRanges{}.circularityUpper;
   float m_minCircularity = 0.0f;
-  float m_circularityLower = 0.1f;
+  float m_circularityLower = ExtractionRanges{}.circularityLower;
   QWidget* m_pView;
 
  protected:
@@ -39,7 +39,7 @@ class CCAbstractDlg : public fw::Dialog {
   void OnOriginal();
 
   bool EnsureCurrent();
-  void Extract(const float* feature, float lower, float upper);
+  void Extract(ExtractionFeature feature, float lower, float upper);
 
   MeasuredRegions m_regions;
 };

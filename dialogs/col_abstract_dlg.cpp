@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 #include "imaging/colour_segmentation.h"
 #include "imaging/histogram.h"
 #include "res/col_abstract_dlg_template.h"
@@ -102,9 +102,10 @@ void CColAbstractDlg::OnHistogram2D(int id) {
 void CColAbstractDlg::OnExtract() {
   UpdateData(true);
   if (!EnsureSnapshot()) return;
-  ColorExtract(m_snapshot.red().data(), m_snapshot.green().data(), m_snapshot.blue().data(),
-               m_pOutR.data(), m_pOutG.data(), m_pOutB.data(), m_snapshot.xsize(),
-               m_snapshot.ysize(), m_nRMin, m_nRMax, m_nGMin, m_nGMax, m_nBMin, m_nBMax);
+  const ColourView image(m_snapshot.red().data(), m_snapshot.green().data(),
+                         m_snapshot.blue().data(), m_snapshot.xsize(), m_snapshot.ysize());
+  ExtractColours(image, {m_nRMin, m_nRMax, m_nGMin, m_nGMax, m_nBMin, m_nBMax}, m_pOutR.data(),
+                 m_pOutG.data(), m_pOutB.data());
   m_snapshot.ShowColour(m_pOutR, m_pOutG, m_pOutB, m_pView);
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/colour.h"
 
 class QPainter;
 
@@ -18,12 +19,12 @@ class CColAbstractDlg : public fw::Dialog {
   explicit CColAbstractDlg(QWidget* view);
 
   int m_nChannel = 0;  // 0 red, 1 green, 2 blue
-  int m_nRMin = 100;
-  int m_nRMax = 255;
-  int m_nGMin = 100;
-  int m_nGMax = 255;
-  int m_nBMin = 100;
-  int m_nBMax = 255;
+  int m_nRMin = ColourRanges{}.redMin;
+  int m_nRMax = ColourRanges{}.redMax;
+  int m_nGMin = ColourRanges{}.greenMin;
+  int m_nGMax = ColourRanges{}.greenMax;
+  int m_nBMin = ColourRanges{}.blueMin;
+  int m_nBMax = ColourRanges{}.blueMax;
   QWidget* m_pView;
 
  protected:

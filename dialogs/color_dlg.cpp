@@ -3,9 +3,9 @@
 #include <QString>
 #include <algorithm>
 
+#include "dialogs/checked_memory.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
-#include "imaging/colour_transform.h"
 #include "res/color_dlg_template.h"
 #include "res/refusals.h"
 
@@ -28,38 +28,22 @@ constexpr PrimaryPicture kPrimaryPictures[] = {
 };
 
 // The buttons that show a plane of the model clipped to 0 .. 255 (negative differences black).
-struct ClippedPicture {
+struct ClippedButton {
   int id;
-  std::vector<int> ColourModelPlanes::*plane;
+  const IntPlane ColourModel::*plane;
 };
 
-constexpr ClippedPicture kClippedPictures[] = {
-    {IDC_COLOR_LUMINANCE, &ColourModelPlanes::y},
-    {IDC_COLOR_RED_DIFF, &ColourModelPlanes::ry},
-    {IDC_COLOR_BLUE_DIFF, &ColourModelPlanes::by},
+constexpr ClippedButton kClippedButtons[] = {
+    {IDC_COLOR_LUMINANCE, &ColourModel::y},
+    {IDC_COLOR_RED_DIFF, &ColourModel::ry},
+    {IDC_COLOR_BLUE_DIFF, &ColourModel::by},
 };
-
-// A plane that has the size already is left as it is: nothing is allocated, no page is touched.
-template <class Sample>
-bool SizePlane(std::vector<Sample>& plane, std::size_t samples) {
-  return plane.size() == samples || TryResize(plane, samples);
-}
 
 void FreePlane(Plane& plane) {
   Plane().swap(plane);
 }
 
 }  // namespace
-
-bool ColourModelPlanes::Resize(std::size_t samples) {
-  for (std::vector<int>* plane : {&y, &ry, &by, &sat, &hue})
-    if (!SizePlane(*plane, samples)) return false;
-  return true;
-}
-
-void ColourModelPlanes::Free() {
-  for (std::vector<int>* plane : {&y, &ry, &by, &sat, &hue}) std::vector<int>().swap(*plane);
-}
 
 CColorDlg::CColorDlg(QWidget* view)
     : fw::Dialog(ColorDlgTemplate(), view),
@@ -70,7 +54,7 @@ CColorDlg::CColorDlg(QWidget* view)
     commands().on(id, [this, id] { OnPrimary(id); });
   }
   commands().on(IDC_COLOR_RGB, [this] { OnColour(); });
-  for (const ClippedPicture& picture : kClippedPictures) {
+  for (const ClippedButton& picture : kClippedButtons) {
     const int id = picture.id;
     commands().on(id, [this, id] { OnClipped(id); });
   }
@@ -115,20 +99,16 @@ void CColorDlg::OnColour() {
 
 void CColorDlg::OnClipped(int id) {
   if (!EnsureModel()) return;
-  for (const ClippedPicture& picture : kClippedPictures) {
+  for (const ClippedButton& picture : kClippedButtons) {
     if (picture.id != id) continue;
-    ClipToByte((m_model.*picture.plane).data(), m_pPicture.data(), m_snapshot.xsize(),
-               m_snapshot.ysize());
+    ClippedPicture(m_model, m_model.*picture.plane, m_pPicture.data());
     m_snapshot.ShowGray(m_pPicture, m_pView);
   }
 }
 
-// A saturation that is the same everywhere has no range to stretch: the picture is black.
 void CColorDlg::OnSaturation() {
   if (!EnsureModel()) return;
-  if (SaturationImage(m_model.sat.data(), m_pPicture.data(), m_snapshot.xsize(),
-                      m_snapshot.ysize()) != 0)
-    std::fill(m_pPicture.begin(), m_pPicture.end(), 0);
+  SaturationPicture(m_model, m_pPicture.data());
   m_snapshot.ShowGray(m_pPicture, m_pView);
 }
 
@@ -136,28 +116,23 @@ void CColorDlg::OnHue() {
   // A refused text has already been told; the picture is drawn with the members as they now are.
   UpdateData(true);
   if (!EnsureModel()) return;
-  // The reference components count by their low eight bits: 300 acts as 44.
-  const double referenceHue =
-      ReferenceHue(static_cast<unsigned char>(m_nRefR), static_cast<unsigned char>(m_nRefG),
-                   static_cast<unsigned char>(m_nRefB));
-  HueDistanceImage(m_model.sat.data(), m_model.hue.data(), m_pPicture.data(), m_snapshot.xsize(),
-                   m_snapshot.ysize(), referenceHue);
+  HuePicture(m_model, m_nRefR, m_nRefG, m_nRefB, m_pPicture.data());
   m_snapshot.ShowGray(m_pPicture, m_pView);
 }
 
-// Every click starts from the model of the snapshot, so that clicks do not accumulate.
+// Every click starts from the model of the snapshot, so that clicks do not accumulate. The planes
+// are sized on the first click of a snapshot and kept: later clicks allocate nothing.
 void CColorDlg::OnTransform() {
   UpdateData(true);
-  if (!EnsureModel() || !SizeTransformPlanes()) return;
-  const int xsize = m_snapshot.xsize();
-  const int ysize = m_snapshot.ysize();
-  ModifyLumSatHue(m_model.y.data(), m_model.sat.data(), m_model.hue.data(), m_changed.y.data(),
-                  m_changed.sat.data(), m_changed.hue.data(), xsize, ysize, m_fLumGain, m_fSatGain,
-                  m_fHueShift);
-  HueToColorDifference(m_changed.sat.data(), m_changed.hue.data(), m_changed.ry.data(),
-                       m_changed.by.data(), xsize, ysize);
-  ColorDifferenceToRGB(m_changed.y.data(), m_changed.ry.data(), m_changed.by.data(), m_pOutR.data(),
-                       m_pOutG.data(), m_pOutB.data(), xsize, ysize);
+  if (!EnsureModel()) return;
+  const ColourTransformParameters parameters{m_fLumGain, m_fSatGain, m_fHueShift};
+  if (!TransformColours(m_model, parameters, m_changed, m_pOutR, m_pOutG, m_pOutB,
+                        CheckedMemory())) {
+    m_changed.Free();
+    for (Plane* plane : {&m_pOutR, &m_pOutG, &m_pOutB}) FreePlane(*plane);
+    TellOutOfMemory();
+    return;
+  }
   m_snapshot.ShowColour(m_pOutR, m_pOutG, m_pOutB, m_pView);
 }
 
@@ -174,32 +149,15 @@ bool CColorDlg::EnsureModel() {
 }
 
 bool CColorDlg::ComputeModel() {
-  m_modelReady = m_model.Resize(m_snapshot.samples());
+  m_modelReady = ComputeColourModel(
+      ColourView(m_snapshot.red().data(), m_snapshot.green().data(), m_snapshot.blue().data(),
+                 m_snapshot.xsize(), m_snapshot.ysize()),
+      m_model, CheckedMemory());
   if (!m_modelReady) {
     m_model.Free();
     TellOutOfMemory();
-    return false;
   }
-  const int xsize = m_snapshot.xsize();
-  const int ysize = m_snapshot.ysize();
-  ColorDifference(m_snapshot.red().data(), m_snapshot.green().data(), m_snapshot.blue().data(),
-                  m_model.y.data(), m_model.ry.data(), m_model.by.data(), xsize, ysize);
-  SaturationHue(m_model.ry.data(), m_model.by.data(), m_model.sat.data(), m_model.hue.data(), xsize,
-                ysize);
-  return true;
-}
-
-// Sized on the first click of a snapshot and kept: later clicks allocate nothing and touch no
-// fresh pages.
-bool CColorDlg::SizeTransformPlanes() {
-  const std::size_t samples = m_snapshot.samples();
-  if (m_changed.Resize(samples) && SizePlane(m_pOutR, samples) && SizePlane(m_pOutG, samples) &&
-      SizePlane(m_pOutB, samples))
-    return true;
-  m_changed.Free();
-  for (Plane* plane : {&m_pOutR, &m_pOutG, &m_pOutB}) FreePlane(*plane);
-  TellOutOfMemory();
-  return false;
+  return m_modelReady;
 }
 
 void CColorDlg::TellOutOfMemory() {

@@ -10,30 +10,20 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/colour.h"
 
 namespace quno {
-
-// Integer planes of the model of one image: luminance, the two colour differences, saturation
-// and hue.
-struct ColourModelPlanes {
-  std::vector<int> y, ry, by, sat, hue;
-
-  // Sizes all five through the allocation checks (planes of the size already are left alone);
-  // false when the memory cannot be had.
-  bool Resize(std::size_t samples);
-  void Free();
-};
 
 class CColorDlg : public fw::Dialog {
  public:
   explicit CColorDlg(QWidget* view);
 
-  int m_nRefR = 255;
-  int m_nRefG = 0;
-  int m_nRefB = 0;
-  float m_fLumGain = 1.0f;
-  float m_fHueShift = 45.0f;
-  float m_fSatGain = 1.0f;
+  int m_nRefR = HueReference{}.red;
+  int m_nRefG = HueReference{}.green;
+  int m_nRefB = HueReference{}.blue;
+  float m_fLumGain = ColourTransformParameters{}.luminanceGain;
+  float m_fHueShift = ColourTransformParameters{}.hueShift;
+  float m_fSatGain = ColourTransformParameters{}.saturationGain;
   QWidget* m_pView;
 
  protected:
@@ -52,17 +42,16 @@ class CColorDlg : public fw::Dialog {
   bool EnsureSnapshot();
   bool EnsureModel();
   bool ComputeModel();
-  bool SizeTransformPlanes();
   void TellOutOfMemory();
 
   StoreSnapshot m_snapshot;
   // The gray pictures.
   Plane m_pPicture;
   // Computed once for each snapshot, so that each picture only maps planes.
-  ColourModelPlanes m_model;
+  ColourModel m_model;
   bool m_modelReady = false;
   // "变换图像": kept from one click to the next, sized on the first.
-  ColourModelPlanes m_changed;
+  ColourModel m_changed;
   Plane m_pOutR;
   Plane m_pOutG;
   Plane m_pOutB;

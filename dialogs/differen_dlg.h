@@ -6,13 +6,15 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/gray.h"
 
 namespace quno {
 
 class CDifferenDlg : public fw::Dialog {
  public:
   // The view owns one object for its whole life and creates the window on each command.
-  explicit CDifferenDlg(QWidget* view, float gain = 1.0f, int method = 0);
+  explicit CDifferenDlg(QWidget* view, float gain = DifferentialParameters{}.gain,
+                        int method = static_cast<int>(DifferentialParameters{}.method));
 
   QWidget* m_pView;
   float m_gain;

@@ -2,8 +2,6 @@
 
 #include "framework/invalidate.h"
 #include "imagestore/imagestore.h"
-#include "imaging/geometric_mapping.h"
-#include "imaging/scaling.h"
 #include "res/distortion_dlg_template.h"
 #include "res/refusals.h"
 
@@ -15,30 +13,13 @@ CDistortionDlg::CDistortionDlg(QWidget* view)
     : fw::Dialog(DistortionDlgTemplate(), view),
       m_pView(view),
       m_snapshot(ImageKind::Gray, kNotAGrayImage, {&m_pOutput}) {
-  using Sample = unsigned char;
-  OnMapping(IDC_GEO_NEAREST, [this](const Sample* in, Sample* out, int xsize, int ysize) {
-    ScaleNearest(in, out, xsize, ysize, m_fMagX, m_fMagY);
-  });
-  OnMapping(IDC_GEO_LINEAR, [this](const Sample* in, Sample* out, int xsize, int ysize) {
-    ScaleLinear(in, out, xsize, ysize, m_fMagX, m_fMagY);
-  });
-  OnMapping(IDC_GEO_FORWARD, [this](const Sample* in, Sample* out, int xsize, int ysize) {
-    ScaleForward(in, out, xsize, ysize, m_fMagX, m_fMagY);
-  });
-  OnMapping(IDC_GEO_TRANSLATE, [this](const Sample* in, Sample* out, int xsize, int ysize) {
-    Translate(in, out, xsize, ysize, m_fShiftX, m_fShiftY);
-  });
-  OnMapping(IDC_GEO_ROTATE, [this](const Sample* in, Sample* out, int xsize, int ysize) {
-    Rotate(in, out, xsize, ysize, m_fRotZ);
-  });
-  OnMapping(IDC_GEO_AFFINE, [this](const Sample* in, Sample* out, int xsize, int ysize) {
-    AffineTransform(in, out, xsize, ysize, m_fRotZ, m_fMagX, m_fMagY, m_fShiftX, m_fShiftY);
-  });
-  OnMapping(IDC_GEO_PERSPECTIVE, [this](const Sample* in, Sample* out, int xsize, int ysize) {
-    // The angles go in the order Z, X, Y.
-    PerspectiveTransform(in, out, xsize, ysize, m_fMagX, m_fMagY, m_fShiftX, m_fShiftY, m_fShiftZ,
-                         m_fRotZ, m_fRotX, m_fRotY, m_fViewpoint, m_fScreen);
-  });
+  OnMapping(IDC_GEO_NEAREST, GeometricOperation::ScaleNearest);
+  OnMapping(IDC_GEO_LINEAR, GeometricOperation::ScaleLinear);
+  OnMapping(IDC_GEO_FORWARD, GeometricOperation::ScaleForward);
+  OnMapping(IDC_GEO_TRANSLATE, GeometricOperation::Translate);
+  OnMapping(IDC_GEO_ROTATE, GeometricOperation::Rotate);
+  OnMapping(IDC_GEO_AFFINE, GeometricOperation::Affine);
+  OnMapping(IDC_GEO_PERSPECTIVE, GeometricOperation::Perspective);
   commands().on(IDC_GEO_ORIGINAL, [this] { OnOriginal(); });
 }
 
@@ -68,17 +49,23 @@ void CDistortionDlg::OnDestroy() {
   m_snapshot.Release();
 }
 
-void CDistortionDlg::OnMapping(int id, Mapping mapping) {
-  commands().on(id, [this, mapping = std::move(mapping)] { RunMapping(mapping); });
+void CDistortionDlg::OnMapping(int id, GeometricOperation operation) {
+  commands().on(id, [this, operation] { RunMapping(operation); });
+}
+
+GeometricParameters CDistortionDlg::Parameters() const {
+  return {m_fScreen, m_fViewpoint, m_fMagX, m_fMagY, m_fShiftX,
+          m_fShiftY, m_fShiftZ,    m_fRotX, m_fRotY, m_fRotZ};
 }
 
 // Every run starts from the snapshot, never from a result, so results do not accumulate. The
 // operations write every output sample.
-void CDistortionDlg::RunMapping(const Mapping& mapping) {
+void CDistortionDlg::RunMapping(GeometricOperation operation) {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  mapping(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(), m_snapshot.ysize());
+  Transform(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), operation,
+            Parameters(), m_pOutput.data());
   m_snapshot.ShowGray(m_pOutput, m_pView);
 }
 

@@ -9,6 +9,7 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/geometric.h"
 
 namespace quno {
 
@@ -16,16 +17,17 @@ class CDistortionDlg : public fw::Dialog {
  public:
   explicit CDistortionDlg(QWidget* view);
 
-  float m_fScreen = 10.0f;     // screen distance, in half image widths
-  float m_fViewpoint = 50.0f;  // viewpoint distance, in half image widths
-  float m_fMagX = 1.2f;
-  float m_fMagY = 1.2f;
-  float m_fShiftX = 1.0f;
-  float m_fShiftY = 1.0f;
-  float m_fShiftZ = 1.0f;
-  float m_fRotX = 10.0f;  // degrees
-  float m_fRotY = 10.0f;
-  float m_fRotZ = 10.0f;
+  // The members of GeometricParameters, from its defaults.
+  float m_fScreen = GeometricParameters{}.screen;
+  float m_fViewpoint = GeometricParameters{}.viewpoint;
+  float m_fMagX = GeometricParameters{}.magX;
+  float m_fMagY = GeometricParameters{}.magY;
+  float m_fShiftX = GeometricParameters{}.shiftX;
+  float m_fShiftY = GeometricParameters{}.shiftY;
+  float m_fShiftZ = GeometricParameters{}.shiftZ;
+  float m_fRotX = GeometricParameters{}.rotX;
+  float m_fRotY = GeometricParameters{}.rotY;
+  float m_fRotZ = GeometricParameters{}.rotZ;
   QWidget* m_pView;
   // The file of the image the dialog opened on, read again by "原图像".
   QString m_strFileName;
@@ -36,12 +38,9 @@ class CDistortionDlg : public fw::Dialog {
   void OnDestroy() override;
 
  private:
-  // One operation of the dialog on a plane of xsize * ysize samples, with the members as they are
-  // when it runs.
-  using Mapping =
-      std::function<void(const unsigned char* in, unsigned char* out, int xsize, int ysize)>;
-  void OnMapping(int id, Mapping mapping);
-  void RunMapping(const Mapping& mapping);
+  void OnMapping(int id, GeometricOperation operation);
+  void RunMapping(GeometricOperation operation);
+  GeometricParameters Parameters() const;
   void OnOriginal();
 
   Plane m_pOutput;

@@ -6,13 +6,15 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/frequency.h"
 
 namespace quno {
 
 class CFftDlg : public fw::Dialog {
  public:
   // The pass band: the inner and the outer radius, in spectrum samples from the centre.
-  explicit CFftDlg(QWidget* view, int bandLow = 10, int bandHigh = 100);
+  explicit CFftDlg(QWidget* view, int bandLow = FourierParameters{}.innerRadius,
+                   int bandHigh = FourierParameters{}.outerRadius);
 
   QWidget* m_pView;
   int m_nBandHigh;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 #include "imaging/histogram.h"
 #include "res/hist_dlg_template.h"
 #include "res/refusals.h"
@@ -27,17 +27,6 @@ class WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// Largest and smallest sample, searched from 0 and from 255.
-std::pair<int, int> LevelRange(const Plane& plane) {
-  int largest = 0;
-  int smallest = 255;
-  for (const unsigned char sample : plane) {
-    largest = std::max<int>(largest, sample);
-    smallest = std::min<int>(smallest, sample);
-  }
-  return {largest, smallest};
-}
 
 }  // namespace
 
@@ -100,9 +89,7 @@ void CHistDlg::OnBrightness() {
 
 void CHistDlg::OnStretch() {
   if (!EnsureCurrentSnapshot()) return;
-  const auto [largest, smallest] = LevelRange(m_snapshot.gray());
-  StretchRange(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(), m_snapshot.ysize(),
-               largest, smallest);
+  Stretch(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), m_pOutput.data());
   ShowOutput();
 }
 

@@ -6,6 +6,7 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/gray.h"
 
 class QPainter;
 
@@ -15,7 +16,7 @@ class CHistDlg : public fw::Dialog {
  public:
   explicit CHistDlg(QWidget* view);
 
-  float m_multiple = 1.0f;
+  float m_multiple = BrightnessParameters{}.factor;
   int m_method = 0;
   QWidget* m_pView;
 

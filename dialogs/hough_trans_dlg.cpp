@@ -5,6 +5,7 @@
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "imaging/hough.h"
 #include "res/hough_dlg_template.h"
 #include "res/refusals.h"

@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <clocale>
 
+#include "dialogs/checked_memory.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "res/refusals.h"
 
 namespace quno {
 
 MeasuredRegions::MeasuredRegions()
-    : snapshot_(ImageKind::Gray, res::kGrayImagesOnly, {&input_, &display_, &label_}) {}
+    : snapshot_(ImageKind::Gray, res::kGrayImagesOnly,
+                {&input_, &regions_.measured, &regions_.label}) {}
 
 void MeasuredRegions::Take(QWidget* window) {
   if (snapshot_.Take(window)) StartFromSnapshot();
@@ -33,48 +36,24 @@ void MeasuredRegions::StartFromSnapshot() {
 }
 
 void MeasuredRegions::Forget() {
-  count_ = 0;
-  for (std::vector<float>* array : {&area_, &perimeter_, &circularity_})
-    std::vector<float>().swap(*array);
-  for (std::vector<int>* array : {&centroidX_, &centroidY_}) std::vector<int>().swap(*array);
+  regions_.Forget();
 }
 
 int MeasuredRegions::Measure(QWidget* window, QWidget* view) {
-  const int xsize = snapshot_.xsize();
-  const int ysize = snapshot_.ysize();
-  ClearTwoPixelFrame(input_.data(), xsize, ysize);
-  int count = 0;
-  int labeled = 0;
-  // Labeling keeps runs and components in lists that grow with the image's objects.
-  const bool labelledAll = TryCompute(
-      [&] { labeled = LabelRegions(input_.data(), label_.data(), xsize, ysize, &count); });
-  Forget();
-  if (!labelledAll) {
-    ReportOutOfMemory(window);
-    return 0;
+  switch (MeasureRegionsOf(input_.data(), snapshot_.xsize(), snapshot_.ysize(), regions_,
+                           CheckedMemory())) {
+    case MeasureOutcome::OutOfMemory:
+      ReportOutOfMemory(window);
+      return 0;
+    case MeasureOutcome::TooManyRegions:
+      fw::MessageBox(window, QString::fromUtf8(res::kTooManyRegions));
+      return 0;
+    case MeasureOutcome::Measured:
+      break;
   }
-  if (labeled == -1) {
-    fw::MessageBox(window, QString::fromUtf8(res::kTooManyRegions));
-    return 0;
-  }
-  if (count == 0) return 0;
-  const auto size = static_cast<std::size_t>(count);
-  if (!TryResize(area_, size) || !TryResize(perimeter_, size) || !TryResize(circularity_, size) ||
-      !TryResize(centroidX_, size) || !TryResize(centroidY_, size)) {
-    Forget();
-    ReportOutOfMemory(window);
-    return 0;
-  }
-  count_ = count;
-  MeasureRegions(label_.data(), display_.data(), xsize, ysize, count, area_.data(),
-                 perimeter_.data(), circularity_.data(), centroidX_.data(), centroidY_.data());
-  Show(display_, view);
-  return count;
-}
-
-RegionFeatureArrays MeasuredRegions::features() const {
-  return {count_,           area_.data(), perimeter_.data(), circularity_.data(), centroidX_.data(),
-          centroidY_.data()};
+  if (regions_.count == 0) return 0;
+  Show(regions_.measured, view);
+  return regions_.count;
 }
 
 void MeasuredRegions::Release() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialogs/store_snapshot.h"
-#include "imaging/regions.h"
+#include "operations/regions.h"
 
 class QWidget;
 
@@ -43,11 +43,13 @@ class MeasuredRegions {
   bool Show(const Plane& plane, QWidget* view) const { return snapshot_.ShowGray(plane, view); }
   void Release();
 
-  int count() const { return count_; }
-  RegionFeatureArrays features() const;
+  int count() const { return regions_.count; }
+  RegionFeatureArrays features() const { return regions_.features(); }
+  // The regions measured, by the recipe of operations/regions.h; their measurement plane is the
+  // display plane.
+  const RegionMeasurement& regions() const { return regions_; }
   const Plane& input() const { return input_; }
-  const Plane& label() const { return label_; }
-  Plane& display() { return display_; }
+  Plane& display() { return regions_.measured; }
   int xsize() const { return snapshot_.xsize(); }
   int ysize() const { return snapshot_.ysize(); }
 
@@ -56,15 +58,8 @@ class MeasuredRegions {
   void Forget();
 
   Plane input_;
-  Plane display_;
-  Plane label_;
+  RegionMeasurement regions_;
   StoreSnapshot snapshot_;
-  int count_ = 0;
-  std::vector<float> area_;
-  std::vector<float> perimeter_;
-  std::vector<float> circularity_;
-  std::vector<int> centroidX_;
-  std::vector<int> centroidY_;
 };
 
 // A report formatted by the C library with the C locale's decimal point, whatever locale the

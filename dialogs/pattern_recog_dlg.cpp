@@ -82,17 +82,16 @@ void CPatternRecogDlg::OnClassify() {
     fw::MessageBox(GetSafeHwnd(), QString::fromUtf8(kClassCountOutOfRange).arg(m_sampleCount));
     return;
   }
-  const RegionFeatureArrays features = m_regions.features();
   const int choice = m_featureChoice;
   m_dimension = FeatureDimension(choice);
-  const std::vector<double> matrix = BuildFeatureMatrix(features, choice);
-  std::vector<ClassRecord> classes(static_cast<std::size_t>(m_classCount));
-  ClassifyRegions(m_classCount, matrix.data(), m_sampleCount, m_dimension, classes.data());
+  const Classification classification =
+      *ClassifyRegionsBy(m_regions.regions(), choice, m_classCount);
+  const RegionFeatureArrays features = m_regions.features();
   fw::MessageBox(GetSafeHwnd(), ReportText([&] {
-                   return FormatClassReport(classes.data(), m_classCount, features, choice);
+                   return FormatClassReport(classification.classes.data(), m_classCount, features,
+                                            choice);
                  }));
-  PaintClasses(m_regions.label().data(), m_regions.display().data(), m_regions.xsize(),
-               m_regions.ysize(), classes.data(), m_classCount);
+  PaintClassification(m_regions.regions(), classification, m_regions.display().data());
   m_regions.Show(m_regions.display(), m_pView);
 }
 

@@ -17,9 +17,9 @@ class CPatternRecogDlg : public fw::Dialog {
   QWidget* m_pView;
   int m_sampleCount = 0;
   int m_dimension = 1;
-  int m_classCount = 2;
-  // Index in the radio group: circularity, area, perimeter, centroid.
-  int m_featureChoice = 0;
+  int m_classCount = ClassificationParameters{}.classCount;
+  // Index in the radio group: circularity, area, perimeter, centroid (RegionFeatureChoice).
+  int m_featureChoice = ClassificationParameters{}.feature;
 
  protected:
   void DoDataExchange(fw::DataExchange& dx) override;

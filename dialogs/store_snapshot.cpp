@@ -11,10 +11,6 @@ namespace quno {
 
 namespace {
 
-int ImageTypeOf(ImageKind kind) {
-  return kind == ImageKind::Gray ? kGrayImageType : kColourImageType;
-}
-
 void FreePlane(Plane& plane) {
   Plane().swap(plane);
 }

@@ -14,15 +14,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "imaging/plane.h"
+#include "operations/planes.h"
 
 class QWidget;
 
 namespace quno {
-
-using Plane = std::vector<unsigned char>;
-
-enum class ImageKind { Gray, Colour };
 
 class StoreSnapshot {
  public:

@@ -6,7 +6,6 @@
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/compositing.h"
 #include "res/refusals.h"
 #include "res/synth_dlg_template.h"
 
@@ -16,7 +15,12 @@ using namespace res;
 
 namespace {
 
-StoreSnapshot ColourPlanes() {
+ColourView ViewOf(const StoreSnapshot& planes) {
+  return ColourView(planes.red().data(), planes.green().data(), planes.blue().data(),
+                    planes.xsize(), planes.ysize());
+}
+
+StoreSnapshot ColourSnapshot() {
   // The dialog never takes the store's image on its own, so the snapshot's refusal is never said.
   return StoreSnapshot(ImageKind::Colour, kLoadAColourImage);
 }
@@ -27,18 +31,17 @@ CSynthDlg::CSynthDlg(QWidget* view, FitToImage fitToImage)
     : fw::Dialog(SynthDlgTemplate(), view),
       m_pView(view),
       m_fitToImage(std::move(fitToImage)),
-      m_fore{ColourPlanes(), {}, false},
-      m_back{ColourPlanes(), {}, false} {
+      m_fore{ColourSnapshot(), {}, false},
+      m_back{ColourSnapshot(), {}, false} {
   commands().on(IDC_SYNTH_LOAD_FORE, [this] { OnLoad(Role::Foreground); });
   commands().on(IDC_SYNTH_LOAD_BACK, [this] { OnLoad(Role::Background); });
   commands().on(IDC_SYNTH_SHOW_FORE, [this] { OnShowAgain(Role::Foreground); });
   commands().on(IDC_SYNTH_SHOW_BACK, [this] { OnShowAgain(Role::Background); });
   commands().on(IDC_SYNTH_HARD_KEY, [this] { OnKey(KeyKind::Hard); });
   commands().on(IDC_SYNTH_SOFT_KEY, [this] { OnKey(KeyKind::Soft); });
-  commands().on(IDC_SYNTH_HARD_COMPOSITE, [this] { OnComposite(KeyKind::Hard, KeyComposite); });
-  commands().on(IDC_SYNTH_SOFT_COMPOSITE, [this] { OnComposite(KeyKind::Soft, KeyComposite); });
-  commands().on(IDC_SYNTH_SOFT_NO_BORDER,
-                [this] { OnComposite(KeyKind::Soft, KeyCompositeNoBorder); });
+  commands().on(IDC_SYNTH_HARD_COMPOSITE, [this] { OnComposite(KeyKind::Hard, false); });
+  commands().on(IDC_SYNTH_SOFT_COMPOSITE, [this] { OnComposite(KeyKind::Soft, false); });
+  commands().on(IDC_SYNTH_SOFT_NO_BORDER, [this] { OnComposite(KeyKind::Soft, true); });
 }
 
 void CSynthDlg::DoDataExchange(fw::DataExchange& dx) {
@@ -101,7 +104,7 @@ void CSynthDlg::ShowStoreImage() {
 // size, unless keepKeyOfSameSize and the size is the one it had. Short of memory the user is told
 // and nothing changes.
 bool CSynthDlg::ReadImage(Role role, bool keepKeyOfSameSize) {
-  StoreSnapshot incoming = ColourPlanes();
+  StoreSnapshot incoming = ColourSnapshot();
   if (!incoming.Take(GetSafeHwnd())) return false;
   SourceImage& image = Image(role);
   KeyPlane& key = KeyAllocatedWith(role);
@@ -153,14 +156,9 @@ StoreSnapshot& CSynthDlg::ShownImage() {
 
 // Computes a key of the foreground with the thresholds last read from the edits.
 void CSynthDlg::ComputeKey(KeyKind kind) {
-  const StoreSnapshot& fore = m_fore.planes;
   KeyPlane& key = Key(kind);
-  if (kind == KeyKind::Hard)
-    HardKey(fore.red().data(), fore.green().data(), fore.blue().data(), key.plane.data(),
-            fore.xsize(), fore.ysize(), m_nKeyThreshold);
-  else
-    SoftKey(fore.red().data(), fore.green().data(), fore.blue().data(), key.plane.data(),
-            fore.xsize(), fore.ysize(), m_nSoftMin, m_nSoftMax);
+  quno::ComputeKey(ViewOf(m_fore.planes), kind, {m_nKeyThreshold, m_nSoftMin, m_nSoftMax},
+                   key.plane.data());
   key.current = true;
 }
 
@@ -178,7 +176,7 @@ void CSynthDlg::OnKey(KeyKind kind) {
   ShownImage().ShowGray(Key(kind).plane, m_pView);
 }
 
-void CSynthDlg::OnComposite(KeyKind kind, Composite composite) {
+void CSynthDlg::OnComposite(KeyKind kind, bool withoutBorder) {
   if (!ReadyToComposite()) return;
   const StoreSnapshot& fore = m_fore.planes;
   const StoreSnapshot& back = m_back.planes;
@@ -195,9 +193,8 @@ void CSynthDlg::OnComposite(KeyKind kind, Composite composite) {
   // computed again: a composite never shows a stale or an empty key.
   KeyPlane& key = Key(kind);
   if (!key.current) ComputeKey(kind);
-  composite(fore.red().data(), fore.green().data(), fore.blue().data(), back.red().data(),
-            back.green().data(), back.blue().data(), key.plane.data(), red.data(), green.data(),
-            blue.data(), fore.xsize(), fore.ysize());
+  CompositeByKey(ViewOf(fore), ViewOf(back), key.plane.data(), withoutBorder, red.data(),
+                 green.data(), blue.data());
   ShownImage().ShowColour(red, green, blue, m_pView);
 }
 

@@ -9,6 +9,7 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
+#include "operations/colour.h"
 
 namespace quno {
 
@@ -19,9 +20,9 @@ class CSynthDlg : public fw::Dialog {
   explicit CSynthDlg(QWidget* view, FitToImage fitToImage = {});
 
   int m_nShow = -1;  // index in the display radio group that starts at 1099
-  int m_nKeyThreshold = -100;
-  int m_nSoftMin = -10;
-  int m_nSoftMax = 100;
+  int m_nKeyThreshold = KeyThresholds{}.hard;
+  int m_nSoftMin = KeyThresholds{}.softMin;
+  int m_nSoftMax = KeyThresholds{}.softMax;
   QWidget* m_pView;
 
  protected:
@@ -30,11 +31,6 @@ class CSynthDlg : public fw::Dialog {
 
  private:
   enum class Role { Foreground, Background };
-  enum class KeyKind { Hard, Soft };
-  using Composite = void (*)(const unsigned char*, const unsigned char*, const unsigned char*,
-                             const unsigned char*, const unsigned char*, const unsigned char*,
-                             const unsigned char*, unsigned char*, unsigned char*, unsigned char*,
-                             int, int);
 
   // A loaded image: its colour planes as the store read them from its file.
   struct SourceImage {
@@ -51,7 +47,7 @@ class CSynthDlg : public fw::Dialog {
   void OnLoad(Role role);
   void OnShowAgain(Role role);
   void OnKey(KeyKind kind);
-  void OnComposite(KeyKind kind, Composite composite);
+  void OnComposite(KeyKind kind, bool withoutBorder);
 
   void ShowStoreImage();
   bool ReadImage(Role role, bool keepKeyOfSameSize);

@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include "framework/dialog_units.h"
 #include "framework/message_box.h"
+#include "framework/window_placement.h"
 
 namespace quno::fw {
 
@@ -207,10 +207,7 @@ void Dialog::createWindow(QWidget* parent) {
   window_->setFixedSize(units.toPixelsX(template_.cx), units.toPixelsY(template_.cy));
   lastWasRadio_ = false;
   for (const auto& control : template_.controls) createControl(control, units);
-  if (parent) {
-    const QRect area = parent->window()->frameGeometry();
-    window_->move(area.center() - window_->rect().center());
-  }
+  if (parent) PlaceDialogWindow(*window_, *parent);
 }
 
 void Dialog::createControl(const ControlTemplate& control, const DialogUnits& units) {

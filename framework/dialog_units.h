@@ -1,3 +1,5 @@
+// Dialog templates measured on this system: the template fonts mapped to installed ones, and
+// dialog units turned into pixels.
 #pragma once
 
 #include <QFont>

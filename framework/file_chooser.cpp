@@ -20,6 +20,7 @@ void SetFileHook(FileHook hook) {
 QString ChooseFile(QWidget* parent, const FileRequest& request) {
   if (Hook()) return Hook()(request);
   QFileDialog dialog(parent, request.caption, request.startPath, request.filter);
+  if (!request.selectedFilter.isEmpty()) dialog.selectNameFilter(request.selectedFilter);
   if (request.choice == FileChoice::Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);

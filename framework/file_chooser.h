@@ -13,8 +13,9 @@ enum class FileChoice { Open, Save };
 struct FileRequest {
   FileChoice choice = FileChoice::Open;
   QString caption;
-  QString filter;         // e.g. "位图文件 (*.bmp)"
-  QString defaultSuffix;  // added to a saved name that has none
+  QString filter;          // e.g. "位图文件 (*.bmp)"
+  QString selectedFilter;  // the entry of filter shown first; empty for the first
+  QString defaultSuffix;   // added to a saved name that has none
   QString startPath;
 };
 

@@ -1,3 +1,4 @@
+// Repainting a window: the framework's way of marking its client area invalid.
 #pragma once
 
 class QWidget;

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+
+#include "framework/report_box.h"
 
 namespace quno::fw {
 
@@ -17,6 +20,11 @@ MessageHook& Hook() {
 
 AnswerHook& Answer() {
   static AnswerHook hook;
+  return hook;
+}
+
+SaveAnswerHook& SaveAnswer() {
+  static SaveAnswerHook hook;
   return hook;
 }
 
@@ -68,6 +76,9 @@ void SetMessageHook(MessageHook hook) {
 void SetAnswerHook(AnswerHook hook) {
   Answer() = std::move(hook);
 }
+void SetSaveAnswerHook(SaveAnswerHook hook) {
+  SaveAnswer() = std::move(hook);
+}
 
 void MessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& caption) {
   const MessageRequest request{text, caption.isEmpty() ? QApplication::applicationName() : caption,
@@ -78,6 +89,12 @@ void MessageBox(QWidget* parent, const QString& text, MessageIcon icon, const QS
   }
   QMessageBox box(ToQt(icon), request.caption, request.text, QMessageBox::Ok, parent);
   KeepLinesWhole(box);
+  // A report too long for the screen scrolls in a box of its own.
+  if (!ReportBox::FitsOnScreen(box.sizeHint().height(), parent)) {
+    ReportBox report(parent, request.text, request.caption);
+    report.exec();
+    return;
+  }
   box.exec();
 }
 
@@ -93,6 +110,26 @@ bool AskYesNo(QWidget* parent, const QString& text, const QString& caption) {
   box.setDefaultButton(QMessageBox::No);
   KeepLinesWhole(box);
   return box.exec() == QMessageBox::Yes;
+}
+
+SaveChoice AskSaveChanges(QWidget* parent, const QString& text, const QString& caption) {
+  const MessageRequest request{text, caption.isEmpty() ? QApplication::applicationName() : caption,
+                               MessageIcon::Warning, MessageButtons::SaveDiscardCancel};
+  if (Hook() || SaveAnswer()) {
+    if (Hook()) Hook()(request);
+    return SaveAnswer() ? SaveAnswer()(request) : SaveChoice::Cancel;
+  }
+  QMessageBox box(ToQt(request.icon), request.caption, request.text, QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  KeepLinesWhole(box);
+  box.exec();
+  if (box.clickedButton() == save) return SaveChoice::Save;
+  if (box.clickedButton() == discard) return SaveChoice::Discard;
+  return SaveChoice::Cancel;
 }
 
 }  // namespace quno::fw

@@ -1,22 +1,16 @@
+// The guarantees of file_io.h in portable C++, on the few calls of platform_files.h.
 #include "imagestore/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "imagestore/allocation.h"
+#include "imagestore/platform_files.h"
 
 namespace quno {
 
-namespace {
+namespace platform {
 
-int simulatedWriteError = 0;
-
-FileProblem ProblemOf(int error) {
+FileProblem ProblemOfErrno(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -30,7 +24,9 @@ FileProblem ProblemOf(int error) {
     case EROFS:
       return FileProblem::NoPermission;
     case ENOSPC:
+#ifdef EDQUOT  // POSIX, not C++: MinGW has no quotas
     case EDQUOT:
+#endif
     case EFBIG:
       return FileProblem::DiskFull;
     case ENOMEM:
@@ -40,115 +36,89 @@ FileProblem ProblemOf(int error) {
   }
 }
 
-FileProblem KindOf(const struct stat& info) {
-  if (S_ISDIR(info.st_mode)) return FileProblem::Folder;
-  if (!S_ISREG(info.st_mode)) return FileProblem::NotRegular;
-  return FileProblem::None;
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = other.handle_;
+    other.handle_ = -1;
+  }
+  return *this;
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting the error that a delayed write may only show here.
-  int close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
+}  // namespace platform
 
- private:
-  int fd_;
-};
+namespace {
+
+int simulatedWriteError = 0;
+
+FileProblem KindProblem(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Regular:
+      return FileProblem::None;
+    case platform::FileKind::Folder:
+      return FileProblem::Folder;
+    default:
+      return FileProblem::NotRegular;
+  }
+}
 
 // Reads up to bytes.size() bytes; a file that shrank meanwhile gives what it still has.
-FileProblem ReadAll(int fd, std::vector<unsigned char>& bytes) {
+FileProblem ReadAll(platform::File& file, std::vector<unsigned char>& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ProblemOf(errno);
+    std::size_t n = 0;
+    if (FileProblem problem = file.Read(bytes.data() + done, bytes.size() - done, n);
+        problem != FileProblem::None)
+      return problem;
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    done += n;
   }
   bytes.resize(done);
   return FileProblem::None;
 }
 
-FileProblem WriteAll(int fd, std::span<const unsigned char> bytes) {
+FileProblem WriteAll(platform::File& file, std::span<const unsigned char> bytes) {
   if (simulatedWriteError != 0) {
     const int error = simulatedWriteError;
     simulatedWriteError = 0;
-    return ProblemOf(error);
+    return platform::ProblemOfErrno(error);
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ProblemOf(errno);
-    done += static_cast<std::size_t>(n);
+    std::size_t n = 0;
+    if (FileProblem problem = file.Write(bytes.data() + done, bytes.size() - done, n);
+        problem != FileProblem::None)
+      return problem;
+    done += n;
   }
   return FileProblem::None;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Permissions of a new file: what the user's umask leaves of rw-rw-rw-.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Where an existing target really is: a symbolic link is written through, not replaced.
-std::string ResolvedTarget(const std::string& path) {
-  struct stat link;
-  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 // What refuses a file in a folder: the folder itself.
-FileProblem FolderProblemOf(int error) {
-  const FileProblem problem = ProblemOf(error);
+FileProblem FolderProblemOf(FileProblem problem) {
   if (problem == FileProblem::Missing) return FileProblem::NoFolder;
   if (problem == FileProblem::NoPermission) return FileProblem::FolderNoPermission;
   return problem;
 }
 
-// Fills a new temporary file next to target and renames it over target.
-FileProblem ReplaceThroughTemporary(const std::string& target, mode_t mode,
+// Fills a new temporary file next to target and puts it in target's place; on any failure the
+// temporary file goes and target stays as it was.
+FileProblem ReplaceThroughTemporary(const std::string& target, const platform::FileStatus* old,
                                     std::span<const unsigned char> bytes) {
-  // A folder that nobody may write is read-only for the superuser too, as a file is.
-  struct stat folder;
-  if (::stat(FolderOf(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
-      (folder.st_mode & 0222) == 0)
-    return FileProblem::FolderNoPermission;
-  std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-  Descriptor fd(::mkstemp(temporary.data()));
-  if (fd.get() < 0) return FolderProblemOf(errno);
-  FileProblem problem = WriteAll(fd.get(), bytes);
-  if (problem == FileProblem::None && ::fchmod(fd.get(), mode) != 0) problem = ProblemOf(errno);
-  if (problem == FileProblem::None && ::fsync(fd.get()) != 0) problem = ProblemOf(errno);
-  if (problem == FileProblem::None && fd.close() != 0) problem = ProblemOf(errno);
-  if (problem == FileProblem::None && ::rename(temporary.c_str(), target.c_str()) != 0)
-    problem = FolderProblemOf(errno);
-  if (problem != FileProblem::None) ::unlink(temporary.c_str());
+  platform::File file;
+  std::string temporary;
+  if (FileProblem problem = platform::CreateTemporaryBeside(target, file, temporary);
+      problem != FileProblem::None)
+    return FolderProblemOf(problem);
+  FileProblem problem = WriteAll(file, bytes);
+  if (problem == FileProblem::None) problem = platform::CarryOver(file, old);
+  if (problem == FileProblem::None) problem = file.Flush();
+  if (problem == FileProblem::None) problem = file.Close();
+  if (problem == FileProblem::None) problem = FolderProblemOf(platform::Replace(temporary, target));
+  if (problem != FileProblem::None) {
+    file.Close();  // Windows removes no file that is still open
+    platform::Remove(temporary);
+  }
   return problem;
 }
 
@@ -156,37 +126,34 @@ FileProblem ReplaceThroughTemporary(const std::string& target, mode_t mode,
 
 FileProblem ReadWholeFile(const std::string& path, std::size_t maxBytes,
                           std::vector<unsigned char>& bytes) {
-  // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) return ProblemOf(errno);
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0) return ProblemOf(errno);
-  if (FileProblem kind = KindOf(info); kind != FileProblem::None) return kind;
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return FileProblem::TooLarge;
-  std::vector<unsigned char> contents;
-  if (!TryResize(contents, static_cast<std::size_t>(info.st_size))) return FileProblem::OutOfMemory;
-  if (FileProblem problem = ReadAll(fd.get(), contents); problem != FileProblem::None)
+  platform::File file;
+  platform::FileStatus status;
+  if (FileProblem problem = platform::OpenForReading(path, file, status);
+      problem != FileProblem::None)
     return problem;
+  if (FileProblem kind = KindProblem(status.kind); kind != FileProblem::None) return kind;
+  if (status.size > maxBytes) return FileProblem::TooLarge;
+  std::vector<unsigned char> contents;
+  if (!TryResize(contents, static_cast<std::size_t>(status.size))) return FileProblem::OutOfMemory;
+  if (FileProblem problem = ReadAll(file, contents); problem != FileProblem::None) return problem;
   bytes.swap(contents);
   return FileProblem::None;
 }
 
 FileProblem WriteWholeFile(const std::string& path, std::span<const unsigned char> bytes) {
-  const std::string target = ResolvedTarget(path);
-  mode_t mode = NewFileMode();
-  struct stat info;
-  if (::stat(target.c_str(), &info) == 0) {
-    if (FileProblem kind = KindOf(info); kind != FileProblem::None) return kind;
-    // The temporary file would replace a read-only file just as well: keep the protection. A
-    // file that nobody may write is read-only for the superuser too.
-    if ((info.st_mode & 0222) == 0) return FileProblem::NoPermission;
-    if (::access(target.c_str(), W_OK) != 0) return ProblemOf(errno);
-    mode = info.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    const FileProblem problem = ProblemOf(errno);
-    return problem == FileProblem::Missing ? FileProblem::NoFolder : problem;
-  }
-  return ReplaceThroughTemporary(target, mode, bytes);
+  // A symbolic link is written through, not replaced.
+  const std::string target = platform::LinkTarget(path);
+  platform::FileStatus old;
+  const FileProblem found = platform::StatusOf(target, old);
+  if (found == FileProblem::Missing) return ReplaceThroughTemporary(target, nullptr, bytes);
+  if (found != FileProblem::None) return found;
+  if (FileProblem kind = KindProblem(old.kind); kind != FileProblem::None) return kind;
+  // The temporary file would replace a read-only file just as well: keep the protection. A file
+  // that nobody may write is read-only for the superuser too.
+  if (old.readOnly) return FileProblem::NoPermission;
+  if (FileProblem problem = platform::MayWrite(target); problem != FileProblem::None)
+    return problem;
+  return ReplaceThroughTemporary(target, &old, bytes);
 }
 
 void SimulateWriteError(int error) {

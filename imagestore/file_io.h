@@ -1,7 +1,8 @@
-// Whole-file reads and writes for the image store, with the system's reason when they fail. Only
-// regular files are read or replaced: a device or a FIFO is refused before a byte moves, so that
-// /dev/zero cannot fill the memory, a FIFO cannot block the program and saving cannot turn a
-// device node into a file. Paths are in the file system's encoding.
+// Whole-file reads and writes for the image store and quno-cli, with the system's reason when they
+// fail. Only regular files are read or replaced: a device or a FIFO is refused before a byte
+// moves, so that /dev/zero cannot fill the memory, a FIFO cannot block the program and saving
+// cannot turn a device node into a file. Paths are in the file system's encoding on POSIX systems
+// and UTF-8 on Windows. Portable C++ on the calls of platform_files.h.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +36,8 @@ FileProblem ReadWholeFile(const std::string& path, std::size_t maxBytes,
 // link keeps pointing to it.
 FileProblem WriteWholeFile(const std::string& path, std::span<const unsigned char> bytes);
 
-// For tests: the next write of file contents fails with the system error `error` (for example
-// ENOSPC, a full disk).
+// For tests: the next write of file contents fails with the C library error `error` (for example
+// ENOSPC, a full disk), on every system.
 void SimulateWriteError(int error);
 
 }  // namespace quno

@@ -7,9 +7,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <new>
 #include <string>
 
+#include "imagestore/allocation.h"
 #include "imagestore/image_planes.h"
 
 namespace quno {
@@ -17,7 +18,7 @@ namespace quno {
 namespace {
 
 // A file larger than this is refused before it is read: no image a student opens comes near it.
-constexpr qint64 kLargestFile = qint64{1} << 30;
+constexpr std::size_t kLargestFile = std::size_t{1} << 30;
 
 // The sizes the BMP codec accepts hold for every format: at most 32767 pixels a side and 2^26
 // pixels in all (what a program keeps of the image then stays within a few hundred megabytes).
@@ -43,6 +44,18 @@ const QList<FormatEndings>& Formats() {
       {ImageFileFormat::Ppm, "ppm", {"ppm"}},
   };
   return formats;
+}
+
+// The formats that Qt's readers decode for us, by the names Qt gives them after looking at the
+// contents. Qt's plugins know more (icons, TGA, XPM, XBM, WBMP, WebP, MNG, PBM), but those are not
+// offered, and their readers are not ours to trust with a file of any name.
+bool IsOfferedFormat(const QByteArray& sniffed) {
+  static const QList<QByteArray> offered = {"png", "jpeg", "tiff", "gif", "pgm", "ppm"};
+  return offered.contains(sniffed);
+}
+
+QString OutOfMemoryText() {
+  return QString::fromUtf8(kOutOfMemoryText);
 }
 
 const FormatEndings& EntryOf(ImageFileFormat format) {
@@ -148,33 +161,6 @@ bool IsWritable(const bmp::Image& image) {
   return image.rgb.size() == pixels * 3;
 }
 
-QString ReadProblem(const QFileInfo& info, const QFile& file) {
-  if (!info.exists()) return QStringLiteral("文件不存在。");
-  if (info.isDir()) return QStringLiteral("这是一个文件夹，不是图像文件。");
-  if (!info.isFile()) return QStringLiteral("这不是普通文件。");
-  if (file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError)
-    return QStringLiteral("没有读取权限。");
-  return QStringLiteral("读取文件时出错。");
-}
-
-QString WriteProblem(const QString& path, QFileDevice::FileError error) {
-  const QFileInfo info(path);
-  if (info.isDir()) return QStringLiteral("已有同名的文件夹。");
-  if (!info.absoluteDir().exists()) return QStringLiteral("文件夹不存在。");
-  switch (error) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-      // The new file is made in the folder: a writable file there cannot be replaced either.
-      if (!QFileInfo(info.absolutePath()).isWritable() && (!info.exists() || info.isWritable()))
-        return QStringLiteral("文件夹没有写入权限。");
-      return QStringLiteral("没有写入权限。");
-    case QFileDevice::ResourceError:
-      return QStringLiteral("磁盘空间不足。");
-    default:
-      return QStringLiteral("写入文件时出错。");
-  }
-}
-
 }  // namespace
 
 ImageFileFormat SaveFormatOfName(const QString& path) {
@@ -202,19 +188,27 @@ QString EndingOfFormat(ImageFileFormat format) {
   return EntryOf(format).endings.front();
 }
 
-bool DecodeImageFile(std::span<const unsigned char> bytes, bmp::Image& out, QString& error) {
-  if (IsBitmapFile(bytes)) {
-    std::string reason;
-    if (bmp::Decode(bytes, out, reason)) return true;
-    error = QString::fromStdString(reason);
-    return false;
-  }
+namespace {
+
+// Decodes a file that is not a bitmap through Qt's reader of its format, looked up by content.
+bool DecodeOtherFormat(std::span<const unsigned char> bytes, bmp::Image& out, QString& error) {
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
+  // The format is told by the contents alone (there is no name); a format that is not offered is
+  // refused before its reader has seen more than the first bytes.
+  const QByteArray format = reader.format();
+  if (format.isEmpty()) {
+    error = ReaderProblem(QImageReader::UnsupportedFormatError);
+    return false;
+  }
+  if (!IsOfferedFormat(format)) {
+    error = QStringLiteral("不支持的图像格式。");
+    return false;
+  }
   // The header's size is checked before any pixel is decoded, the picture's again after.
   if (const QString problem = SizeProblem(reader.size()); !problem.isEmpty()) {
     error = problem;
@@ -234,26 +228,22 @@ bool DecodeImageFile(std::span<const unsigned char> bytes, bmp::Image& out, QStr
     return false;
   }
   out = ImageOfPicture(picture);
+  // A conversion that could not have its memory gives an empty picture, not an exception.
+  if (out.width != picture.width() || out.height != picture.height()) {
+    out = bmp::Image();
+    error = OutOfMemoryText();
+    return false;
+  }
   return true;
 }
 
-bool EncodeImageFile(const bmp::Image& image, ImageFileFormat format, QByteArray& bytes,
-                     QString& error) {
-  if (!IsWritable(image)) {
-    error = QStringLiteral("该图像无法写成图像文件。");
+bool EncodeOtherFormat(const bmp::Image& image, ImageFileFormat format, QByteArray& bytes,
+                       QString& error) {
+  const QImage picture = PictureOfImage(image);
+  if (picture.isNull()) {
+    error = OutOfMemoryText();
     return false;
   }
-  if (format == ImageFileFormat::Bmp) {
-    const std::vector<unsigned char> encoded = bmp::Encode(image);
-    if (encoded.empty()) {
-      error = QStringLiteral("该图像无法写成位图文件。");
-      return false;
-    }
-    bytes = QByteArray(reinterpret_cast<const char*>(encoded.data()),
-                       static_cast<qsizetype>(encoded.size()));
-    return true;
-  }
-  const QImage picture = PictureOfImage(image);
   if (format == ImageFileFormat::Pgm && picture.format() != QImage::Format_Grayscale8) {
     error = QStringLiteral("PGM 文件只能保存灰度图像，彩色图像请存为 PPM、PNG 或 BMP。");
     return false;
@@ -271,25 +261,79 @@ bool EncodeImageFile(const bmp::Image& image, ImageFileFormat format, QByteArray
   return true;
 }
 
+}  // namespace
+
+bool DecodeImageFile(std::span<const unsigned char> bytes, bmp::Image& out, QString& error) {
+  if (IsBitmapFile(bytes)) {
+    std::string reason;
+    if (bmp::Decode(bytes, out, reason)) return true;
+    error = QString::fromStdString(reason);
+    return false;
+  }
+  // Qt's readers and the conversion after them allocate as they go; a file that asks for more
+  // memory than there is must not end the program.
+  try {
+    return DecodeOtherFormat(bytes, out, error);
+  } catch (const std::bad_alloc&) {
+    error = OutOfMemoryText();
+  } catch (const std::length_error&) {
+    error = OutOfMemoryText();
+  }
+  return false;
+}
+
+bool EncodeImageFile(const bmp::Image& image, ImageFileFormat format, QByteArray& bytes,
+                     QString& error) {
+  if (!IsWritable(image)) {
+    error = QStringLiteral("该图像无法写成图像文件。");
+    return false;
+  }
+  try {
+    if (format != ImageFileFormat::Bmp) return EncodeOtherFormat(image, format, bytes, error);
+    const std::vector<unsigned char> encoded = bmp::Encode(image);
+    if (encoded.empty()) {
+      error =
+          bmp::IsEncodable(image) ? OutOfMemoryText() : QStringLiteral("该图像无法写成位图文件。");
+      return false;
+    }
+    bytes = QByteArray(reinterpret_cast<const char*>(encoded.data()),
+                       static_cast<qsizetype>(encoded.size()));
+    return true;
+  } catch (const std::bad_alloc&) {
+    error = OutOfMemoryText();
+  }
+  return false;
+}
+
+bool HoldsImageExactly(const QString& path, const bmp::Image& image) {
+  if (!HasEnding(path, SavedEndings())) return false;
+  switch (SaveFormatOfName(path)) {
+    case ImageFileFormat::Jpeg:
+      return false;
+    case ImageFileFormat::Pgm:
+      return HasGrayPalette(image);
+    default:
+      return true;
+  }
+}
+
+std::string FileSystemPath(const QString& path) {
+#ifdef _WIN32
+  return path.toStdString();  // UTF-8, which the Win32 side turns into the system's UTF-16
+#else
+  return QFile::encodeName(path).toStdString();
+#endif
+}
+
 bool ReadImageFile(const QString& path, bmp::Image& out, QString& error) {
-  const QFileInfo info(path);
-  QFile file(path);
   // Only regular files: a FIFO would block, a device could fill the memory.
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-    error = ReadProblem(info, file);
+  std::vector<unsigned char> bytes;
+  const FileProblem problem = ReadWholeFile(FileSystemPath(path), kLargestFile, bytes);
+  if (problem != FileProblem::None) {
+    error = problem == FileProblem::OutOfMemory ? OutOfMemoryText() : ReadProblemText(problem);
     return false;
   }
-  if (file.size() > kLargestFile) {
-    error = QStringLiteral("文件过大。");
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = ReadProblem(info, file);
-    return false;
-  }
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-  return DecodeImageFile({data, static_cast<std::size_t>(bytes.size())}, out, error);
+  return DecodeImageFile(bytes, out, error);
 }
 
 bool WriteImageFile(const QString& path, const bmp::Image& image, QString& error) {
@@ -299,22 +343,50 @@ bool WriteImageFile(const QString& path, const bmp::Image& image, QString& error
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error) {
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) {
-    error =
-        info.isDir() ? QStringLiteral("已有同名的文件夹。") : QStringLiteral("这不是普通文件。");
-    return false;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const FileProblem problem =
+      WriteWholeFile(FileSystemPath(path), {data, static_cast<std::size_t>(bytes.size())});
+  if (problem == FileProblem::None) return true;
+  error = WriteProblemText(problem);
+  return false;
+}
+
+QString ReadProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::Missing:
+      return QStringLiteral("文件不存在。");
+    case FileProblem::Folder:
+      return QStringLiteral("这是一个文件夹，不是图像文件。");
+    case FileProblem::NotRegular:
+      return QStringLiteral("不是普通文件。");
+    case FileProblem::NoPermission:
+      return QStringLiteral("没有读取权限。");
+    case FileProblem::TooLarge:
+      return QStringLiteral("文件过大。");
+    case FileProblem::OutOfMemory:
+      return OutOfMemoryText();
+    default:
+      return QStringLiteral("读取文件时出错。");
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = WriteProblem(path, file.error());
-    return false;
+}
+
+QString WriteProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::Folder:
+      return QStringLiteral("已有同名的文件夹。");
+    case FileProblem::NotRegular:
+      return QStringLiteral("不是普通文件。");
+    case FileProblem::NoFolder:
+      return QStringLiteral("文件夹不存在。");
+    case FileProblem::NoPermission:
+      return QStringLiteral("没有写入权限。");
+    case FileProblem::FolderNoPermission:
+      return QStringLiteral("文件夹没有写入权限。");
+    case FileProblem::DiskFull:
+      return QStringLiteral("磁盘空间不足。");
+    default:
+      return QStringLiteral("写入文件时出错。");
   }
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    error = WriteProblem(path, file.error());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace quno

@@ -1,23 +1,20 @@
 #include "imagestore/imagestore.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 
-#include "framework/file_chooser.h"
-#include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/file_io.h"
 #include "imagestore/held_image.h"
 #include "imagestore/image_files.h"
+#include "imagestore/image_planes.h"
+#include "imagestore/store_problem.h"
 
 namespace quno {
 
@@ -26,36 +23,6 @@ namespace {
 // The largest file read: an 8192 x 8192 image at 32 bits a pixel with its headers and palette, and
 // room for a gap before the pixels. Anything larger is not a bitmap that can be opened.
 constexpr std::size_t kLargestFile = (std::size_t{1} << 28) + (std::size_t{1} << 20);
-
-// "名称 (*.a *.b)" for a list of endings.
-QString FilterEntry(const QString& name, const QStringList& endings) {
-  QStringList patterns;
-  for (const QString& ending : endings) patterns << QStringLiteral("*.") + ending;
-  return QStringLiteral("%1 (%2)").arg(name, patterns.join(' '));
-}
-
-// The formats one by one, as the file choosers list them after the first entry.
-QStringList FormatFilters() {
-  return {
-      FilterEntry(QStringLiteral("位图文件"), {QStringLiteral("bmp")}),
-      FilterEntry(QStringLiteral("PNG 图像"), {QStringLiteral("png")}),
-      FilterEntry(QStringLiteral("TIFF 图像"), {QStringLiteral("tif"), QStringLiteral("tiff")}),
-      FilterEntry(QStringLiteral("JPEG 图像"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}),
-      FilterEntry(QStringLiteral("PGM/PPM 图像"), {QStringLiteral("pgm"), QStringLiteral("ppm")})};
-}
-
-// Opening shows every image file at first; the formats alone and all files follow.
-QString OpenFilter() {
-  QStringList filters{FilterEntry(QStringLiteral("图像文件"), ReadEndings())};
-  filters << FormatFilters() << FilterEntry(QStringLiteral("GIF 图像"), {QStringLiteral("gif")})
-          << QStringLiteral("所有文件 (*)");
-  return filters.join(QStringLiteral(";;"));
-}
-
-// Saving offers a bitmap first; the chosen name's ending decides the format.
-QString SaveFilter() {
-  return (FormatFilters() << QStringLiteral("所有文件 (*)")).join(QStringLiteral(";;"));
-}
 
 struct Store {
   bmp::Image image;
@@ -149,185 +116,121 @@ void Replace(bmp::Image image, QString fileName, bool anotherImage) {
   }
 }
 
-// Gray level of a colour: luminance with the usual weights, rounded. A gray r = g = b stays itself.
-unsigned char GrayOf(int r, int g, int b) {
-  return static_cast<unsigned char>((299 * r + 587 * g + 114 * b + 500) / 1000);
-}
-
-unsigned char GrayOf(std::uint32_t colour) {
-  return GrayOf((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
-
 bool IsPaletteImage(const bmp::Image& image) {
   return image.bitsPerPixel <= 8;
 }
 
-// The colour of every possible index; indices past the palette (none in a decoded image) black.
-std::array<std::uint32_t, 256> PaletteTable(const bmp::Image& image) {
-  std::array<std::uint32_t, 256> table{};
-  std::copy_n(image.palette.begin(), std::min<std::size_t>(image.palette.size(), 256),
-              table.begin());
-  return table;
-}
-
 bool HasGrayRamp(const bmp::Image& image) {
-  if (image.bitsPerPixel != 8 || image.palette.size() != 256) return false;
-  for (std::uint32_t level = 0; level < 256; ++level)
-    if (image.palette[level] != ((level << 16) | (level << 8) | level)) return false;
-  return true;
+  return image.bitsPerPixel == kGrayImageType && IsGrayRamp(image.palette);
 }
 
-QWidget* MessageParent() {
-  return QApplication::activeWindow();
+// Asks nobody and tells nobody: the store without prompts.
+class NoPrompts final : public StorePrompts {
+ public:
+  QString FileToOpen(const QString&) override { return QString(); }
+  QString FileToSave(const QString&) override { return QString(); }
+  bool SaveWithoutAlpha() override { return false; }
+  bool SaveLossily(const QString&) override { return false; }
+  void Tell(const StoreProblem&) override {}
+};
+
+StorePrompts*& InstalledPrompts() {
+  static StorePrompts* prompts = nullptr;
+  return prompts;
 }
 
-void Complain(const QString& format, const QString& path, const QString& reason) {
-  fw::MessageBox(MessageParent(), format.arg(QDir::toNativeSeparators(path), reason),
-                 fw::MessageIcon::Warning);
+StorePrompts& Prompts() {
+  static NoPrompts none;
+  StorePrompts* prompts = InstalledPrompts();
+  return prompts ? *prompts : none;
 }
 
-QString ReadProblemText(FileProblem problem) {
-  switch (problem) {
-    case FileProblem::Missing:
-      return QStringLiteral("文件不存在。");
-    case FileProblem::Folder:
-      return QStringLiteral("这是一个文件夹，不是图像文件。");
-    case FileProblem::NotRegular:
-      return QStringLiteral("不是普通文件。");
-    case FileProblem::NoPermission:
-      return QStringLiteral("没有读取权限。");
-    case FileProblem::TooLarge:
-      return QStringLiteral("文件过大。");
-    default:
-      return QStringLiteral("读取文件时出错。");
-  }
+StoreProblem OutOfMemory() {
+  return {StoreProblem::Kind::OutOfMemory, {}, FileProblem::None, {}};
 }
 
-QString WriteProblemText(FileProblem problem) {
-  switch (problem) {
-    case FileProblem::Folder:
-      return QStringLiteral("已有同名的文件夹。");
-    case FileProblem::NotRegular:
-      return QStringLiteral("不是普通文件。");
-    case FileProblem::NoFolder:
-      return QStringLiteral("文件夹不存在。");
-    case FileProblem::NoPermission:
-      return QStringLiteral("没有写入权限。");
-    case FileProblem::FolderNoPermission:
-      return QStringLiteral("文件夹没有写入权限。");
-    case FileProblem::DiskFull:
-      return QStringLiteral("磁盘空间不足。");
-    default:
-      return QStringLiteral("写入文件时出错。");
-  }
+// The problem told, if any; true when there was none.
+bool Told(const StoreProblem& problem) {
+  if (!problem) return true;
+  Prompts().Tell(problem);
+  return false;
 }
 
-// Reads and decodes a file; on failure tells the user and returns nothing.
-std::optional<bmp::Image> ReadBitmap(const QString& path) {
-  const QString cannotOpen = QStringLiteral("无法打开图像文件“%1”：%2");
+// Reads and decodes a file into image.
+StoreProblem ReadBitmap(const QString& path, bmp::Image& image) {
   std::vector<unsigned char> bytes;
-  const FileProblem problem =
-      ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestFile, bytes);
-  if (problem == FileProblem::OutOfMemory) {
-    ReportOutOfMemory();
-    return std::nullopt;
-  }
-  if (problem != FileProblem::None) {
-    Complain(cannotOpen, path, ReadProblemText(problem));
-    return std::nullopt;
-  }
+  const FileProblem problem = ReadWholeFile(FileSystemPath(path), kLargestFile, bytes);
+  if (problem == FileProblem::OutOfMemory) return OutOfMemory();
+  if (problem != FileProblem::None) return {StoreProblem::Kind::CannotOpen, path, problem, {}};
   // Bitmaps go through our own codec, every other format through Qt's readers.
-  bmp::Image image;
   QString error;
   if (!DecodeImageFile(bytes, image, error)) {
-    if (error == QString::fromUtf8(kOutOfMemoryText))
-      ReportOutOfMemory();
-    else
-      Complain(cannotOpen, path, error);
-    return std::nullopt;
+    if (error == QString::fromUtf8(kOutOfMemoryText)) return OutOfMemory();
+    return {StoreProblem::Kind::CannotOpen, path, FileProblem::None, error};
   }
-  return image;
-}
-
-const QString& CannotSaveText() {
-  static const QString text = QStringLiteral("无法保存图像文件“%1”：%2");
-  return text;
+  return {};
 }
 
 // Writes bytes as a whole new file that replaces the target only when complete.
-bool WriteImageBytes(const QString& path, std::span<const unsigned char> bytes) {
-  const FileProblem problem = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
-  if (problem != FileProblem::None) {
-    Complain(CannotSaveText(), path, WriteProblemText(problem));
-    return false;
-  }
-  return true;
+StoreProblem WriteImageBytes(const QString& path, std::span<const unsigned char> bytes) {
+  const FileProblem problem = WriteWholeFile(FileSystemPath(path), bytes);
+  if (problem != FileProblem::None) return {StoreProblem::Kind::CannotSave, path, problem, {}};
+  return {};
 }
 
 // A PNG, TIFF, JPEG or PGM/PPM file, encoded by Qt's writers; a gray image stays gray.
-bool WriteOtherFormat(const QString& path, const bmp::Image& image, ImageFileFormat format) {
+StoreProblem WriteOtherFormat(const QString& path, const bmp::Image& image,
+                              ImageFileFormat format) {
   QByteArray bytes;
   QString error;
-  if (!EncodeImageFile(image, format, bytes, error)) {
-    Complain(CannotSaveText(), path, error);
-    return false;
-  }
+  if (!EncodeImageFile(image, format, bytes, error))
+    return {StoreProblem::Kind::CannotSave, path, FileProblem::None, error};
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
   return WriteImageBytes(path, {data, static_cast<std::size_t>(bytes.size())});
 }
 
 // A Windows bitmap, written by our own codec.
-bool WriteBitmap(const QString& path, const bmp::Image& image) {
-  const QString& cannotSave = CannotSaveText();
+StoreProblem WriteBitmap(const QString& path, const bmp::Image& image) {
   const std::vector<unsigned char> bytes = bmp::Encode(image);
   if (bytes.empty()) {  // never an empty file in place of the old one
-    if (bmp::IsEncodable(image))
-      ReportOutOfMemory();
-    else
-      Complain(cannotSave, path, QStringLiteral("该图像无法写成位图文件。"));
-    return false;
+    if (bmp::IsEncodable(image)) return OutOfMemory();
+    return {StoreProblem::Kind::NotWritableAsBitmap, path, FileProblem::None, {}};
   }
   return WriteImageBytes(path, bytes);
 }
 
 // Writes the image in the format its name's ending asks for; any other name is a bitmap.
-bool WriteImage(const QString& path, const bmp::Image& image) {
+StoreProblem WriteImage(const QString& path, const bmp::Image& image) {
   const ImageFileFormat format = SaveFormatOfName(path);
   return format == ImageFileFormat::Bmp ? WriteBitmap(path, image)
                                         : WriteOtherFormat(path, image, format);
 }
 
 // Saves the current image at path, first asking whether to go on when the file it came from had
-// an alpha channel, which is not written.
+// an alpha channel, which is not written. False when the user said no or the save failed (told).
 bool SaveCurrentImage(const QString& path) {
   Store& store = TheStore();
-  if (store.image.alpha &&
-      !fw::AskYesNo(MessageParent(), QStringLiteral("该图像的透明通道不会被保存。是否继续？")))
-    return false;
-  if (!WriteImage(path, store.image)) return false;
-  // What the user agreed to lose is gone: the saved file has no alpha either.
-  store.image.alpha = false;
-  return true;
+  if (store.image.alpha && !Prompts().SaveWithoutAlpha()) return false;
+  return Told(SaveImageFile(path));
 }
 
-const std::vector<std::uint32_t>& GrayRamp() {
-  static const std::vector<std::uint32_t> ramp = [] {
-    std::vector<std::uint32_t> entries(256);
-    for (std::uint32_t level = 0; level < 256; ++level)
-      entries[level] = (level << 16) | (level << 8) | level;
-    return entries;
-  }();
-  return ramp;
+// Where "保存" proposes to save an image whose file cannot hold it: the same folder and base
+// name, ending in .png.
+QString ExactSavePath(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".png"));
 }
 
-bmp::Image GrayImage(int width, int height, std::vector<unsigned char> samples) {
-  bmp::Image image;
-  image.width = width;
-  image.height = height;
-  image.bitsPerPixel = 8;
-  image.palette = GrayRamp();
-  image.indices = std::move(samples);
-  return image;
+// Asks for a name starting at startPath and saves there: a lossy format only when the user
+// agrees. The saved file becomes the image's file.
+int SaveUnderChosenName(const QString& startPath) {
+  Store& store = TheStore();
+  const QString path = Prompts().FileToSave(startPath);
+  if (path.isEmpty()) return 0;
+  if (SaveFormatOfName(path) == ImageFileFormat::Jpeg && !Prompts().SaveLossily(path)) return 0;
+  if (!SaveCurrentImage(path)) return 0;
+  store.fileName = QFileInfo(path).absoluteFilePath();
+  return 1;
 }
 
 // The display picture over the image's samples. The QImage does not own them; it is dropped
@@ -358,9 +261,12 @@ const QImage& DisplayPicture() {
 
 }  // namespace
 
-void ReportOutOfMemory(QWidget* parent) {
-  fw::MessageBox(parent ? parent : MessageParent(), QString::fromUtf8(kOutOfMemoryText),
-                 fw::MessageIcon::Warning);
+void SetStorePrompts(StorePrompts* prompts) {
+  InstalledPrompts() = prompts;
+}
+
+StorePrompts* GetStorePrompts() {
+  return InstalledPrompts();
 }
 
 StoreRestorePoint::StoreRestorePoint() {
@@ -384,20 +290,19 @@ void StoreRestorePoint::Commit() {
   committed_ = true;
 }
 
+StoreProblem LoadImageFile(const QString& path) {
+  bmp::Image image;
+  if (StoreProblem problem = ReadBitmap(path, image)) return problem;
+  Replace(std::move(image), QFileInfo(path).absoluteFilePath(), /*anotherImage=*/true);
+  return {};
+}
+
 int Load_original_image(QString path) {
-  std::optional<bmp::Image> image = ReadBitmap(path);
-  if (!image) return 0;
-  Replace(std::move(*image), QFileInfo(path).absoluteFilePath(), /*anotherImage=*/true);
-  return 1;
+  return Told(LoadImageFile(path)) ? 1 : 0;
 }
 
 int Load_imagefile_bmp() {
-  fw::FileRequest request;
-  request.choice = fw::FileChoice::Open;
-  request.caption = QStringLiteral("打开图像文件");
-  request.filter = OpenFilter();
-  request.startPath = QFileInfo(TheStore().fileName).absolutePath();
-  const QString path = fw::ChooseFile(MessageParent(), request);
+  const QString path = Prompts().FileToOpen(QFileInfo(TheStore().fileName).absolutePath());
   if (path.isEmpty()) return 0;
   return Load_original_image(path);
 }
@@ -436,70 +341,27 @@ unsigned GetImageGeneration() {
 }
 
 void ReadImageData(unsigned char* gray) {
-  const Store& store = TheStore();
-  const bmp::Image& image = store.image;
-  // The usual case, a gray image read or made here: its indices are its gray levels.
-  if (HasGrayRamp(image)) {
-    std::copy_n(image.indices.begin(), store.pixelCount(), gray);
-    return;
-  }
-  if (IsPaletteImage(image)) {
-    std::array<unsigned char, 256> levels;
-    const std::array<std::uint32_t, 256> colours = PaletteTable(image);
-    std::transform(colours.begin(), colours.end(), levels.begin(),
-                   [](std::uint32_t colour) { return GrayOf(colour); });
-    for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel)
-      gray[pixel] = levels[image.indices[pixel]];
-    return;
-  }
-  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-    const unsigned char* rgb = &image.rgb[pixel * 3];
-    gray[pixel] = GrayOf(rgb[0], rgb[1], rgb[2]);
-  }
+  ReadGrayLevels(PixelsOf(TheStore().image), gray);
 }
 
 void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* blue) {
-  const Store& store = TheStore();
-  const bmp::Image& image = store.image;
-  if (IsPaletteImage(image)) {
-    const std::array<std::uint32_t, 256> colours = PaletteTable(image);
-    for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-      const std::uint32_t colour = colours[image.indices[pixel]];
-      red[pixel] = (colour >> 16) & 0xFF;
-      green[pixel] = (colour >> 8) & 0xFF;
-      blue[pixel] = colour & 0xFF;
-    }
-    return;
-  }
-  const unsigned char* rgb = image.rgb.data();
-  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel, rgb += 3) {
-    red[pixel] = rgb[0];
-    green[pixel] = rgb[1];
-    blue[pixel] = rgb[2];
-  }
+  ReadColours(PixelsOf(TheStore().image), red, green, blue);
 }
 
 bool ReadPixel(int x, int y, PixelValue& value) {
   const Store& store = TheStore();
   const bmp::Image& image = store.image;
   if (!store.loaded() || x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
-  const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
-  if (IsPaletteImage(image)) {
-    const std::size_t index = image.indices[pixel];
-    const std::uint32_t colour = index < image.palette.size() ? image.palette[index] : 0;
-    value.red = (colour >> 16) & 0xFF;
-    value.green = (colour >> 8) & 0xFF;
-    value.blue = colour & 0xFF;
-  } else {
-    value.red = image.rgb[pixel * 3];
-    value.green = image.rgb[pixel * 3 + 1];
-    value.blue = image.rgb[pixel * 3 + 2];
-  }
-  value.gray = GrayOf(value.red, value.green, value.blue);
+  const std::uint32_t colour =
+      ColourAt(PixelsOf(image), static_cast<std::size_t>(y) * image.width + x);
+  value.red = (colour >> 16) & 0xFF;
+  value.green = (colour >> 8) & 0xFF;
+  value.blue = colour & 0xFF;
+  value.gray = GrayLevelOf(colour);
   return true;
 }
 
-void Disp_image(const unsigned char* gray) {
+StoreProblem PutGrayImage(const unsigned char* gray) {
   Store& store = TheStore();
   bmp::Image& image = store.image;
   // A gray result over a gray image goes into its samples: no memory is needed and the display
@@ -510,68 +372,75 @@ void Disp_image(const unsigned char* gray) {
     std::copy_n(gray, store.pixelCount(), image.indices.begin());
     image.alpha = false;
     store.changed();
-    return;
+    return {};
   }
   std::vector<unsigned char> samples;
-  if (!TryResize(samples, store.pixelCount())) {
-    ReportOutOfMemory();
-    return;
-  }
+  if (!TryResize(samples, store.pixelCount())) return OutOfMemory();
   std::copy_n(gray, samples.size(), samples.begin());
-  Replace(GrayImage(image.width, image.height, std::move(samples)), store.fileName,
+  Replace(GrayBitmap(image.width, image.height, std::move(samples)), store.fileName,
           /*anotherImage=*/false);
+  return {};
 }
 
-void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
-                   const unsigned char* blue) {
+void Disp_image(const unsigned char* gray) {
+  Told(PutGrayImage(gray));
+}
+
+StoreProblem PutColourImage(const unsigned char* red, const unsigned char* green,
+                            const unsigned char* blue) {
   Store& store = TheStore();
   bmp::Image image;
   image.width = store.image.width;
   image.height = store.image.height;
-  image.bitsPerPixel = 24;
-  if (!TryResize(image.rgb, store.pixelCount() * 3)) {
-    ReportOutOfMemory();
-    return;
-  }
-  for (std::size_t pixel = 0; pixel < store.pixelCount(); ++pixel) {
-    image.rgb[pixel * 3] = red[pixel];
-    image.rgb[pixel * 3 + 1] = green[pixel];
-    image.rgb[pixel * 3 + 2] = blue[pixel];
-  }
+  image.bitsPerPixel = kColourImageType;
+  if (!TryResize(image.rgb, store.pixelCount() * 3)) return OutOfMemory();
+  InterleaveColours(red, green, blue, store.pixelCount(), image.rgb.data());
   Replace(std::move(image), store.fileName, /*anotherImage=*/false);
+  return {};
+}
+
+void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
+                   const unsigned char* blue) {
+  Told(PutColourImage(red, green, blue));
+}
+
+StoreProblem ConvertToGray() {
+  Store& store = TheStore();
+  std::vector<unsigned char> gray;
+  if (!TryResize(gray, store.pixelCount())) return OutOfMemory();
+  ReadImageData(gray.data());
+  Replace(GrayBitmap(store.image.width, store.image.height, std::move(gray)), store.fileName,
+          /*anotherImage=*/true);
+  return {};
 }
 
 void Color_to_mono() {
+  Told(ConvertToGray());
+}
+
+StoreProblem SaveImageFile(const QString& path) {
   Store& store = TheStore();
-  std::vector<unsigned char> gray;
-  if (!TryResize(gray, store.pixelCount())) {
-    ReportOutOfMemory();
-    return;
-  }
-  ReadImageData(gray.data());
-  Replace(GrayImage(store.image.width, store.image.height, std::move(gray)), store.fileName,
-          /*anotherImage=*/true);
+  if (StoreProblem problem = WriteImage(path, store.image)) return problem;
+  // An alpha channel the file had is gone: the saved file has none either.
+  store.image.alpha = false;
+  return {};
 }
 
 int SaveAs_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
-  fw::FileRequest request;
-  request.choice = fw::FileChoice::Save;
-  request.caption = QStringLiteral("保存图像文件");
-  request.filter = SaveFilter();
-  request.defaultSuffix = QStringLiteral("bmp");
-  request.startPath = store.fileName;
-  const QString path = fw::ChooseFile(MessageParent(), request);
-  if (path.isEmpty() || !SaveCurrentImage(path)) return 0;
-  store.fileName = QFileInfo(path).absoluteFilePath();
-  return 1;
+  return SaveUnderChosenName(store.fileName);
 }
 
 int Save_imagefile_bmp() {
   Store& store = TheStore();
   if (!store.loaded()) return 0;
   if (store.fileName.isEmpty()) return SaveAs_imagefile_bmp();
+  if (!HoldsImageExactly(store.fileName, store.image)) {
+    Prompts().Tell(
+        {StoreProblem::Kind::NotExactInItsFormat, store.fileName, FileProblem::None, {}});
+    return SaveUnderChosenName(ExactSavePath(store.fileName));
+  }
   return SaveCurrentImage(store.fileName) ? 1 : 0;
 }
 

@@ -3,6 +3,10 @@
 // through our own codec; PNG, JPEG, TIFF, PGM/PPM and GIF through Qt's readers and writers
 // (imagestore/image_files.h), an image whose pixels are all gray becoming an 8-bit gray image.
 // Operations read their input from it and put results back; the view draws it.
+//
+// The store shows nothing itself: the functions that ask the user (a file to open, a name to save
+// under) or tell them of a problem do so through the prompts installed with SetStorePrompts
+// (imagestore/store_problem.h), and each has a silent form that returns the problem instead.
 #pragma once
 
 #include <QImage>
@@ -11,6 +15,7 @@
 #include <QString>
 
 #include "imagestore/image_types.h"
+#include "imagestore/store_problem.h"
 
 class QPainter;
 class QWidget;
@@ -23,6 +28,8 @@ namespace quno {
 int Load_imagefile_bmp();
 // Loads the named file as the current image without asking; nonzero on success.
 int Load_original_image(QString path);
+// The same, silent: the problem, or none when the file's image is current.
+StoreProblem LoadImageFile(const QString& path);
 
 // Copies the current full path, zero-terminated and cut to the 260 bytes of the buffer.
 void GetImageFileName(char* buffer);
@@ -49,6 +56,11 @@ void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* b
 void Disp_image(const unsigned char* gray);
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green, const unsigned char* blue);
 void Color_to_mono();
+// Their silent forms: the problem (memory short), the image then as it was.
+StoreProblem PutGrayImage(const unsigned char* gray);
+StoreProblem PutColourImage(const unsigned char* red, const unsigned char* green,
+                            const unsigned char* blue);
+StoreProblem ConvertToGray();
 
 // One pixel of the current image: its colour as shown, and the gray level a gray operation reads
 // there. False, value untouched, outside the image.
@@ -62,8 +74,17 @@ bool ReadPixel(int x, int y, PixelValue& value);
 // .jpg/.jpeg, .pgm/.ppm; a bitmap for every other name); nonzero on success. A failure is told to
 // the user and leaves any existing file as it was. Only a regular file or a new name is written.
 // When the image's file had an alpha channel, the user is asked first whether to save without it.
+//
+// "保存" writes exactly what is shown. When the image's file is in a format that cannot hold it
+// exactly (HoldsImageExactly: JPEG, GIF or any other ending not written, PGM for colour), the
+// user is told why (StoreProblem::Kind::NotExactInItsFormat) and "保存" goes on as "另存为",
+// proposing the file's folder and base name with the ending .png. "另存为" to a JPEG name asks
+// first (SaveLossily).
 int Save_imagefile_bmp();
 int SaveAs_imagefile_bmp();
+// Writes the current image at path without asking anything: an alpha channel its file had is not
+// written. The problem, or none.
+StoreProblem SaveImageFile(const QString& path);
 
 // The display bitmap: what the view draws, always showing the current image.
 class CDib {
@@ -86,13 +107,6 @@ CDib* GetDib();
 
 // Forgets the current image and the display bitmap (start-up state).
 void ResetImageStore();
-
-// Tells the user that a command could not have the memory it needs (kOutOfMemoryText), in a box
-// over parent or the active window. The store says so itself when its own buffers fail (loading,
-// Disp_image, Disp_imageRGB, Color_to_mono, saving); the callers say so for theirs: a working
-// plane is sized with TryResizePlane (imagestore/allocation.h) and, when that fails, the command
-// calls this and stops, changing nothing.
-void ReportOutOfMemory(QWidget* parent = nullptr);
 
 // Makes a command that loads an image all or nothing: while a restore point lives, the image that
 // a load (or a result) replaces is kept aside (moved, not copied), and it becomes current again

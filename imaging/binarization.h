@@ -1,6 +1,10 @@
+// Binarization: fixed thresholds, a band between two thresholds, Otsu's method, and inversion.
 #pragma once
 
 namespace quno {
+
+// Threshold's modes by name; the kernel takes the int they stand for.
+enum class ThresholdMode : int { kAtOrBelow = 0, kAtOrAbove = 1 };
 
 // mode 0: 255 where the sample is <= threshold; any other mode: 255 where it is >= threshold.
 void Threshold(const unsigned char* in, unsigned char* out, int xsize, int ysize, int threshold,

@@ -3,6 +3,8 @@
 // where the bracketed horizontal blends depend only on the output column and the source row. Each
 // source row is therefore blended horizontally once and kept while consecutive output rows use it;
 // every sample then takes the same products and sums in the same order as detail::Blend.
+#include "imaging/floating_point.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>

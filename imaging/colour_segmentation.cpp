@@ -2,6 +2,8 @@
 // scatters the counting over the whole plane. Here the pixels are first counted per value pair in a
 // 256 x 256 table that stays in the cache, and each pair then adds its count to its cell, up to
 // 255: the same counts, since a cell's count only depends on how many of its pixels there are.
+#include "imaging/floating_point.h"
+
 #include "imaging/colour_segmentation.h"
 
 #include <algorithm>

@@ -11,6 +11,11 @@
 // - The other kernels tabulate their formula for the values colour images give (one entry per
 //   level, per whole degree) and evaluate it directly for any other value.
 // The tests compare every kernel with the literal formulas, over all 2^24 colours for the model.
+// The steps whose result depends on rounding to 64 bits exactly (the reference hue, the hue shift,
+// the sine and cosine of the transform) are emulated in integers (imaging/extended_arithmetic.h),
+// so that they give the same bits whatever the long double of the compiler.
+#include "imaging/floating_point.h"
+
 #include "imaging/colour_transform.h"
 
 #include <algorithm>
@@ -21,8 +26,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "imaging/extended_arithmetic.h"
 #include "imaging/plane_blocks.h"
 #include "imaging/plane_window.h"
+#include "imaging/truncation.h"
 #include "imaging/vector_targets.h"
 
 namespace quno {
@@ -31,6 +38,7 @@ namespace {
 using Extended = long double;
 using detail::ForEachSample;
 using detail::SampleCount;
+using detail::TruncateToInt;
 using detail::Work;
 
 // The double constants, widened exactly (not the long doubles nearest to the decimals).
@@ -43,15 +51,6 @@ constexpr Extended kRedOverGreen = 0.5084745762711864;   // 30 / 59
 constexpr Extended kBlueOverGreen = 0.1864406779661017;  // 11 / 59
 // pi rounded to single precision, as both degree conversions use it.
 constexpr Extended kPi = 3.1415927410125732;
-
-// Truncation toward zero into an int. Beyond the int range it saturates and NaN gives 0, where the
-// plain conversion would be undefined.
-int TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0) return INT_MAX;
-  if (value <= -2147483649.0) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 // Truncation toward zero clipped to 0 .. 255; NaN gives 0.
 unsigned char TruncateToByte(double value) {
@@ -351,30 +350,39 @@ int ScaledValue(int value, float gain) {
   return TruncateToInt(static_cast<double>(static_cast<Extended>(value) * gain));
 }
 
+// hue + shift rounded to 64 bits, then to double: a shift just below -2^-54 leaves hue 1 at 1.
 int ShiftedHue(int hue, float shift) {
-  int shifted = TruncateToInt(static_cast<double>(static_cast<Extended>(hue) + shift));
+  int shifted = TruncateToInt(detail::ExtendedSum(hue, shift));
   if (shifted > 360) shifted -= 360;
   if (shifted < 0) shifted += 360;
   return shifted;
 }
 
-struct UnitVector {
-  double sine;
-  double cosine;
+// A sine or cosine rounded to 64 bits, and the double nearest to it.
+struct UnitComponent {
+  detail::Extended64 extended;
+  double nearest;
 };
 
-// The angle is rounded to a float; its sine and cosine are taken in double.
+struct UnitVector {
+  UnitComponent sine;
+  UnitComponent cosine;
+};
+
+// The angle is rounded to a float; its sine and cosine are extended intermediates.
 UnitVector UnitVectorOf(int hue) {
-  const float angle = static_cast<float>(static_cast<Extended>(hue) * kPi / 180);
-  return {std::sin(static_cast<double>(angle)), std::cos(static_cast<double>(angle))};
+  const detail::ExtendedUnitVector unit = detail::UnitVectorOfAngle(detail::HueAngle(hue));
+  return {{unit.sine, unit.sine.ToDouble()}, {unit.cosine, unit.cosine.ToDouble()}};
 }
 
-// trunc(component * sat), the product rounded once from extended to double. For |sat| < 2^11 the
-// extended product of a double and sat is exact (at most 64 significant bits), so the double
-// product is that same rounding.
-int ScaledComponent(double component, int sat) {
-  if (sat > -2048 && sat < 2048) return static_cast<int>(component * sat);
-  return TruncateToInt(static_cast<double>(static_cast<Extended>(component) * sat));
+// trunc(component * sat), the extended product rounded to double. The double product lies within
+// 2^-51 of it (relative), so it truncates alike unless it lies that close to a whole number;
+// there, and for 0, the extended product decides.
+int ScaledComponent(const UnitComponent& component, int sat) {
+  const double product = component.nearest * sat;
+  if (std::fabs(product - std::nearbyint(product)) > std::fabs(product) * 0x1p-49)
+    return TruncateToInt(product);
+  return detail::TruncatedProduct(component.extended, sat);
 }
 
 // The unit vectors of every whole degree that a shift within three turns (+-1080) leaves after its
@@ -464,16 +472,15 @@ void SaturationHue(const int* ry, const int* by, int* sat, int* hue, int xsize, 
   });
 }
 
+// The differences from the double luminance are exact in 64 bits, so a double subtraction gives
+// them; s > 0 exactly when they are not both zero.
 double ReferenceHue(unsigned char r, unsigned char g, unsigned char b) {
-  const double y = static_cast<double>(kRedShare * r + kGreenShare * g + kBlueShare * b);
-  const double u = static_cast<double>(r - static_cast<Extended>(y));
-  const double v = static_cast<double>(b - static_cast<Extended>(y));
-  const double s =
-      static_cast<double>(std::sqrt(static_cast<Extended>(u) * u + static_cast<Extended>(v) * v));
-  if (!(s > 0)) return 0;
-  double h = static_cast<double>(std::atan2(static_cast<Extended>(u), static_cast<Extended>(v)) *
-                                 180 / kPi);
-  if (h < 0) h = static_cast<double>(h + Extended{360});
+  const double y = detail::ExtendedLuminance(r, g, b);
+  const double u = r - y;
+  const double v = b - y;
+  if (u == 0 && v == 0) return 0;
+  double h = detail::ExtendedDegrees(u, v);
+  if (h < 0) h = detail::ExtendedSum(h, 360);
   return h;
 }
 

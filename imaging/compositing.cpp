@@ -1,3 +1,5 @@
+#include "imaging/floating_point.h"
+
 #include "imaging/compositing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Differential edge extraction: Roberts, a second-order kernel and the Prewitt compass.
 #pragma once
 
 namespace quno {

@@ -14,6 +14,8 @@
 // - The pixels of a level that go wholly to one output level are written in one final sweep; no
 //   later output level looks at them again.
 // The output is the same: the tests compare it with the straightforward procedure.
+#include "imaging/floating_point.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>

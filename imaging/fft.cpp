@@ -8,6 +8,8 @@
 // of the whole image is needed. Each element goes through the same Butterfly, negations and
 // scaling as in FFT1D, in the same order, so the results are identical bit for bit (the tests
 // compare them with the row-by-row transform).
+#include "imaging/floating_point.h"
+
 #include "imaging/fft.h"
 
 #include <algorithm>

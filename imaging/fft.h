@@ -1,3 +1,4 @@
+// The centred two-dimensional FFT and its one-dimensional steps.
 #pragma once
 
 namespace quno {

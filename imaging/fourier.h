@@ -1,3 +1,4 @@
+// The Fourier pictures: the log-magnitude spectrum and the ring band filter.
 #pragma once
 
 namespace quno {

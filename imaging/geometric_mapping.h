@@ -1,3 +1,4 @@
+// Geometric mapping: shift, rotation, affine and perspective mapping about the image centre.
 #pragma once
 
 #include <array>

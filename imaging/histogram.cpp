@@ -1,3 +1,5 @@
+#include "imaging/floating_point.h"
+
 #include "imaging/histogram.h"
 #include "imaging/plane_window.h"
 

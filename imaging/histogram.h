@@ -1,3 +1,5 @@
+// Histograms: counts and percentages, brightness, range stretch, smoothing, exact equalization
+// and the histogram picture.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Hough line detection: the strongest line, and the strongest line through a known point.
 #pragma once
 
 #include <vector>

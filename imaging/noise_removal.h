@@ -1,3 +1,4 @@
+// Noise removal: moving average, median, dilation and erosion on 3 x 3 neighbourhoods.
 #pragma once
 
 namespace quno {

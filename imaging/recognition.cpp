@@ -1,6 +1,8 @@
 // k-means clustering of regions on one feature (Lloyd's algorithm): class k starts at sample k,
 // then every sample goes to its nearest live centre and every centre moves to the mean of its
 // members, until the centres stay put.
+#include "imaging/floating_point.h"
+
 #include "imaging/recognition.h"
 
 #include <algorithm>

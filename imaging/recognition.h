@@ -1,3 +1,4 @@
+// Pattern recognition: k-means classes of regions by one of their features, and the class picture.
 #pragma once
 
 #include <vector>

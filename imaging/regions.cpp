@@ -9,6 +9,8 @@
 // still growing sample by sample in raster order, and traces each boundary from the region's
 // first sample. The output is the same as the straightforward procedures', stray samples that
 // already hold label values included (see AssignLabels and MeasureRegions).
+#include "imaging/floating_point.h"
+
 #include "imaging/regions.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "imaging/plane_window.h"
+#include "imaging/truncation.h"
 
 namespace quno {
 namespace {
@@ -340,17 +343,6 @@ float Circularity(float area, float perimeter) {
 }
 
 }  // namespace
-
-namespace detail {
-
-int TruncateToInt(long double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<long double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<long double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-}  // namespace detail
 
 void ClearTwoPixelFrame(unsigned char* plane, int xsize, int ysize) {
   if (detail::SampleCount(xsize, ysize) == 0) return;

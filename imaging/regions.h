@@ -1,3 +1,5 @@
+// Regions of a binary plane: labeling, measuring (area, perimeter, circularity, centroid) and
+// extraction by a feature range.
 #pragma once
 
 namespace quno {
@@ -64,12 +66,5 @@ struct RegionFeatureArrays {
   const int* centroidX = nullptr;
   const int* centroidY = nullptr;
 };
-
-namespace detail {
-
-// A real value truncated toward zero; NaN gives 0 and values beyond the int range its ends.
-int TruncateToInt(long double value);
-
-}  // namespace detail
 
 }  // namespace quno

@@ -2,6 +2,8 @@
 // coordinate of its own axis, so the per-axis steps are computed once per call into a table of
 // columns and one of rows; every sample then combines one column and one row entry with exactly
 // the arithmetic of the per-sample rule.
+#include "imaging/floating_point.h"
+
 #include "imaging/scaling.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Scaling about the image centre: nearest neighbour, bilinear and the forward-mapped wrong one.
 #pragma once
 
 namespace quno {

@@ -1,7 +1,11 @@
+#include "imaging/floating_point.h"
+
 #include "imaging/shape_report.h"
 
 #include <algorithm>
 #include <cstdio>
+
+#include "imaging/truncation.h"
 
 namespace quno {
 namespace {

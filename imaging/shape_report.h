@@ -1,3 +1,4 @@
+// The shape dialogs' reports as text: the feature table, the feature list and the class report.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Thinning of binary objects to lines one sample wide.
 #pragma once
 
 namespace quno {

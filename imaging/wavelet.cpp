@@ -6,6 +6,8 @@
 // runs along the rows of the band. The reconstruction likewise forms one row of the vertically
 // synthesised arrays at a time. Every value is computed by the same products, summed in the
 // same order, as the row-then-column procedure, so the results are identical.
+#include "imaging/floating_point.h"
+
 #include "imaging/wavelet.h"
 
 #include <algorithm>

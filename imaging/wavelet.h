@@ -1,3 +1,4 @@
+// The one-level Daubechies (D4) wavelet of a square plane: bands, pictures, suppression.
 #pragma once
 
 namespace quno {

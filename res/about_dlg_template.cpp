@@ -1,5 +1,7 @@
 #include "res/about_dlg_template.h"
 
+#include "quno_version.h"
+
 #include "res/resource.h"
 
 namespace quno::res {
@@ -20,7 +22,7 @@ const DialogTemplate& AboutDlgTemplate() {
           {
               // id, kind, text, rectangle (x, y, width, height), style
               {IDC_STATIC, Icon, "", {14, 14, 21, 20}},
-              {IDC_STATIC, Text, "QUNO，1.0 版", {42, 14, 114, 8}},
+              {IDC_STATIC, Text, "QUNO，" QUNO_VERSION " 版", {42, 14, 114, 8}},
               {IDC_STATIC, Text, "图像处理教学工作台", {42, 26, 114, 8}},
               {IDOK, DefPushButton, "确定", {113, 41, 50, 14}, kGroup},
           },

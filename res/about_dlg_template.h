@@ -1,3 +1,4 @@
+// The template of the About box.
 #pragma once
 
 #include "framework/dialog_template.h"

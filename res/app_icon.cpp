@@ -36,4 +36,8 @@ QIcon AppIcon() {
   return icon;
 }
 
+QPixmap AppIconPixmap(int size) {
+  return DrawIcon(size);
+}
+
 }  // namespace quno::res

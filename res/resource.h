@@ -77,6 +77,7 @@ constexpr int ID_VIEW_FIT_WINDOW = 32823;
 constexpr int IDP_OLE_INIT_FAILED = 100;
 constexpr int IDS_EXPLORER = 305;
 constexpr int IDS_EDIT_MENU = 306;
+constexpr int IDS_TOOLBAR_STANDARD = 307;
 constexpr int AFX_IDS_APP_TITLE = 57344;
 constexpr int AFX_IDS_IDLEMESSAGE = 57345;
 

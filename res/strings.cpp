@@ -17,6 +17,7 @@ const std::unordered_map<int, const char*>& Table() {
       {IDP_OLE_INIT_FAILED, "OLE 初始化失败。请确保 OLE 库是正确的版本。"},
       {IDS_EXPLORER, "资源管理器"},
       {IDS_EDIT_MENU, "编辑"},
+      {IDS_TOOLBAR_STANDARD, "标准"},
       // Prompts of the image commands.
       {ID_COLOR_TO_GRAY, "彩色图像变换成灰色图像"},
       {ID_BINARIZE, "2值化处理"},

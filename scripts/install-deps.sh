@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages QUNO needs to build, test and run, when any is missing.
+#   --platforms  also the cross compilers and emulators of scripts/test-platforms.sh
+#   --package    also the tools of the package and its check (scripts/check-package.sh)
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,32 @@ packages=(
   fonts-liberation        # metric equivalents of Times New Roman and Arial
   qt6-translations-l10n   # Chinese texts of Qt's own dialogs and buttons
 )
+
+for group in "$@"; do
+  case "$group" in
+    --platforms)
+      packages+=(
+        g++-mingw-w64-x86-64-posix  # Windows x86-64 (MinGW-w64)
+        wine wine64                 # runs the Windows suites
+        g++-aarch64-linux-gnu libc6-dev-arm64-cross  # aarch64 Linux
+        qemu-user                   # runs the aarch64 suite
+        clang
+        googletest                  # GoogleTest's sources, built for each platform
+      )
+      ;;
+    --package)
+      packages+=(
+        dpkg-dev                 # dpkg-shlibdeps: the package's dependencies
+        lintian desktop-file-utils appstream
+        debootstrap              # the clean Debian root the package is installed into
+      )
+      ;;
+    *)
+      echo "install-deps.sh: unknown group $group" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

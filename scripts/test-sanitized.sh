@@ -3,7 +3,7 @@
 # (build-asan/, benchmarks off, only these suites) and runs them: any report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-suites=(imaging_tests bmp_codec_tests imagestore_tests)
+suites=(imaging_tests bmp_codec_tests file_io_tests imagestore_tests)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DQUNO_SANITIZE=ON -DQUNO_BUILD_BENCH=OFF \
   >/dev/null
 cmake --build build-asan -j"$(nproc)" --target "${suites[@]}"

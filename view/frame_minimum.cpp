@@ -15,10 +15,17 @@ namespace {
 constexpr int kLongestTitleCharacters = 32;
 constexpr int kViewLines = 3;
 
+// The title as the bar shows it: "[*]" stands for the "*" of a modified window.
+QString ShownTitle(const QWidget& frame) {
+  QString title = frame.windowTitle();
+  return title.replace(QStringLiteral("[*]"),
+                       frame.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QStyleOptionTitleBar TitleBarOption(const QMdiSubWindow& frame, int width) {
   QStyleOptionTitleBar option;
   option.initFrom(&frame);
-  option.text = frame.windowTitle();
+  option.text = ShownTitle(frame);
   option.titleBarFlags = frame.windowFlags();
   option.titleBarState = frame.windowState();
   option.subControls = QStyle::SC_All;
@@ -36,7 +43,7 @@ QSize MinimumFrameSize(const QMdiSubWindow& frame) {
   const QRect label =
       frame.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &frame);
   const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
-  const int title = std::min(titleFont.horizontalAdvance(frame.windowTitle()),
+  const int title = std::min(titleFont.horizontalAdvance(ShownTitle(frame)),
                              titleFont.averageCharWidth() * kLongestTitleCharacters);
   // The style draws the label inset on both sides.
   const int inset = 2 * titleFont.averageCharWidth();

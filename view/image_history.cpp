@@ -79,10 +79,23 @@ void ImageHistory::End() {
   Running done = std::move(running_.back());
   running_.pop_back();
   // Planes replaced without a change of the image were only read again from it: no step.
-  if (done.forgotten || !done.image) return;
-  auto data = std::make_shared<StepData>(StepData{std::move(*done.image), std::move(done.planes)});
-  stack_.push(new Step(*this, done.name, std::move(data)));
-  DropOldest();
+  if (!done.forgotten && done.image) {
+    auto data =
+        std::make_shared<StepData>(StepData{std::move(*done.image), std::move(done.planes)});
+    stack_.push(new Step(*this, done.name, std::move(data)));
+    DropOldest();
+  }
+  if (running_.empty() && savedWhenEnded_) {
+    savedWhenEnded_ = false;
+    stack_.setClean();
+  }
+}
+
+void ImageHistory::MarkSaved() {
+  if (running_.empty())
+    stack_.setClean();
+  else
+    savedWhenEnded_ = true;
 }
 
 void ImageHistory::KeepPlanes(PlaneChange&& replaced) {
@@ -148,8 +161,19 @@ void ImageHistory::DropOldest() {
     kept.push_back(step->data());
     names.push_back(step->text());
   }
+  // The file's image stays where it was among the kept steps; when it was among the dropped ones,
+  // no step shows it any more.
+  const int dropped = stack_.count() - static_cast<int>(kept.size());
+  const int clean = stack_.cleanIndex() - dropped;
   stack_.clear();
-  for (std::size_t i = kept.size(); i-- > 0;) stack_.push(new Step(*this, names[i], kept[i]));
+  for (std::size_t i = kept.size(); i-- > 0;) {
+    if (stack_.index() == clean) stack_.setClean();
+    stack_.push(new Step(*this, names[i], kept[i]));
+  }
+  if (stack_.index() == clean)
+    stack_.setClean();
+  else if (clean < 0)
+    stack_.resetClean();
 }
 
 }  // namespace quno

@@ -5,6 +5,9 @@
 // never copied: a step holds the one image of the two that is not shown, and undo and redo
 // exchange it with the shown one.
 //
+// The stack's clean state is the file's image: a window is modified while the image it shows is
+// not the one its file holds.
+//
 // While its window holds the store's current image, the history is the store's keeper: inside a
 // running command (Begin ... End) the first change of the shown image hands the replaced image
 // over, and the window hands over the planes that it replaces. A command that changed nothing
@@ -22,10 +25,9 @@
 #include <vector>
 
 #include "imagestore/held_image.h"
+#include "operations/planes.h"
 
 namespace quno {
-
-using Plane = std::vector<unsigned char>;
 
 // The window's working state that a step replaced: each part only if the step replaced it.
 struct PlaneChange {
@@ -69,6 +71,14 @@ class ImageHistory : public ReplacedImageKeeper {
   // Forgets every step, and what the running commands have kept (another file was opened).
   void Clear();
 
+  // The image shown now is its file's image (it was opened or saved): the stack is clean here,
+  // and the window unmodified (QUndoStack::isClean) until a step leads elsewhere; undoing or
+  // redoing back to this step makes it clean again. Inside a running command it takes effect when
+  // the outermost command has ended, after its step.
+  void MarkSaved();
+  // Whether the image shown differs from its file's (or was never saved).
+  bool Modified() const { return !stack_.isClean(); }
+
   // The store's keeper while the window holds the current image.
   void Attach();
   void Detach();
@@ -102,6 +112,7 @@ class ImageHistory : public ReplacedImageKeeper {
   QUndoStack stack_;
   std::vector<Running> running_;
   std::size_t limitBytes_ = kDefaultLimitBytes;
+  bool savedWhenEnded_ = false;
 };
 
 // A menu or button text as a step's name: "二值化(&B)" and "打开(&O)...\tCtrl+O" become "二值化"

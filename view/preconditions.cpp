@@ -10,7 +10,7 @@ namespace {
 using namespace res;
 
 struct Rule {
-  int neededType;
+  ImageKind needed;
   const char* notLoaded;  // nullptr: refuse without a word
   const char* wrongType;
 };
@@ -18,19 +18,19 @@ struct Rule {
 Rule RuleFor(ImageCheck check) {
   switch (check) {
     case ImageCheck::G1:
-      return {kGrayImageType, kNoGrayImage, kGrayImagesOnly};
+      return {ImageKind::Gray, kNoGrayImage, kGrayImagesOnly};
     case ImageCheck::G2:
-      return {kGrayImageType, nullptr, kGrayImagesOnly};
+      return {ImageKind::Gray, nullptr, kGrayImagesOnly};
     case ImageCheck::G3:
-      return {kGrayImageType, kNoGrayImageYet, kNotAGrayImage};
+      return {ImageKind::Gray, kNoGrayImageYet, kNotAGrayImage};
     case ImageCheck::C1:
-      return {kColourImageType, kNoColourImageYet, kNotAColourImage};
+      return {ImageKind::Colour, kNoColourImageYet, kNotAColourImage};
     case ImageCheck::C2:
-      return {kColourImageType, kNoColourImageYet, nullptr};
+      return {ImageKind::Colour, kNoColourImageYet, nullptr};
     case ImageCheck::None:
       break;
   }
-  return {0, nullptr, nullptr};
+  return {ImageKind::Gray, nullptr, nullptr};
 }
 
 CheckResult Refuse(const char* message) {
@@ -45,7 +45,7 @@ CheckResult CheckImage(ImageCheck check, bool loaded, int type) {
   if (check == ImageCheck::None) return {};
   const Rule rule = RuleFor(check);
   if (!loaded) return Refuse(rule.notLoaded);
-  if (type != rule.neededType) return Refuse(rule.wrongType);
+  if (KindOfImageType(type) != rule.needed) return Refuse(rule.wrongType);
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 namespace quno {
 
+// The image kind a command needs, and which refusals are told.
 enum class ImageCheck {
   None,
   G1,  // gray image; both refusals are told

@@ -1,3 +1,4 @@
+// The printer of the session.
 #pragma once
 
 class QPrinter;

@@ -17,12 +17,22 @@ class CQUNODoc : public QObject {
     title_ = title;
     emit titleChanged(title);
   }
+  // Whether the image shown differs from the file's: the window's title carries "*" and closing
+  // asks first.
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified) {
+    if (modified == modified_) return;
+    modified_ = modified;
+    emit modifiedChanged(modified);
+  }
 
  signals:
   void titleChanged(const QString& title);
+  void modifiedChanged(bool modified);
 
  private:
   QString title_;
+  bool modified_ = false;
 };
 
 }  // namespace quno

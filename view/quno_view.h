@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/command_map.h"
+#include "framework/window_placement.h"
 #include "imagestore/held_image.h"
 #include "view/image_history.h"
 #include "view/preconditions.h"
@@ -27,7 +28,7 @@ class CDifferenDlg;
 class CHoughTransDlg;
 class PixelReadout;
 
-class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
+class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget, public fw::DialogNeighbour {
   Q_OBJECT
  public:
   explicit CQUNOView(CQUNODoc* document, QWidget* parent = nullptr);
@@ -43,6 +44,10 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void OnActivateView();
   // Whether this window's image is the store's current image.
   bool HoldsCurrentImage() const;
+  // The window whose image is current keeps it aside and the store is left empty, so that a file
+  // can be loaded for a window that is still to be made; activating a window makes its image
+  // current again. Returns the window that held the image, or null.
+  static CQUNOView* SetCurrentImageAside();
 
   // What the window showed, step by step ("撤销", "重做").
   ImageHistory& history() { return *history_; }
@@ -58,6 +63,11 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   // Opens a named file as "打开" opens a chosen one (command line, recent files).
   bool OpenImageFile(const QString& path);
 
+  // Before the window closes: when its image differs from its file, asks whether to save it
+  // ("保存" / "不保存" / "取消") and saves when told to. False when the window is to stay open:
+  // cancelled, or the save did not happen.
+  bool SaveModified();
+
   // The image column and row under a position of the viewport, scrolling and zoom allowed for.
   QPoint ImagePointAt(QPoint viewportPoint) const;
 
@@ -68,6 +78,9 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   // The zoom for the status bar; empty while no image is shown.
   QString ZoomText() const;
   PixelReadout* pixelReadout() const { return readout_; }
+  // The image window down to the last row and column of the image it shows, as far as the
+  // workspace shows it; empty while no image is shown. Operation dialogs open beside it.
+  QRect AreaToKeepClear() const override;
 
   // Image state; which planes are valid is told by the store's image type.
   int m_xsize = 640;
@@ -145,6 +158,9 @@ class CQUNOView : public QAbstractScrollArea, public fw::CommandTarget {
   void ReplaceGrayPlane(std::vector<unsigned char>&& plane);
   void ExchangePlanes(PlaneChange& change);
   void AfterUndoOrRedo();
+
+  // The text of a command of the menus, as a step of the history names it.
+  static QString CommandName(int id);
 
   CQUNODoc* document_;
   fw::CommandMap commands_;

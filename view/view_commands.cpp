@@ -17,6 +17,7 @@
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "imaging/imaging.h"
 #include "res/refusals.h"
 #include "res/resource.h"
@@ -179,7 +180,7 @@ void CQUNOView::OnHoughTransform() {
 
 void CQUNOView::OnFourierTransform() {
   fw::MessageBox(this, QStringLiteral("注意：图像的长和宽必须是2的次方。"));
-  CFftDlg dialog(this, /*bandLow=*/10, /*bandHigh=*/100);
+  CFftDlg dialog(this);
   RecordDialog(dialog);
   dialog.DoModal();
 }

@@ -1,4 +1,5 @@
-// Zooming the image view (the "查看" commands and Ctrl + wheel) and copying what it shows.
+// Zooming the image view (the "查看" commands and Ctrl + wheel), where on the screen it shows its
+// image, and copying what it shows.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -73,6 +74,22 @@ void CQUNOView::wheelEvent(QWheelEvent* event) {
   const QPoint anchor = event->position().toPoint();
   for (; wheelAngle_ >= kWheelStep; wheelAngle_ -= kWheelStep) ZoomStep(true, anchor);
   for (; wheelAngle_ <= -kWheelStep; wheelAngle_ += kWheelStep) ZoomStep(false, anchor);
+}
+
+QRect CQUNOView::AreaToKeepClear() const {
+  if (!ShowsImage()) return {};
+  const QRect shown(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
+  const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const QRect image = QRect(shown.topLeft() - scroll, zoom_.contentSize(scrollSize_)) & shown;
+  const QWidget* window = parentWidget() ? parentWidget() : this;
+  QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+  // A window larger than its image (maximised, or enlarged by the user) gives the room beside
+  // the image to the dialog.
+  if (image.right() < shown.right()) area.setRight(image.right());
+  if (image.bottom() < shown.bottom()) area.setBottom(image.bottom());
+  if (const QWidget* workspace = window->parentWidget())
+    area &= QRect(workspace->mapToGlobal(QPoint(0, 0)), workspace->size());
+  return area;
 }
 
 // The whole image as shown (not zoomed): the store's current image, whatever produced it.

@@ -13,6 +13,7 @@
 #include "bench/bench_planes.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "imaging/imaging.h"
 #include "res/resource.h"
 #include "view/quno_doc.h"
@@ -102,6 +103,7 @@ BENCHMARK(BM_KernelDilation)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  quno::InstallStorePrompts();
   theWindow = std::make_unique<Window>();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,9 @@
 // quno-cli run as a user runs it, on a machine without a display: its results against the
 // kernels' own on the sample images, byte for byte; its tables; its refusals with their exit
-// codes; batches over folders; its help.
+// codes; standard output and a full disk; batches over folders; its help.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -20,11 +23,12 @@
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
 #include "imaging/imaging.h"
+#include "operations/colour.h"
+#include "operations/frequency.h"
+#include "operations/regions.h"
 
 namespace quno {
 namespace {
-
-using Plane = std::vector<unsigned char>;
 
 struct CliRun {
   int exitCode = -1;
@@ -177,6 +181,12 @@ class Fixtures {
     const bmp::Image chelsea = ReadImage(QDir(Samples()).filePath("chelsea.bmp"));
     Write("chelsea_gray.bmp",
           GrayBitmap(chelsea.width, chelsea.height, GrayPlaneOf(chelsea).data()));
+    // An Apple icon file under a PNG's name: Qt would read it, but it is not an offered format.
+    QByteArray icon("icns");
+    const QByteArray element = QByteArray("ic07") + QByteArray::fromHex("00000010") + "PNG-ish!";
+    icon += QByteArray::fromHex("00000018") + element;
+    QFile file(dir_.filePath("looks_like.png"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(icon) == icon.size());
   }
 
   void Write(const char* name, const bmp::Image& image) {
@@ -228,47 +238,22 @@ std::array<int, 256> HistogramOf(const Input& in) {
   return histogram;
 }
 
-// The feature extraction and pattern recognition dialogs' measurement.
-struct Regions {
-  Plane label;
-  Plane measured;
-  int count = 0;
-  std::vector<float> area, perimeter, circularity;
-  std::vector<int> centroidX, centroidY;
-};
-
-Regions Measured(const Input& in) {
+// The feature extraction and pattern recognition dialogs' measurement, by the recipe they call.
+RegionMeasurement Measured(const Input& in) {
   Plane binary = in.gray;
-  ClearTwoPixelFrame(binary.data(), in.xsize, in.ysize);
-  Regions regions;
-  regions.label.resize(binary.size());
-  EXPECT_EQ(LabelRegions(binary.data(), regions.label.data(), in.xsize, in.ysize, &regions.count),
-            0);
-  const auto n = static_cast<std::size_t>(regions.count);
-  regions.area.resize(n);
-  regions.perimeter.resize(n);
-  regions.circularity.resize(n);
-  regions.centroidX.resize(n);
-  regions.centroidY.resize(n);
-  regions.measured.resize(binary.size());
-  MeasureRegions(regions.label.data(), regions.measured.data(), in.xsize, in.ysize, regions.count,
-                 regions.area.data(), regions.perimeter.data(), regions.circularity.data(),
-                 regions.centroidX.data(), regions.centroidY.data());
+  RegionMeasurement regions;
+  EXPECT_EQ(MeasureRegionsOf(binary.data(), in.xsize, in.ysize, regions), MeasureOutcome::Measured);
   return regions;
 }
 
-struct ColourModel {
-  std::vector<int> y, ry, by, sat, hue;
-};
+ColourView ViewOf(const Input& in) {
+  return ColourView(in.colour, in.xsize, in.ysize);
+}
 
 ColourModel ModelOf(const Input& in) {
-  const std::size_t n = in.colour.red.size();
-  ColourModel m{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n), std::vector<int>(n),
-                std::vector<int>(n)};
-  ColorDifference(in.colour.red.data(), in.colour.green.data(), in.colour.blue.data(), m.y.data(),
-                  m.ry.data(), m.by.data(), in.xsize, in.ysize);
-  SaturationHue(m.ry.data(), m.by.data(), m.sat.data(), m.hue.data(), in.xsize, in.ysize);
-  return m;
+  ColourModel model;
+  ComputeColourModel(ViewOf(in), model);
+  return model;
 }
 
 bmp::Image Clipped(const Input& in, const std::vector<int>& values) {
@@ -279,48 +264,30 @@ bmp::Image Clipped(const Input& in, const std::vector<int>& values) {
 
 Plane KeyOf(const Input& in, bool hard, int a, int b) {
   Plane key(in.colour.red.size());
+  KeyThresholds thresholds;
   if (hard)
-    HardKey(in.colour.red.data(), in.colour.green.data(), in.colour.blue.data(), key.data(),
-            in.xsize, in.ysize, a);
+    thresholds.hard = a;
   else
-    SoftKey(in.colour.red.data(), in.colour.green.data(), in.colour.blue.data(), key.data(),
-            in.xsize, in.ysize, a, b);
+    thresholds = {thresholds.hard, a, b};
+  ComputeKey(ViewOf(in), hard ? KeyKind::Hard : KeyKind::Soft, thresholds, key.data());
   return key;
 }
 
-using Composite = void (*)(const unsigned char*, const unsigned char*, const unsigned char*,
-                           const unsigned char*, const unsigned char*, const unsigned char*,
-                           const unsigned char*, unsigned char*, unsigned char*, unsigned char*,
-                           int, int);
-
-bmp::Image Composited(const Input& fore, const Input& back, const Plane& key, Composite composite) {
+bmp::Image Composited(const Input& fore, const Input& back, const Plane& key, bool withoutBorder) {
   const std::size_t n = key.size();
   Plane r(n), g(n), b(n);
-  composite(fore.colour.red.data(), fore.colour.green.data(), fore.colour.blue.data(),
-            back.colour.red.data(), back.colour.green.data(), back.colour.blue.data(), key.data(),
-            r.data(), g.data(), b.data(), fore.xsize, fore.ysize);
+  CompositeByKey(ViewOf(fore), ViewOf(back), key.data(), withoutBorder, r.data(), g.data(),
+                 b.data());
   return Colour(fore, r, g, b);
 }
 
 bmp::Image Wavelet(const Input& in, bool picture, std::vector<WaveletBand> zeroed) {
-  const std::size_t m = static_cast<std::size_t>(in.xsize / 2) * (in.ysize / 2);
-  std::vector<double> ll(m), right(m), below(m), diag(m);
-  WaveletDecompose(in.gray.data(), in.xsize, in.ysize, ll.data(), right.data(), below.data(),
-                   diag.data());
+  WaveletBands bands;
+  DecomposeWavelet(PlaneView(in.gray, in.xsize, in.ysize), bands);
   Plane display = in.gray;
-  if (picture)
-    ComposeWaveletImage(ll.data(), right.data(), below.data(), diag.data(), in.xsize, in.ysize,
-                        display.data());
-  for (WaveletBand band : zeroed) {
-    std::vector<double>& values = band == WaveletBand::kLowLow  ? ll
-                                  : band == WaveletBand::kRight ? right
-                                  : band == WaveletBand::kBelow ? below
-                                                                : diag;
-    SuppressWaveletBand(values.data(), display.data(), in.xsize, in.ysize, band);
-  }
-  if (!picture)
-    WaveletReconstruct(ll.data(), right.data(), below.data(), diag.data(), in.xsize, in.ysize,
-                       display.data());
+  if (picture) ComposeWaveletPicture(bands, display.data());
+  for (WaveletBand band : zeroed) SuppressBand(bands, band, display.data());
+  if (!picture) ReconstructWavelet(bands, display.data());
   return Gray(in, display);
 }
 
@@ -509,10 +476,9 @@ const ResultCase kResults[] = {
      {"extract-area", "--lower", "10", "--upper", "3000", "--original", "@coins.bmp"},
      [](Fixtures& f) {
        const Input& in = f["coins_binary.bmp"];
-       const Regions regions = Measured(in);
+       const RegionMeasurement regions = Measured(in);
        Plane kept(in.gray.size()), masked(in.gray.size());
-       ExtractRegions(regions.count, regions.label.data(), kept.data(), in.xsize, in.ysize,
-                      regions.area.data(), 10.0f, 3000.0f);
+       ExtractRegionsByFeature(regions, ExtractionFeature::Area, 10.0f, 3000.0f, kept.data());
        MaskWithOriginal(f["coins.bmp"].gray.data(), kept.data(), masked.data(), in.xsize, in.ysize);
        return Gray(in, masked);
      }},
@@ -521,10 +487,9 @@ const ResultCase kResults[] = {
      {"extract-circularity"},
      [](Fixtures& f) {
        const Input& in = f["coins_binary.bmp"];
-       const Regions regions = Measured(in);
+       const RegionMeasurement regions = Measured(in);
        Plane kept(in.gray.size());
-       ExtractRegions(regions.count, regions.label.data(), kept.data(), in.xsize, in.ysize,
-                      regions.circularity.data(), 0.1f, 1.0f);
+       ExtractRegionsByFeature(regions, ExtractionFeature::Circularity, 0.1f, 1.0f, kept.data());
        return Gray(in, kept);
      }},
     {"ClassPicture",
@@ -532,18 +497,10 @@ const ResultCase kResults[] = {
      {"classify", "--feature", "area", "--classes", "3"},
      [](Fixtures& f) {
        const Input& in = f["coins_binary.bmp"];
-       Regions regions = Measured(in);
-       const RegionFeatureArrays features{regions.count,
-                                          regions.area.data(),
-                                          regions.perimeter.data(),
-                                          regions.circularity.data(),
-                                          regions.centroidX.data(),
-                                          regions.centroidY.data()};
-       const std::vector<double> matrix = BuildFeatureMatrix(features, kByArea);
-       std::vector<ClassRecord> classes(3);
-       ClassifyRegions(3, matrix.data(), regions.count, 1, classes.data());
-       PaintClasses(regions.label.data(), regions.measured.data(), in.xsize, in.ysize,
-                    classes.data(), 3);
+       RegionMeasurement regions = Measured(in);
+       const std::optional<Classification> classes = ClassifyRegionsBy(regions, kByArea, 3);
+       EXPECT_TRUE(classes);
+       PaintClassification(regions, *classes, regions.measured.data());
        return Gray(in, regions.measured);
      }},
     // Colour
@@ -608,17 +565,9 @@ const ResultCase kResults[] = {
      {"colour-transform", "--hue-shift", "-30", "--saturation-gain", "1.5"},
      [](Fixtures& f) {
        const Input& in = f["chelsea.bmp"];
-       const ColourModel m = ModelOf(in);
-       const std::size_t n = m.y.size();
-       ColourModel c{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n),
-                     std::vector<int>(n), std::vector<int>(n)};
-       ModifyLumSatHue(m.y.data(), m.sat.data(), m.hue.data(), c.y.data(), c.sat.data(),
-                       c.hue.data(), in.xsize, in.ysize, 1.0f, 1.5f, -30.0f);
-       HueToColorDifference(c.sat.data(), c.hue.data(), c.ry.data(), c.by.data(), in.xsize,
-                            in.ysize);
-       Plane r(n), g(n), b(n);
-       ColorDifferenceToRGB(c.y.data(), c.ry.data(), c.by.data(), r.data(), g.data(), b.data(),
-                            in.xsize, in.ysize);
+       ColourModel changed;
+       Plane r, g, b;
+       TransformColours(ModelOf(in), {1.0f, 1.5f, -30.0f}, changed, r, g, b);
        return Colour(in, r, g, b);
      }},
     {"Histogram2DRedBlue",
@@ -658,22 +607,21 @@ const ResultCase kResults[] = {
      {"composite", "--background", "@bluescreen_back.bmp"},
      [](Fixtures& f) {
        const Input& fore = f["bluescreen_fore.bmp"];
-       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, true, -100, 0), KeyComposite);
+       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, true, -100, 0), false);
      }},
     {"SoftComposite",
      "bluescreen_fore.bmp",
      {"composite", "--key", "soft", "--background", "@bluescreen_back.bmp", "--max", "60"},
      [](Fixtures& f) {
        const Input& fore = f["bluescreen_fore.bmp"];
-       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 60), KeyComposite);
+       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 60), false);
      }},
     {"SoftCompositeWithoutBorder",
      "bluescreen_fore.bmp",
      {"composite", "--key", "soft-no-border", "--background", "@bluescreen_back.bmp"},
      [](Fixtures& f) {
        const Input& fore = f["bluescreen_fore.bmp"];
-       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 100),
-                         KeyCompositeNoBorder);
+       return Composited(fore, f["bluescreen_back.bmp"], KeyOf(fore, false, -10, 100), true);
      }},
     // Geometric transforms, from an odd width
     {"ScaleLinearByDefault",
@@ -843,7 +791,7 @@ TEST(Tables, RegionTableOfCoinsMatchesTheFeatureTable) {
   EXPECT_EQ(rows[0], (std::vector<std::string>{"number", "area", "perimeter", "circularity",
                                                "centroid_x", "centroid_y"}));
 
-  const Regions regions = Measured(f["coins_binary.bmp"]);
+  const RegionMeasurement regions = Measured(f["coins_binary.bmp"]);
   const RegionFeatureArrays features{regions.count,
                                      regions.area.data(),
                                      regions.perimeter.data(),
@@ -997,6 +945,11 @@ const RefusalCase kRefusals[] = {
      {"composite", "--background", "@chelsea.bmp", "@bluescreen_fore.bmp", "-o", "OUT"},
      1,
      {"bluescreen_fore.bmp", "大小不同"}},
+    {"FormatNotOffered",
+     {"to-gray", "@looks_like.png", "-o", "OUT"},
+     1,
+     {"looks_like.png", "不支持的图像格式。"}},
+    {"ImageToStandardOutput", {"invert", "@coins.bmp", "-o", "-"}, 2, {"-o -", "标准输出"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Refusals, ::testing::ValuesIn(kRefusals),
@@ -1014,6 +967,102 @@ TEST(Refusal, LeavesAnExistingOutputAsItWas) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ReadAll(output.toStdString()), "the result of yesterday");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"result.bmp"});
+}
+
+// "-o -" is standard output for a table, as no -o is; no file of that name is made. An image is
+// refused there (a row of the refusals), and makes no file either.
+TEST(Output, DashIsStandardOutputForTables) {
+  const std::string coins = Fixtures::Get().Path("coins.bmp").toStdString();
+  QFile::remove("-");
+  const CliRun toDash = RunCli({"histogram", coins, "-o", "-"});
+  EXPECT_EQ(toDash.exitCode, 0) << toDash.err;
+  EXPECT_EQ(toDash.out, RunCli({"histogram", coins}).out);
+  EXPECT_EQ(toDash.out.rfind("level,count,percent\n", 0), 0u);
+  EXPECT_EQ(RunCli({"invert", coins, "-o", "-"}).exitCode, 2);
+  EXPECT_FALSE(QFileInfo::exists("-"));
+}
+
+// A small file system, mounted for the test and filled to the last block.
+class FullDisk {
+ public:
+  FullDisk() {
+    if (::geteuid() != 0) {
+      why_ = "needs root to mount a tmpfs";
+      return;
+    }
+    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=1m") != 0) {
+      why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+  // Why there is no full disk to test on, or empty.
+  const std::string& unavailable() const { return why_; }
+  QString Path(const char* name) const { return dir_.filePath(name); }
+  // Writes until no block is left.
+  void Fill() const {
+    QFile filler(Path("filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+
+ private:
+  QTemporaryDir dir_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// On a full disk a result is not written: quno-cli exits 1 naming the output and the reason, an
+// old file keeps every byte and nothing new is left behind, for an image replacing an old one, a
+// new image of a few KiB and a new table.
+TEST(Output, AFullDiskFailsAndKeepsTheOldFile) {
+  const FullDisk disk;
+  if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+  QTemporaryDir dir;
+  // 32 x 32 colour in, 8-bit gray out: a result of 2,102 bytes.
+  Plane red(32 * 32), green(32 * 32), blue(32 * 32);
+  for (std::size_t i = 0; i < red.size(); ++i) {
+    red[i] = static_cast<unsigned char>(i * 7);
+    green[i] = static_cast<unsigned char>(i * 13);
+    blue[i] = static_cast<unsigned char>(i * 29);
+  }
+  const std::string small = dir.filePath("small.bmp").toStdString();
+  const std::string smallGray = dir.filePath("small_gray.bmp").toStdString();
+  QString error;
+  ASSERT_TRUE(WriteImageFile(QString::fromStdString(small),
+                             ColourBitmap(32, 32, red.data(), green.data(), blue.data()), error));
+  ASSERT_EQ(RunCli({"to-gray", small, "-o", smallGray}).exitCode, 0);
+  const std::string old = disk.Path("old.bmp").toStdString();
+  ASSERT_EQ(RunCli({"invert", smallGray, "-o", old}).exitCode, 0);
+  const std::string before = ReadAll(old);
+  ASSERT_EQ(before.size(), 2102u);
+  disk.Fill();
+
+  const std::vector<std::vector<std::string>> commands = {
+      {"to-gray", small, "-o", old},
+      {"to-gray", small, "-o", disk.Path("new.bmp").toStdString()},
+      {"histogram", smallGray, "-o", disk.Path("table.csv").toStdString()},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    const std::string& output = command.back();
+    SCOPED_TRACE(output);
+    const CliRun run = RunCli(command);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(output), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("磁盘空间不足"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(old), before);
+    EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(old)).path())
+                  .entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"filler", "old.bmp"}));
+  }
 }
 
 // ---- Batches --------------------------------------------------------------------------------
@@ -1131,6 +1180,20 @@ TEST(Help, ListsEveryOperationOfTheMenus) {
   for (const auto& [title, operations] : menus)
     for (const std::string& operation : operations)
       EXPECT_EQ(menuOf[operation], title) << operation;
+}
+
+// The program's word for a threshold is 阀值, in every help text.
+TEST(Help, SaysThresholdOneWay) {
+  std::string all = RunCli({"--help"}).out;
+  std::istringstream lines(all);
+  std::vector<std::string> operations;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("    ", 0) == 0 && line[4] != ' ')
+      operations.push_back(line.substr(4, line.find(' ', 4) - 4));
+  ASSERT_GT(operations.size(), 30u);
+  for (const std::string& operation : operations) all += RunCli({operation, "--help"}).out;
+  EXPECT_EQ(all.find("阈值"), std::string::npos);
+  EXPECT_NE(all.find("阀值"), std::string::npos);
 }
 
 TEST(Help, OperationHelpGivesEveryOptionWithItsDefault) {

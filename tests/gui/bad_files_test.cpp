@@ -223,7 +223,7 @@ class BadFilesTest : public QObject {
       WriteTempFile(QDir(target).filePath("keep.txt"), "kept");
     }
     const StoreState store = CaptureStore();
-    const QString title = w.view->parentWidget()->windowTitle();
+    const QString title = ShownTitle(w.view->parentWidget());
 
     FileChooserScript chooser({path});
     MessageRecorder messages;
@@ -234,7 +234,7 @@ class BadFilesTest : public QObject {
     QVERIFY2(message.contains(QFileInfo(path).fileName()), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
     QCOMPARE(CaptureStore(), store);
-    QCOMPARE(w.view->parentWidget()->windowTitle(), title);
+    QCOMPARE(ShownTitle(w.view->parentWidget()), title);
     if (targetIsFolder) {
       QVERIFY(QFileInfo(path).isDir());
       QCOMPARE(Contents(keep), QByteArray("kept"));

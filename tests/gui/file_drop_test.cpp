@@ -47,7 +47,7 @@ bool DragAndDrop(CMainFrame* frame, QMimeData* data) {
 
 QStringList Titles(const CMainFrame* frame) {
   QStringList titles;
-  for (const CQUNOView* view : frame->views()) titles << view->parentWidget()->windowTitle();
+  for (const CQUNOView* view : frame->views()) titles << ShownTitle(view->parentWidget());
   return titles;
 }
 

@@ -372,18 +372,18 @@ class FirstMinutesTest : public QObject {
     QMdiSubWindow* coins = w.frame->mdiArea()->activeSubWindow();
     coins->showMaximized();
     QCoreApplication::processEvents();
-    QCOMPARE(w.frame->windowTitle(), QStringLiteral("QUNO - coins.bmp"));
+    QCOMPARE(ShownTitle(w.frame), QStringLiteral("QUNO - coins.bmp"));
 
     // Another window, opened while maximised, then the first again.
     QVERIFY(w.route(res::ID_FILE_NEW));
     QVERIFY(w.open(SamplePath("camera.bmp")));
-    QCOMPARE(w.frame->windowTitle(), QStringLiteral("QUNO - camera.bmp"));
+    QCOMPARE(ShownTitle(w.frame), QStringLiteral("QUNO - camera.bmp"));
     w.frame->mdiArea()->setActiveSubWindow(coins);
     QCoreApplication::processEvents();
-    QCOMPARE(w.frame->windowTitle(), QStringLiteral("QUNO - coins.bmp"));
+    QCOMPARE(ShownTitle(w.frame), QStringLiteral("QUNO - coins.bmp"));
     coins->showNormal();
     QCoreApplication::processEvents();
-    QCOMPARE(w.frame->windowTitle(), QStringLiteral("QUNO - coins.bmp"));
+    QCOMPARE(ShownTitle(w.frame), QStringLiteral("QUNO - coins.bmp"));
   }
 };
 

@@ -24,8 +24,6 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
-
 // The image the dialog opened on, with the operations' results computed from it directly.
 struct Image {
   int xsize = 0;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 
 using namespace quno;
 

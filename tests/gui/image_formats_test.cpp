@@ -1,6 +1,8 @@
 // Image files other than bitmaps through the workspace: PNG, TIFF and PGM/PPM saved and opened
 // again exactly, gray pictures opening as 8-bit gray images, JPEG gray or colour by its content,
-// the file choosers' filters, and files that cannot be read or written.
+// "保存" of a file that cannot hold the result exactly, the question before a JPEG is written,
+// formats that are not offered, the file choosers' filters, and files that cannot be read or
+// written.
 #include <QBuffer>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -10,6 +12,8 @@
 #include "app/quno_app.h"
 #include "framework/file_chooser.h"
 #include "gui_test_support.h"
+#include "imagestore/image_files.h"
+#include "imagestore/image_planes.h"
 #include "imagestore/imagestore.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -104,6 +108,14 @@ QByteArray Contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The gray levels of an image file of any format, as the store reads them.
+Plane GrayOfFile(const QString& path) {
+  bmp::Image image;
+  QString error;
+  if (!ReadImageFile(path, image, error)) qFatal("cannot read %s", qPrintable(path));
+  return GrayPlaneOf(image);
+}
+
 }  // namespace
 
 class ImageFormatsTest : public QObject {
@@ -147,7 +159,7 @@ class ImageFormatsTest : public QObject {
       before = CaptureStore();
       FileChooserScript chooser({saved});
       QVERIFY(w.route(res::ID_FILE_SAVE_AS));
-      QCOMPARE(w.view->parentWidget()->windowTitle(), name);
+      QCOMPARE(ShownTitle(w.view->parentWidget()), name);
     }
     QCOMPARE(messages.texts(), QStringList{});
     QVERIFY(Contents(saved).startsWith(magic));
@@ -261,7 +273,7 @@ class ImageFormatsTest : public QObject {
   void colourIsNotSavedAsPgm() {
     Workspace w;
     QVERIFY(w.open(ColourFixture()));
-    const QString title = w.view->parentWidget()->windowTitle();
+    const QString title = ShownTitle(w.view->parentWidget());
     const QString target = QDir(TempDir()).filePath("colour.pgm");
     QFile::remove(target);
     MessageRecorder messages;
@@ -271,7 +283,114 @@ class ImageFormatsTest : public QObject {
     QVERIFY(messages.texts().constFirst().contains("colour.pgm"));
     QVERIFY(messages.texts().constFirst().contains("PGM"));
     QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(w.view->parentWidget()->windowTitle(), title);
+    QCOMPARE(ShownTitle(w.view->parentWidget()), title);
+  }
+
+  void saveToAFileThatCannotHoldTheResultAsksForAPngName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    const QString asPng = QStringLiteral("请另存为其他格式（建议 PNG）。");
+    QTest::newRow("JPEG")
+        << "photo.jpg" << Encoded(Drawn(QImage::Format_Grayscale8, GrayAt), "jpeg")
+        << QStringLiteral("JPEG 是有损格式，保存到“photo.jpg”的图像将与显示的不同，") + asPng;
+    std::vector<QRgb> grays(256);
+    for (int level = 0; level < 256; ++level) grays[level] = qRgb(level, level, level);
+    QTest::newRow("GIF") << "anim.gif" << Gif(kWidth, kHeight, grays, Pattern(kWidth * kHeight, 3))
+                         << QStringLiteral(
+                                "QUNO 不能写入 GIF 文件，显示的图像不能保存到“anim.gif”，") +
+                                asPng;
+    QTest::newRow("no ending") << "picture" << Contents(GrayFixture())
+                               << QStringLiteral("“picture”的扩展名不是 QUNO 能保存的格式，") +
+                                      asPng;
+  }
+
+  // "保存" writes exactly what is shown: a file whose format cannot hold the result is left as it
+  // is, and after one line saying why the chooser proposes the same folder and name as PNG. Once
+  // saved there, "保存" writes the PNG without asking.
+  void saveToAFileThatCannotHoldTheResultAsksForAPngName() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    const QString path = WriteTempFile(name, bytes);
+    const QString proposed = QDir(TempDir()).filePath(QFileInfo(name).completeBaseName() + ".png");
+    QFile::remove(proposed);
+    Workspace w;
+    QVERIFY(w.open(path));
+    QVERIFY(w.route(res::ID_MEDIAN));
+    const StoreState shown = CaptureStore();
+    MessageRecorder messages;
+    QList<fw::FileRequest> requests;
+    QStringList answers{QString(), proposed};
+    fw::SetFileHook([&](const fw::FileRequest& request) {
+      requests.append(request);
+      return answers.takeFirst();
+    });
+
+    QVERIFY(w.route(res::ID_FILE_SAVE));  // the chooser cancelled: nothing written
+    QCOMPARE(messages.texts(), QStringList{why});
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].startPath, proposed);
+    QCOMPARE(requests[0].selectedFilter, QStringLiteral("PNG 图像 (*.png)"));
+    QVERIFY(!QFileInfo::exists(proposed));
+    QCOMPARE(ShownTitle(w.view->parentWidget()), name + "*");
+
+    messages.clear();
+    QVERIFY(w.route(res::ID_FILE_SAVE));
+    QCOMPARE(messages.texts(), QStringList{why});
+    QCOMPARE(Contents(path), bytes);
+    QCOMPARE(GrayOfFile(proposed), shown.gray);
+    QCOMPARE(ShownTitle(w.view->parentWidget()), QFileInfo(proposed).fileName());
+
+    messages.clear();
+    QVERIFY(w.route(res::ID_EROSION));
+    QVERIFY(w.route(res::ID_FILE_SAVE));
+    fw::SetFileHook(nullptr);
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(GrayOfFile(proposed), StoreGray());
+  }
+
+  // A JPEG name in "另存为" is written only when the user agrees to lose exactness.
+  void saveAsJpegAsksFirst() {
+    Workspace w;
+    QVERIFY(w.open(GrayFixture()));
+    const QString target = QDir(TempDir()).filePath("asked.jpg");
+    QFile::remove(target);
+    const QString question =
+        QStringLiteral("JPEG 是有损格式，保存的图像将与显示的不同。是否继续？");
+    MessageRecorder messages;
+    FileChooserScript chooser({target, target});
+    QVERIFY(w.route(res::ID_FILE_SAVE_AS));
+    QCOMPARE(messages.texts(), QStringList{question});
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(ShownTitle(w.view->parentWidget()), QStringLiteral("gray.bmp"));
+
+    messages.clear();
+    messages.answerQuestionsWith(true);
+    QVERIFY(w.route(res::ID_FILE_SAVE_AS));
+    QCOMPARE(messages.texts(), QStringList{question});
+    QVERIFY(Contents(target).startsWith("\xFF\xD8"));
+    QCOMPARE(ShownTitle(w.view->parentWidget()), QStringLiteral("asked.jpg"));
+  }
+
+  // Only the offered formats are decoded: an icon file named as a PNG is refused by its contents
+  // before any reader runs, and the window keeps what it showed.
+  void otherFormatsAreRefused() {
+    Workspace w;
+    QVERIFY(w.open(ColourFixture()));
+    const QString path = WriteTempFile(
+        QStringLiteral("looks_like.png"),
+        Encoded(
+            Drawn(QImage::Format_RGB32, [](int x, int y) { return QColor(x * 10, y * 12, 90); }),
+            "icns"));
+    const StoreState store = CaptureStore();
+    MessageRecorder messages;
+    QVERIFY(w.open(path));
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("无法打开图像文件“%1”：不支持的图像格式。")
+                             .arg(QDir::toNativeSeparators(path))});
+    QCOMPARE(CaptureStore(), store);
   }
 
   // The choosers list the formats: opening shows every image file at first, saving a bitmap.

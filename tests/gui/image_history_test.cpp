@@ -1,7 +1,8 @@
 // Undo and redo in an image window: every command and dialog button that changed the shown image
 // is a step; undoing it gives back exactly what was shown (the store's image and the window's own
 // planes), redoing it the result, and the next command works on what is shown. The history is
-// bounded, cleared by another file, and each window has its own.
+// bounded, cleared by another file, and each window has its own; it tells whether the window shows
+// its file's image ("*" in the titles).
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -180,6 +181,67 @@ class ImageHistoryTest : public QObject {
     // The kept steps still redo.
     QVERIFY(w.route(res::ID_EDIT_REDO));
     QCOMPARE(StoreGray(), afterSecond);
+  }
+
+  // A window whose image differs from its file is marked "*", in its title and the frame's; the
+  // mark goes when the file holds what is shown again: saved, undone back to the file's image,
+  // the file opened again. A command that changes nothing leaves no mark.
+  void modifiedMarkFollowsTheFile() {
+    Workspace w;
+    const QString path = CopySample("coins.bmp", "marked.bmp");
+    QVERIFY(w.open(path));
+    QWidget* frame = w.view->parentWidget();
+    const auto marked = [&](bool modified) {
+      const QString mark = modified ? QStringLiteral("*") : QString();
+      return ShownTitle(frame) == "marked.bmp" + mark &&
+             ShownTitle(w.frame) == "QUNO - marked.bmp" + mark;
+    };
+    QVERIFY(marked(false));
+    QVERIFY(w.route(res::ID_COLOR_TO_GRAY));  // a gray image: nothing to do
+    QVERIFY(marked(false));
+    QVERIFY(w.route(res::ID_MEDIAN));
+    QVERIFY(marked(true));
+    QVERIFY(w.route(res::ID_EDIT_UNDO));
+    QVERIFY(marked(false));
+    QVERIFY(w.route(res::ID_EDIT_REDO));
+    QVERIFY(marked(true));
+    QVERIFY(w.route(res::ID_FILE_SAVE));
+    QVERIFY(marked(false));
+    QVERIFY(w.route(res::ID_EDIT_UNDO));  // the file now holds the median
+    QVERIFY(marked(true));
+    QVERIFY(w.route(res::ID_EDIT_REDO));
+    QVERIFY(marked(false));
+    QVERIFY(w.route(res::ID_EROSION));
+    QVERIFY(w.open(path));
+    QVERIFY(marked(false));
+    QVERIFY(w.route(res::ID_EDIT_UNDO));  // back to the erosion before the file was read again
+    QVERIFY(marked(true));
+  }
+
+  // Dropping the oldest steps keeps the mark true: the saved image is found among the kept
+  // steps, and one that was dropped can no longer be undone to.
+  void boundKeepsTheMarkTrue() {
+    Workspace w;
+    QVERIFY(w.open(WriteBmp("bounded.bmp", GrayBmp(16, 16, Pattern(16, 16)))));
+    QVERIFY(w.route(res::ID_MEDIAN));
+    ImageHistory& history = w.view->history();
+    history.SetLimitBytes(2 * history.bytes() + history.bytes() / 2);
+    QVERIFY(w.route(res::ID_FILE_SAVE));
+    QVERIFY(w.route(res::ID_MOVING_AVERAGE));
+    QVERIFY(w.route(res::ID_EROSION));  // drops the median's step
+    QCOMPARE(history.stack().count(), 2);
+    QVERIFY(w.route(res::ID_EDIT_UNDO));
+    QVERIFY(history.Modified());
+    QVERIFY(w.route(res::ID_EDIT_UNDO));
+    QVERIFY(!history.Modified());  // the median, as saved
+    QVERIFY(w.route(res::ID_EDIT_REDO));
+    QVERIFY(w.route(res::ID_EDIT_REDO));
+    QVERIFY(w.route(res::ID_DILATION));  // drops the step back to the saved median
+    QVERIFY(w.route(res::ID_EDIT_UNDO));
+    QVERIFY(w.route(res::ID_EDIT_UNDO));
+    QVERIFY(!w.frame->action(res::ID_EDIT_UNDO)->isEnabled());
+    QVERIFY(history.Modified());
+    QVERIFY(w.view->parentWidget()->isWindowModified());
   }
 
   // A modeless dialog's pictures are steps too, named by its button; undone while the dialog is

@@ -1,11 +1,13 @@
 // Image windows side by side: each keeps its own image and file, draws it while another window is
 // active, and its commands, saves and modeless dialogs work on it; its title names the file that
-// "保存" writes. A tiny image still gets a usable window; a save into a read-only folder says so,
-// in a message box wide enough for a short message.
+// "保存" writes. A changed window asks before it closes or the program quits. A tiny image still
+// gets a usable window; a save into a read-only folder says so, in a message box wide enough for
+// a short message.
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QtTest>
@@ -38,7 +40,7 @@ QMdiSubWindow* FrameOf(const CQUNOView* view) {
 }
 
 QString TitleOf(const CQUNOView* view) {
-  return FrameOf(view)->windowTitle();
+  return ShownTitle(FrameOf(view));
 }
 
 void Activate(Workspace& w, CQUNOView* view) {
@@ -87,7 +89,7 @@ QImage FilePicture(const QString& path) {
 QRect TitleBarPart(const QMdiSubWindow* frame, QStyle::SubControl part) {
   QStyleOptionTitleBar option;
   option.initFrom(frame);
-  option.text = frame->windowTitle();
+  option.text = ShownTitle(frame);
   option.titleBarFlags = frame->windowFlags();
   option.titleBarState = frame->windowState();
   option.subControls = QStyle::SC_All;
@@ -146,7 +148,7 @@ class ImageWindowsTest : public QObject {
     QCOMPARE(TitleOf(w.view), QStringLiteral("text_copy.bmp"));
     QVERIFY(w.open(text));
     QCOMPARE(TitleOf(w.view), QStringLiteral("text.bmp"));
-    QCOMPARE(w.frame->windowTitle(), QStringLiteral("QUNO - text.bmp"));
+    QCOMPARE(ShownTitle(w.frame), QStringLiteral("QUNO - text.bmp"));
 
     Binarize(w);
     QVERIFY(w.route(res::ID_FILE_SAVE));
@@ -162,6 +164,94 @@ class ImageWindowsTest : public QObject {
     }
     QCOMPARE(TitleOf(w.view), QStringLiteral("third.bmp"));
     QCOMPARE(ImageFileName(), third);
+  }
+
+  void closingAChangedWindowAsks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer");  // fw::SaveChoice
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("messages");  // the question, then the line of a save that asks a name
+    QTest::newRow("取消") << "asked.bmp" << int(fw::SaveChoice::Cancel) << false << false << 1;
+    QTest::newRow("不保存") << "asked.bmp" << int(fw::SaveChoice::Discard) << true << false << 1;
+    QTest::newRow("保存") << "asked.bmp" << int(fw::SaveChoice::Save) << true << true << 1;
+    // "保存" asks for a name, and none is given: nothing is saved, and the window stays.
+    QTest::newRow("保存, name cancelled")
+        << "asked" << int(fw::SaveChoice::Save) << false << false << 2;
+  }
+
+  // Closing a window whose image differs from its file asks whether to save it, and does as told;
+  // the window stays open unless the changes were saved or given up.
+  void closingAChangedWindowAsks() {
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    QFETCH(int, messages);
+    const QString path = CopySample("coins.bmp", name);
+    const Plane original = GrayOfFile(path);
+    Workspace w;
+    QVERIFY(w.open(path));
+    QVERIFY(w.route(res::ID_MEDIAN));
+    const Plane shown = StoreGray();
+    MessageRecorder recorder;
+    recorder.answerSaveQuestionsWith(fw::SaveChoice(answer));
+    FileChooserScript chooser({QString()});
+    QPointer<QMdiSubWindow> frame = FrameOf(w.view);
+    QVERIFY(w.route(res::ID_FILE_CLOSE));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(recorder.texts().size(), messages);
+    QCOMPARE(recorder.texts().constFirst(), QStringLiteral("是否保存对“%1”的更改？").arg(name));
+    QCOMPARE(frame.isNull(), closes);
+    QCOMPARE(GrayOfFile(path), saved ? shown : original);
+    if (!closes) QCOMPARE(TitleOf(w.view), name + "*");
+  }
+
+  // A window that shows its file's image closes without a question.
+  void closingAnUnchangedWindowAsksNothing() {
+    Workspace w;
+    QVERIFY(w.open(SamplePath("coins.bmp")));
+    QVERIFY(w.route(res::ID_MEDIAN));
+    QVERIFY(w.route(res::ID_EDIT_UNDO));
+    MessageRecorder recorder;
+    QPointer<QMdiSubWindow> frame = FrameOf(w.view);
+    QVERIFY(w.route(res::ID_FILE_CLOSE));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(recorder.texts(), QStringList());
+    QVERIFY(frame.isNull());
+  }
+
+  // Quitting asks about each changed window, brought to the front; a cancel keeps the program
+  // and every window open.
+  void quittingAsksAboutEachChangedWindow() {
+    Workspace w;
+    QVERIFY(w.open(CopySample("coins.bmp", "first.bmp")));
+    CQUNOView* first = w.view;
+    QVERIFY(w.route(res::ID_MEDIAN));
+    OpenInNewWindow(w, SamplePath("camera.bmp"));
+    CQUNOView* third = OpenInNewWindow(w, CopySample("text.bmp", "third.bmp"));
+    QVERIFY(w.route(res::ID_EROSION));
+    Activate(w, first);
+    MessageRecorder recorder;
+    int asked = 0;
+    fw::SetSaveAnswerHook([&](const fw::MessageRequest&) {
+      ++asked;
+      // In front when asked about: the first is given up, the third keeps the program open.
+      return w.frame->activeView() == first ? fw::SaveChoice::Discard : fw::SaveChoice::Cancel;
+    });
+    QVERIFY(w.route(res::ID_APP_EXIT));
+    QCOMPARE(recorder.texts(), QStringList({QStringLiteral("是否保存对“first.bmp”的更改？"),
+                                            QStringLiteral("是否保存对“third.bmp”的更改？")}));
+    QCOMPARE(asked, 2);
+    QVERIFY(w.frame->isVisible());
+    QCOMPARE(w.frame->views().size(), 3);
+    QCOMPARE(w.frame->activeView(), third);
+
+    fw::SetSaveAnswerHook([](const fw::MessageRequest&) { return fw::SaveChoice::Discard; });
+    recorder.clear();
+    QVERIFY(w.route(res::ID_APP_EXIT));
+    QCOMPARE(recorder.texts().size(), 2);
+    QVERIFY(!w.frame->isVisible());
   }
 
   // coins in one window, the astronaut in a second: the first window still shows coins, while

@@ -2,6 +2,7 @@
 // prompts, the About box, the command line and the recent files.
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -36,9 +37,19 @@ void CloseAllWindows(Workspace& w) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The menu item that toggles the toolbar, under "视图 → 工具栏和停靠窗口".
+QAction* ToolbarItem(const QMenuBar& bar) {
+  for (const QMenu* menu : bar.findChildren<QMenu*>())
+    if (menu->title() == QStringLiteral("工具栏和停靠窗口(&T)"))
+      for (QAction* action : menu->actions())
+        if (fw::CommandId(action) == res::ID_VIEW_TOOLBAR) return action;
+  return nullptr;
+}
+
 // Where a built menu first differs from its template ("" when it does not): every item in
 // order, with its text and command, separators, and pop-ups with their own items. Hidden actions
-// (recent-file entries without a file) are not shown and do not count.
+// (recent-file entries without a file) are not shown and do not count. The template's placeholder
+// for the toolbars is shown as the toolbar's name.
 QString MenuDifference(const QList<QAction*>& built, const std::vector<fw::MenuItem>& items,
                        const QString& path = {}) {
   QList<QAction*> shown;
@@ -51,9 +62,11 @@ QString MenuDifference(const QList<QAction*>& built, const std::vector<fw::MenuI
     const QAction* action = shown[static_cast<qsizetype>(i)];
     const QString here = path + "/" + QString::fromUtf8(item.text);
     const QString text = action->menu() ? action->menu()->title() : action->text();
+    const QString expected =
+        item.id == res::ID_VIEW_TOOLBAR ? QStringLiteral("标准") : QString::fromUtf8(item.text);
     const bool same = item.kind == fw::MenuItem::Separator
                           ? action->isSeparator()
-                          : text == QString::fromUtf8(item.text) &&
+                          : text == expected &&
                                 (item.kind == fw::MenuItem::Popup) == (action->menu() != nullptr) &&
                                 fw::CommandId(action) == item.id;
     if (!same) return here + QStringLiteral(": shown as ") + text;
@@ -169,6 +182,32 @@ class ShellTest : public QObject {
       if (id) QCOMPARE(w.frame->action(id)->toolTip(), res::Tooltip(id));
   }
 
+  // The item under "工具栏和停靠窗口" names the toolbar and is checked while it is shown, hidden
+  // from the menu or from the frame's own toolbar menu alike.
+  void toolbarItemNamesTheToolbar() {
+    Workspace w;
+    CloseAllWindows(w);
+    QToolBar* toolbar = w.frame->findChild<QToolBar*>();
+    QAction* item = ToolbarItem(*w.frame->menuBar());
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("标准"));
+    QVERIFY(item->isCheckable() && item->isChecked());
+    item->trigger();
+    QVERIFY(toolbar->isHidden());
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    QVERIFY(!toolbar->isHidden());
+    QVERIFY(item->isChecked());
+
+    std::unique_ptr<QMenu> frameMenu(w.frame->createPopupMenu());
+    QAction* toggle = toolbar->toggleViewAction();
+    QVERIFY(frameMenu->actions().contains(toggle));
+    QCOMPARE(toggle->text(), QStringLiteral("标准"));
+    toggle->trigger();
+    QVERIFY(toolbar->isHidden());
+    QVERIFY(!item->isChecked());
+  }
+
   void statusBarHasThePromptAndTheIndicators() {
     Workspace w;
     QStatusBar* bar = w.frame->statusBar();
@@ -251,32 +290,40 @@ class ShellTest : public QObject {
     QCOMPARE(ReadRecentFiles(), w.app->recentFiles());
   }
 
-  void recentFileOpensLikeOpen() {
-    const QString camera = QFileInfo(SamplePath("camera.bmp")).absoluteFilePath();
+  // A recent-file entry opens its file in a window of its own, as a dropped file does: the window
+  // with an unsaved result keeps it, and its undo. With no window open, the entry opens one.
+  void recentFileOpensInAWindowOfItsOwn() {
+    const QString chelsea = QFileInfo(SamplePath("chelsea.bmp")).absoluteFilePath();
     const QString coins = QFileInfo(SamplePath("coins.bmp")).absoluteFilePath();
-    Workspace w({"quno", camera});
-    QVERIFY(w.open(coins));
-    QCOMPARE(w.app->recentFiles(), QStringList({coins, camera}));
+    Workspace w({"quno", coins});
+    QVERIFY(w.open(chelsea));  // in the same window
+    QCOMPARE(w.app->recentFiles(), QStringList({chelsea, coins}));
+    QVERIFY(w.route(res::ID_COLOR_TO_GRAY));
+    const StoreState result = CaptureStore();
+    QCOMPARE(result.type, kGrayImageType);
 
     MessageRecorder messages;
     QVERIFY(w.route(res::ID_FILE_MRU_FILE1 + 1));
     QVERIFY(messages.texts().isEmpty());
-    CQUNOView& v = *w.view;
-    QCOMPARE(v.m_strFileName, camera);
-    QCOMPARE(v.m_xsize, 512);
-    QCOMPARE(GetXSize(), 512);
-    QCOMPARE(v.m_pImage, StoreGray());
-    QCOMPARE(w.app->recentFiles(), QStringList({camera, coins}));
-    QCOMPARE(w.frame->views().size(), 1);
-
-    // With no window open, the entry opens one.
-    CloseAllWindows(w);
-    QVERIFY(w.route(res::ID_FILE_MRU_FILE1 + 1));
-    QCOMPARE(w.frame->views().size(), 1);
+    QCOMPARE(w.frame->views().size(), 2);
     CQUNOView* opened = w.frame->activeView();
-    QVERIFY(opened && opened->m_bLoaded);
+    QVERIFY(opened != w.view);
     QCOMPARE(opened->m_strFileName, coins);
     QCOMPARE(GetXSize(), 384);
+
+    // The first window still shows its result and can undo it.
+    w.frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w.view->parentWidget()));
+    w.view->OnActivateView();
+    QCOMPARE(CaptureStore(), result);
+    QVERIFY(w.view->history().stack().canUndo());
+    QVERIFY(w.frame->action(res::ID_EDIT_UNDO)->isEnabled());
+
+    messages.answerSaveQuestionsWith(fw::SaveChoice::Discard);
+    CloseAllWindows(w);
+    QVERIFY(w.frame->views().isEmpty());
+    QVERIFY(w.route(res::ID_FILE_MRU_FILE1 + 1));
+    QCOMPARE(w.frame->views().size(), 1);
+    QCOMPARE(w.frame->activeView()->m_strFileName, chelsea);
   }
 
   // An entry whose file can no longer be read is told, dropped from the list, and changes nothing.
@@ -308,7 +355,7 @@ class ShellTest : public QObject {
     QVERIFY(view && view->m_bLoaded);
     QCOMPARE(view->m_xsize, 451);
     QCOMPARE(GetImageType(), kColourImageType);
-    QCOMPARE(view->parentWidget()->windowTitle(), QStringLiteral("chelsea.bmp"));
+    QCOMPARE(ShownTitle(view->parentWidget()), QStringLiteral("chelsea.bmp"));
   }
 };
 

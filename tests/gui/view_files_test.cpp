@@ -134,7 +134,7 @@ class ViewFilesTest : public QObject {
     QCOMPARE(v.m_ysize, file.height);
     QCOMPARE(v.m_strFileName, Absolute(path));
     QCOMPARE(ImageFileName(), Absolute(path));
-    QCOMPARE(FrameOf(&v)->windowTitle(), QFileInfo(path).fileName());
+    QCOMPARE(ShownTitle(FrameOf(&v)), QFileInfo(path).fileName());
     QCOMPARE(w.app->recentFiles().value(0), Absolute(path));
 
     // Planes only for the image's own type: gray for 8 bits, colour for 24, none otherwise.
@@ -327,7 +327,7 @@ class ViewFilesTest : public QObject {
     QCOMPARE(CaptureStore().gray, shown.gray);
     if (saveAs) {
       QCOMPARE(ImageFileName(), Absolute(target));
-      QCOMPARE(FrameOf(w.view)->windowTitle(), QStringLiteral("saved.bmp"));
+      QCOMPARE(ShownTitle(FrameOf(w.view)), QStringLiteral("saved.bmp"));
     }
   }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "imagestore/bmp_codec.h"
 #include "imagestore/file_io.h"
 #include "imagestore/held_image.h"
+#include "imagestore/store_prompts.h"
 #include "tests/imagestore/codec/bmp_test_writer.h"
 
 namespace quno {
@@ -41,6 +43,7 @@ class QtEnvironment : public ::testing::Environment {
     static char name[] = "imagestore_tests";
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<QApplication>(argc, argv);
+    InstallStorePrompts();
   }
   void TearDown() override { app_.reset(); }
 
@@ -322,6 +325,36 @@ TEST_F(ImageStoreTest, AFailedLoadKeepsTheCurrentImageAndNamesTheFile) {
   EXPECT_TRUE(messages_[0].contains("无法打开图像文件"));
   EXPECT_TRUE(messages_[0].contains("坏.bmp"));
   EXPECT_EQ(ImageFileName(), QDir(dir_.path()).absoluteFilePath("image.bmp"));
+  EXPECT_EQ(ReadGray(), (Plane{255, 0}));
+}
+
+// Without prompts the store asks and tells nobody: its silent forms give the problem as a value,
+// which the program's prompts say in their texts.
+TEST_F(ImageStoreTest, WithoutPromptsProblemsComeBackAsValues) {
+  const QString good = Load(PaletteImage(2, 1, {0, Rgb(255, 255, 255)}, {1, 0}));
+  const QString missing = PathOf("无.bmp");
+  SetStorePrompts(nullptr);
+  int asked = 0;
+  fw::SetFileHook([&](const fw::FileRequest&) {
+    ++asked;
+    return good;
+  });
+  EXPECT_EQ(Load_imagefile_bmp(), 0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Load_original_image(missing), 0);
+  const StoreProblem problem = LoadImageFile(missing);
+  SimulateAllocationFailure();
+  const StoreProblem shortage = PutColourImage(Plane(2).data(), Plane(2).data(), Plane(2).data());
+  InstallStorePrompts();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(problem,
+            (StoreProblem{StoreProblem::Kind::CannotOpen, missing, FileProblem::Missing, {}}));
+  EXPECT_EQ(
+      StoreProblemText(problem),
+      QStringLiteral("无法打开图像文件“%1”：文件不存在。").arg(QDir::toNativeSeparators(missing)));
+  EXPECT_EQ(shortage.kind, StoreProblem::Kind::OutOfMemory);
+  EXPECT_EQ(StoreProblemText(shortage), QString::fromUtf8(kOutOfMemoryText));
+  EXPECT_EQ(ImageFileName(), QFileInfo(good).absoluteFilePath());
   EXPECT_EQ(ReadGray(), (Plane{255, 0}));
 }
 

@@ -112,11 +112,11 @@ float Angle(int hue) {
 }
 
 int RedDifferenceOfHue(int sat, int hue) {
-  return ToInt(static_cast<double>(static_cast<Extended>(std::sin(double{Angle(hue)})) * sat));
+  return ToInt(static_cast<double>(std::sin(static_cast<Extended>(Angle(hue))) * sat));
 }
 
 int BlueDifferenceOfHue(int sat, int hue) {
-  return ToInt(static_cast<double>(static_cast<Extended>(std::cos(double{Angle(hue)})) * sat));
+  return ToInt(static_cast<double>(std::cos(static_cast<Extended>(Angle(hue))) * sat));
 }
 
 Colour Rgb(int y, int ry, int by) {
@@ -330,6 +330,83 @@ TEST(ReferenceHue, IsTheUnroundedHueOfTheColour) {
   EXPECT_EQ(ReferenceHue(typed, 0, 0), ReferenceHue(44, 0, 0));
 }
 
+// Values written down, not computed here: the three extended steps of the formula evaluated at
+// 300 bits and each rounded to 64 bits, then to double. Among them are colours for which a long
+// double of 113 bits rounds differently ((225, 155, 226) and after), and colours for which the
+// x87 arc tangent is one unit off ((97, 141, 58), (101, 145, 62)).
+TEST(ReferenceHue, GivesTheWrittenDownBits) {
+  struct Case {
+    Colour colour;
+    double hue;
+  };
+  const Case cases[] = {
+      {{255, 0, 0}, 0x1.c4cb5a7c606c9p+6},
+      {{0, 255, 0}, 0x1.c200007e0df46p+7},
+      {{0, 0, 255}, 0x1.60f4487ccba05p+8},
+      {{255, 255, 0}, 0x1.59e8905184a58p+7},
+      {{0, 255, 255}, 0x1.2532d6f32168cp+8},
+      {{255, 0, 255}, 0x1.67ffff57ed64ep+5},
+      {{1, 0, 0}, 0x1.c4cb5a7c606c9p+6},
+      {{0, 1, 0}, 0x1.c200007e0df46p+7},
+      {{0, 0, 1}, 0x1.60f4487ccba05p+8},
+      {{3, 0, 10}, 0x1.c80043bd9b6a1p+2},
+      {{128, 128, 128}, 0x0.0p+0},
+      {{255, 255, 255}, 0x0.0p+0},
+      {{10, 200, 30}, 0x1.ccf4086949ea4p+7},
+      {{200, 100, 50}, 0x1.0d3c6e6f425f6p+7},
+      {{17, 34, 51}, 0x1.45c20a318ca17p+8},
+      {{250, 250, 251}, 0x1.60f4487ccba18p+8},
+      {{254, 255, 255}, 0x1.2532d6f32169fp+8},
+      {{97, 141, 58}, 0x1.8f4fadd9fe3f9p+7},
+      {{101, 145, 62}, 0x1.8f4fadd9fe3f9p+7},
+      {{225, 155, 226}, 0x1.6280c0809735ap+5},
+      {{252, 139, 153}, 0x1.a5cf501ed6134p+6},
+      {{219, 165, 40}, 0x1.3bf4bfbd10ae8p+7},
+      {{48, 32, 45}, 0x1.ba3e5fb27c204p+5},
+      {{226, 186, 199}, 0x1.6bb56ca632698p+6},
+      {{226, 156, 114}, 0x1.12de011e1833cp+7},
+      {{32, 251, 28}, 0x1.c03f6140c5382p+7},
+      {{163, 50, 74}, 0x1.8d418a78fe30ap+6},
+  };
+  for (const Case& c : cases) {
+    const double hue = ReferenceHue(c.colour.r, c.colour.g, c.colour.b);
+    EXPECT_EQ(hue, c.hue) << std::hexfloat << hue << " for " << testing::PrintToString(c.colour);
+  }
+}
+
+// The formula with a 64-bit long double, over a grid of colours: equal, except where the
+// library's extended arc tangent is one unit off the correctly rounded one.
+TEST(ReferenceHue, FollowsTheExtendedFormula) {
+  if (std::numeric_limits<long double>::digits != 64)
+    GTEST_SKIP() << "long double is not the 64-bit format here; the written-down values check";
+  const auto formula = [](Colour c, int arcTangentUnits) {
+    using Extended = long double;
+    const double y =
+        static_cast<double>(static_cast<Extended>(0.3) * c.r + static_cast<Extended>(0.59) * c.g +
+                            static_cast<Extended>(0.11) * c.b);
+    const double u = static_cast<double>(c.r - static_cast<Extended>(y));
+    const double v = static_cast<double>(c.b - static_cast<Extended>(y));
+    if (u == 0 && v == 0) return 0.0;
+    Extended angle = std::atan2(static_cast<Extended>(u), static_cast<Extended>(v));
+    for (; arcTangentUnits > 0; --arcTangentUnits) angle = std::nextafter(angle, Extended{10});
+    for (; arcTangentUnits < 0; ++arcTangentUnits) angle = std::nextafter(angle, Extended{-10});
+    double h = static_cast<double>(angle * 180 / formula::kPi);
+    if (h < 0) h = static_cast<double>(h + Extended{360});
+    return h;
+  };
+  for (int r = 0; r < 256; ++r) {
+    for (int g = 0; g < 256; g += 3) {
+      for (int b = 0; b < 256; b += 5) {
+        const Colour c{r, g, b};
+        const double hue = ReferenceHue(r, g, b);
+        if (hue == formula(c, 0)) continue;
+        ASSERT_TRUE(hue == formula(c, 1) || hue == formula(c, -1))
+            << testing::PrintToString(c) << " gave " << std::hexfloat << hue;
+      }
+    }
+  }
+}
+
 BytePlane Clipped(const IntPlane& plane) {
   BytePlane out(plane.size());
   ClipToByte(plane.data(), out.data(), static_cast<int>(plane.size()), 1);
@@ -479,7 +556,9 @@ TEST(ModifyLumSatHue, ShiftsHueWithOneCorrectionEachWay) {
       {5, -kInf, INT_MIN + 360},
       // 1 - 2^-54 - 2^-70 is rounded to extended precision, onto the midpoint below 1, and from
       // there to 1; rounded to double at once it would truncate to 0.
-      {1, -(0x1p-54f + 0x1p-70f), 1}};
+      {1, -(0x1p-54f + 0x1p-70f), 1},
+      {2, -(0x1p-53f + 0x1p-69f), 2},
+      {-2, 0x1p-53f + 0x1p-69f, 358}};
   for (const HueShiftCase& c : cases) {
     const int y = 0;
     const int sat = 0;
@@ -579,6 +658,46 @@ TEST(HueToColorDifference, EveryHueAndSaturationGiveTheFormulasValues) {
   for (std::size_t i = 0; i < sat.size(); ++i) {
     ASSERT_EQ(ry[i], formula::RedDifferenceOfHue(sat[i], hue[i])) << sat[i] << " " << hue[i];
     ASSERT_EQ(by[i], formula::BlueDifferenceOfHue(sat[i], hue[i])) << sat[i] << " " << hue[i];
+  }
+}
+
+// Values written down, not computed here: sine and cosine at 300 bits, each rounded to 64 bits,
+// the product rounded to 64 bits, then to double, then truncated. Double sines give 48 for the
+// first, and 1,080 and beyond leave the table of the colour hues.
+TEST(HueToColorDifference, GivesTheWrittenDownValues) {
+  struct Case {
+    int hue;
+    int sat;
+    int ry;
+    int by;
+  };
+  const Case cases[] = {
+      {270, 49, -49, 0},
+      {-270, -49, -49, 0},
+      {270, 300, -300, 0},
+      {90, 49, 48, 0},
+      {90, 227, 226, 0},
+      {180, 300, 0, -299},
+      {0, 193, 0, 193},
+      {45, 193, 136, 136},
+      {113, 193, 177, -75},
+      {158, 193, 72, -178},
+      {352, 227, -31, 224},
+      {-400, 150, -96, 114},
+      {800, 77, 75, 13},
+      {359, 255, -4, 254},
+      {1080, 1000003, 0, 1000002},
+      {-720, INT_MAX, -750, 2147483646},
+      {720, INT_MIN, -750, -2147483647},
+      {100000, 2049, -2017, 355},
+      {-1234567, 300, -239, -180},
+  };
+  for (const Case& c : cases) {
+    int ry = 0;
+    int by = 0;
+    HueToColorDifference(&c.sat, &c.hue, &ry, &by, 1, 1);
+    EXPECT_EQ(ry, c.ry) << "hue " << c.hue << ", saturation " << c.sat;
+    EXPECT_EQ(by, c.by) << "hue " << c.hue << ", saturation " << c.sat;
   }
 }
 

@@ -4,7 +4,10 @@
 // that has no columns. Each size runs in a child process whose processor time is limited, so that
 // a read from address 0 and a walk of 2^31 empty rows both show as a failure naming the function.
 #include <gtest/gtest.h>
+
+#if defined(__unix__)
 #include <sys/time.h>
+#endif
 
 #include <array>
 #include <climits>
@@ -173,10 +176,13 @@ class ImpossibleSizes : public ::testing::TestWithParam<Size> {};
 // rows of an empty plane takes about a second for 2^31 rows; returning at once takes microseconds,
 // so a quarter of a second of processor time for all of them is ample on any machine, however
 // loaded. The profiling timer counts processor time and ends the process when it runs out.
+// (Elsewhere than on Unix only the crashes show.)
 [[noreturn]] void RunAllWithinProcessorTime(int xsize, int ysize) {
+#if defined(__unix__)
   itimerval limit{};
   limit.it_value.tv_usec = 250000;
   setitimer(ITIMER_PROF, &limit, nullptr);
+#endif
   Arrays arrays;
   for (const Call& call : Calls(arrays)) {
     std::fprintf(stderr, "%s(%d, %d)\n", call.name, xsize, ysize);

@@ -194,6 +194,24 @@ TEST(WaveletAgainstLiteral, DecomposeAndReconstructGiveIdenticalValues) {
   }
 }
 
+// Values written down, not computed here: the bands of a 4 x 4 plane in IEEE double arithmetic
+// without contraction. A fused multiply-add changes every one of them.
+TEST(WaveletDecompose, GivesTheWrittenDownBands) {
+  GrayImage in(4, 4);
+  const int samples[] = {12, 200, 37, 90, 255, 0, 128, 64, 3, 77, 190, 41, 250, 19, 66, 133};
+  for (int i = 0; i < 16; ++i) in.At(i % 4, i / 4) = static_cast<unsigned char>(samples[i]);
+  Bands expected(4);
+  expected.Of(WaveletBand::kLowLow) = {0x1.9fa5d383081afp+7, 0x1.65a221ee65dfap+7,
+                                       0x1.6b1d352838c66p+7, 0x1.ac9ad56661d94p+7};
+  expected.Of(WaveletBand::kRight) = {0x1.4665ed2c6b96ep+5, 0x1.f3bdde119df11p+5,
+                                      0x1.b68090a881078p+0, 0x1.ac28303cb9682p+5};
+  expected.Of(WaveletBand::kBelow) = {-0x1.057f29d41e4b7p+5, -0x1.685fae9373632p+5,
+                                      0x1.d3a322549e728p+4, -0x1.4ff95c6161af2p+6};
+  expected.Of(WaveletBand::kDiagonal) = {0x1.e6754a37756d1p+6, -0x1.4387b495d1d62p+7,
+                                         -0x1.2e6f450194cdp+6, -0x1.a17b4e05220b2p+7};
+  EXPECT_EQ(Decompose(in), expected);
+}
+
 class WaveletRoundTrip : public testing::TestWithParam<int> {};
 
 // With the twelve-decimal filters every reconstructed value lands a hair above its integer, so

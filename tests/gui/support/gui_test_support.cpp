@@ -13,11 +13,12 @@
 
 #include "app/main_frame.h"
 #include "app/quno_app.h"
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 #include "framework/file_chooser.h"
 #include "framework/message_box.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/imagestore.h"
+#include "imagestore/store_prompts.h"
 #include "imaging/histogram.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -25,16 +26,20 @@
 namespace quno::testing {
 
 MessageRecorder::MessageRecorder() {
+  InstallStorePrompts();
   fw::SetMessageHook([this](const fw::MessageRequest& request) { texts_.append(request.text); });
   fw::SetAnswerHook([this](const fw::MessageRequest&) { return yes_; });
+  fw::SetSaveAnswerHook([this](const fw::MessageRequest&) { return saveChoice_; });
 }
 
 MessageRecorder::~MessageRecorder() {
   fw::SetMessageHook(nullptr);
   fw::SetAnswerHook(nullptr);
+  fw::SetSaveAnswerHook(nullptr);
 }
 
 FileChooserScript::FileChooserScript(QStringList answers) : answers_(std::move(answers)) {
+  InstallStorePrompts();
   fw::SetFileHook([this](const fw::FileRequest&) {
     ++asked_;
     return answers_.isEmpty() ? QString() : answers_.takeFirst();
@@ -146,6 +151,20 @@ void UseTemporaryProfile() {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
 }
 
+void UseOffscreenScreen(QSize size) {
+  if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return;
+  const QString path = QDir(TempDir()).filePath(QStringLiteral("screen.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, )"
+                            R"("height": %2, "logicalDpi": 96}]})")
+                 .arg(size.width())
+                 .arg(size.height())
+                 .toUtf8());
+  file.close();
+  qputenv("QT_QPA_PLATFORM", QFile::encodeName("offscreen:configfile=" + path));
+}
+
 bmp::Image GrayBmp(int width, int height, const std::vector<unsigned char>& samples) {
   bmp::Image image;
   image.width = width;
@@ -230,10 +249,19 @@ StoreState CaptureStore() {
   return state;
 }
 
+QString ShownTitle(const QWidget* window) {
+  QString title = window->windowTitle();
+  return title.replace(QStringLiteral("[*]"),
+                       window->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 ViewState CaptureView(const CQUNOView& v) {
   const QWidget* frame = v.parentWidget() ? v.parentWidget() : &v;
-  return {v.m_bLoaded, v.m_xsize,  v.m_ysize, v.m_strFileName, v.m_pImage,
-          v.m_pRed,    v.m_pGreen, v.m_pBlue, frame->size(),   frame->windowTitle()};
+  return {v.m_bLoaded,   v.m_xsize,
+          v.m_ysize,     v.m_strFileName,
+          v.m_pImage,    v.m_pRed,
+          v.m_pGreen,    v.m_pBlue,
+          frame->size(), frame->windowTitle().remove(QStringLiteral("[*]"))};
 }
 
 Picture GrayPicture(std::vector<unsigned char> gray) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/dialog.h"
+#include "framework/message_box.h"
 #include "imagestore/bmp_codec.h"
 
 namespace quno {
@@ -26,7 +27,7 @@ class CQUNOView;
 namespace quno::testing {
 
 // Records every message box shown while it lives, instead of showing it; questions are answered
-// No unless told otherwise.
+// No, and questions whether to save changes Cancel, unless told otherwise.
 class MessageRecorder {
  public:
   MessageRecorder();
@@ -34,10 +35,12 @@ class MessageRecorder {
   const QStringList& texts() const { return texts_; }
   void clear() { texts_.clear(); }
   void answerQuestionsWith(bool yes) { yes_ = yes; }
+  void answerSaveQuestionsWith(fw::SaveChoice choice) { saveChoice_ = choice; }
 
  private:
   QStringList texts_;
   bool yes_ = false;
+  fw::SaveChoice saveChoice_ = fw::SaveChoice::Cancel;
 };
 
 // Answers the file choosers with the given paths in turn (an empty path cancels).
@@ -127,6 +130,11 @@ void TypeText(fw::Dialog& dialog, int id, const QString& text);
 // anything reads the profile.
 void UseTemporaryProfile();
 
+// On the offscreen platform, gives the process one screen of the given size instead of the
+// platform's own (800 x 800). Call before the application object is made; see
+// QUNO_TEST_MAIN_ON_SCREEN.
+void UseOffscreenScreen(QSize size);
+
 // Images to write as files: a gray ramp-like plane, a colour image and a 4-bit palette image.
 bmp::Image GrayBmp(int width, int height, const std::vector<unsigned char>& samples);
 bmp::Image ColourBmp(int width, int height, const std::vector<unsigned char>& rgb);
@@ -152,6 +160,10 @@ struct StoreState {
 };
 StoreState CaptureStore();
 
+// A window's title as its title bar shows it: "[*]" is "*" while the window is modified, nothing
+// otherwise.
+QString ShownTitle(const QWidget* window);
+
 // What a view holds of the image and how its window looks, for "nothing changed" checks.
 struct ViewState {
   bool loaded = false;
@@ -160,7 +172,7 @@ struct ViewState {
   QString fileName;
   std::vector<unsigned char> image, red, green, blue;
   QSize frameSize;
-  QString title;
+  QString title;  // the file it names, without the mark of a modified window
   bool operator==(const ViewState&) const = default;
 };
 ViewState CaptureView(const CQUNOView& view);
@@ -217,3 +229,14 @@ struct ModalRun {
 ModalRun ClickThroughModal(Workspace& workspace, int command, const QList<int>& buttons);
 
 }  // namespace quno::testing
+
+// QTEST_MAIN for a test class that needs a screen of a known size.
+#define QUNO_TEST_MAIN_ON_SCREEN(TestClass, width, height)   \
+  int main(int argc, char* argv[]) {                         \
+    quno::testing::UseOffscreenScreen(QSize(width, height)); \
+    QApplication application(argc, argv);                    \
+    application.setAttribute(Qt::AA_Use96Dpi, true);         \
+    TestClass test;                                          \
+    QTEST_SET_MAIN_SOURCE_PATH                               \
+    return QTest::qExec(&test, argc, argv);                  \
+  }

@@ -2,13 +2,11 @@
 
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
-#include "imaging/regions.h"
+#include "operations/regions.h"
 
 namespace quno::testing {
 
 namespace {
-
-using Plane = std::vector<unsigned char>;
 
 void Fill(Plane& plane, int x0, int y0, int width, int height) {
   for (int y = y0; y < y0 + height; ++y)
@@ -59,16 +57,12 @@ Plane Dots(int n, int xsize, int ysize) {
 KernelRegions MeasureByKernels(const Plane& binary, int xsize, int ysize) {
   KernelRegions regions;
   regions.input = binary;
-  ClearTwoPixelFrame(regions.input.data(), xsize, ysize);
-  regions.label.resize(binary.size());
-  regions.measured.resize(binary.size());
-  if (LabelRegions(regions.input.data(), regions.label.data(), xsize, ysize, &regions.count) != 0)
+  RegionMeasurement measured;
+  if (MeasureRegionsOf(regions.input.data(), xsize, ysize, measured) != MeasureOutcome::Measured)
     qFatal("too many regions for a fixture");
-  std::vector<float> area(regions.count), perimeter(regions.count), circularity(regions.count);
-  std::vector<int> centroidX(regions.count), centroidY(regions.count);
-  MeasureRegions(regions.label.data(), regions.measured.data(), xsize, ysize, regions.count,
-                 area.data(), perimeter.data(), circularity.data(), centroidX.data(),
-                 centroidY.data());
+  regions.label = std::move(measured.label);
+  regions.measured = std::move(measured.measured);
+  regions.count = measured.count;
   return regions;
 }
 

@@ -26,7 +26,7 @@ QString ShowBinaryOfFile(const QString& name, const std::vector<unsigned char>& 
 // n single samples two apart, inside the frame of an image of the given size.
 std::vector<unsigned char> Dots(int n, int xsize, int ysize);
 
-// A binary image labeled and measured by the kernels, as the dialogs do it.
+// A binary image labeled and measured by the recipe the dialogs call.
 struct KernelRegions {
   std::vector<unsigned char> input;  // frame cleared
   std::vector<unsigned char> label;

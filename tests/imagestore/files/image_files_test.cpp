@@ -1,5 +1,6 @@
 // The image file library: which images open as gray and which as colour, the store's plane rules,
-// and saving in every format by the name's ending without ever leaving a partial file.
+// formats that are not offered and readers short of memory, and saving in every format by the
+// name's ending without ever leaving a partial file.
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -8,15 +9,56 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "gtest/gtest.h"
+#include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
 
+// Allocations through operator new of at least refusedFrom bytes throw while a test asks for it:
+// Qt's readers and the conversion of what they read allocate so.
+namespace {
+std::atomic<std::size_t> refusedFrom{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  const std::size_t limit = refusedFrom.load();
+  if (limit != 0 && size >= limit) throw std::bad_alloc();
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
+
 namespace quno {
 namespace {
+
+// While it lives, allocations of at least bytes through operator new throw std::bad_alloc.
+class RefusedAllocations {
+ public:
+  explicit RefusedAllocations(std::size_t bytes) { refusedFrom = bytes; }
+  ~RefusedAllocations() { refusedFrom = 0; }
+  RefusedAllocations(const RefusedAllocations&) = delete;
+  RefusedAllocations& operator=(const RefusedAllocations&) = delete;
+};
 
 QByteArray Encoded(const QImage& picture, const char* format) {
   QByteArray bytes;
@@ -169,6 +211,35 @@ TEST(OpensNothing, ContentsThatAreNoImageSayWhy) {
   EXPECT_FALSE(error.isEmpty());
 }
 
+// Qt's plugins read more formats than are offered; their readers never see a file, whatever its
+// name: the contents are refused as a format that is not supported.
+TEST(OpensNothing, FormatsThatAreNotOfferedAreRefused) {
+  const QImage picture = Picture(QImage::Format_RGB888, kGrays);
+  for (const char* format : {"icns", "ico", "cur", "xpm", "xbm", "wbmp", "webp", "pbm"}) {
+    SCOPED_TRACE(format);
+    bmp::Image image;
+    QString error;
+    EXPECT_FALSE(Decode(Encoded(picture, format), image, error));
+    EXPECT_EQ(error, QStringLiteral("不支持的图像格式。"));
+    EXPECT_EQ(image.width, 0);
+  }
+}
+
+// An allocation that throws while a file is decoded (as a reader asking for gigabytes does) is a
+// file that cannot be opened for want of memory, not the end of the program.
+TEST(OpensNothing, AReaderShortOfMemoryIsToldSo) {
+  const QByteArray png = Encoded(Picture(QImage::Format_RGB888, kGrays).scaled(64, 64), "png");
+  bmp::Image image;
+  QString error;
+  {
+    const RefusedAllocations refused(4096);
+    EXPECT_FALSE(Decode(png, image, error));
+  }
+  EXPECT_EQ(error, QString::fromUtf8(kOutOfMemoryText));
+  EXPECT_EQ(image.width, 0);
+  EXPECT_TRUE(Decode(png, image, error)) << error.toStdString();
+}
+
 // ---- Files ------------------------------------------------------------------------------------
 
 class ImageFiles : public ::testing::Test {
@@ -189,7 +260,7 @@ TEST_F(ImageFiles, ReadingSaysWhyAFileCannotBeOpened) {
   // A FIFO without a writer would block a reader that opened it.
   ASSERT_EQ(::mkfifo(Path("fifo.bmp").toLocal8Bit().constData(), 0600), 0);
   EXPECT_FALSE(ReadImageFile(Path("fifo.bmp"), image, error));
-  EXPECT_EQ(error, QStringLiteral("这不是普通文件。"));
+  EXPECT_EQ(error, QStringLiteral("不是普通文件。"));
 }
 
 TEST_F(ImageFiles, TheNamesEndingChoosesTheFormat) {

@@ -1,4 +1,4 @@
-#include "dialogs/histogram_plot.h"
+#include "drawing/histogram_plot.h"
 
 #include <QFontMetrics>
 #include <QPainter>
