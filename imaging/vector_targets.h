@@ -7,7 +7,8 @@
 // many samples one instruction handles.
 #pragma once
 
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// GCC on x86-64 Linux; Clang does not clone function templates, and there the baseline is built.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 #define QUNO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define QUNO_VECTOR_CLONES

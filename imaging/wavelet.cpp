@@ -367,11 +367,11 @@ void ComposeWaveletImage(const double* bandLL, const double* bandRight, const do
   for (const auto& [band, which] : bands) {
     const BandStretch stretch(band, hy, hx);
     const Quadrant quadrant = QuadrantOf(which, xsize, ysize);
+    const double* values = band;
+    unsigned char* picture = out + static_cast<std::size_t>(quadrant.top) * xsize + quadrant.left;
     detail::ForEachRowBand(
-        0, hy, static_cast<std::size_t>(hx), detail::Work::kCopy, [&](int first, int end) {
-          StretchRows(stretch, band, hx, first, end,
-                      out + static_cast<std::size_t>(quadrant.top) * xsize + quadrant.left, xsize);
-        });
+        0, hy, static_cast<std::size_t>(hx), detail::Work::kCopy,
+        [&](int first, int end) { StretchRows(stretch, values, hx, first, end, picture, xsize); });
   }
 }
 
