@@ -394,6 +394,19 @@ const UnitVectorTable& UnitVectors() {
   return table;
 }
 
+// HueToColorDifference on a run of pixels; also compiled for wider vectors, where rounding to the
+// nearest whole number is one instruction rather than a call.
+template <typename Lookup>
+QUNO_VECTOR_CLONES void DifferencesOfHues(const Lookup unitVectorOf, const int* sat, const int* hue,
+                                          std::size_t count, int* ry, int* by) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const int saturation = sat[i];
+    const UnitVector direction = unitVectorOf(hue[i]);
+    ry[i] = ScaledComponent(direction.sine, saturation);
+    by[i] = ScaledComponent(direction.cosine, saturation);
+  }
+}
+
 unsigned char GreenFormula(int y, int ry, int by) {
   return TruncateToByte(
       static_cast<double>(static_cast<Extended>(y) - kRedOverGreen * ry - kBlueOverGreen * by));
@@ -546,11 +559,8 @@ void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int*
 void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
   const auto unitVectorOf = UnitVectors().ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  ForEachSample(count, Work::kLight, [=](std::size_t i) {
-    const int saturation = sat[i];
-    const UnitVector direction = unitVectorOf(hue[i]);
-    ry[i] = ScaledComponent(direction.sine, saturation);
-    by[i] = ScaledComponent(direction.cosine, saturation);
+  detail::ForEachSampleBand(count, Work::kLight, [=](std::size_t begin, std::size_t end) {
+    DifferencesOfHues(unitVectorOf, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
   });
 }
 
