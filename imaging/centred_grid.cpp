@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "imaging/centred_grid.h"
@@ -17,61 +18,71 @@
 namespace quno::detail {
 namespace {
 
-// The taps of every output column, shared by the bands of output rows. Columns outside read the
-// centre column with weights 1 and 0, which keeps them finite; their samples are discarded.
+// The taps of every output column, shared by the bands of output rows: where its first sample
+// lies in the row, counted from the first covered column, and the weights. Columns outside read
+// the centre column with weights 1 and 0, which keeps them finite; their samples are discarded.
 struct ColumnTaps {
-  explicit ColumnTaps(const std::vector<OptionalTaps>& columns)
-      : first(columns.size()),
-        step(columns.size()),
+  ColumnTaps(const std::vector<OptionalTaps>& columns, int hx)
+      : covered(2 * hx),
+        first(columns.size()),
         keep(columns.size()),
         take(columns.size()),
         insideMask(columns.size()) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const AxisTaps taps = columns[c].inside ? columns[c].taps : AxisTaps{0, 0, 1.0, 0.0};
-      first[c] = taps.offset;
-      step[c] = taps.step;
+      first[c] = hx + static_cast<int>(taps.offset);
       keep[c] = taps.keep;
       take[c] = taps.take;
       insideMask[c] = columns[c].inside ? -1 : 0;
     }
   }
 
-  std::vector<std::ptrdiff_t> first;
-  std::vector<std::ptrdiff_t> step;
+  int covered;  // 2 hx columns
+  std::vector<int> first;
   std::vector<double> keep;
   std::vector<double> take;
   std::vector<int> insideMask;
 };
 
 // The horizontal blends (1 - fx) A0 + fx A1 of one source row for every output column.
+//
+// A column's second sample is the next one, except at the last covered column, which repeats
+// itself (see TapsOf), so the pair of a column depends only on where its first sample lies: the
+// pairs of the row are formed once, two samples in 16 bits, and each column reads one of them.
+// The arithmetic loop then vectorises.
 class HorizontalBlends {
  public:
   HorizontalBlends(const CentredGeometry& plane, const ColumnTaps& columns)
-      : centre_(plane.centre),
+      : firstCovered_(plane.centre - plane.hx),
         columns_(columns),
-        a0_(columns.first.size()),
-        a1_(columns.first.size()) {}
+        rowPairs_(static_cast<std::size_t>(columns.covered)),
+        pairs_(columns.first.size()) {}
 
-  // Blends of the source row at rowOffset (row index times stride) from the centre. The samples
-  // are read one by one first, so that the arithmetic loop vectorises.
+  // Blends of the source row at rowOffset (row index times stride) from the centre.
   void Compute(std::ptrdiff_t rowOffset, double* blends) {
-    const unsigned char* row = centre_ + rowOffset;
-    const std::ptrdiff_t* first = columns_.first.data();
-    const std::ptrdiff_t* step = columns_.step.data();
+    if (columns_.covered == 0) return;  // no column, no blend
+    const unsigned char* row = firstCovered_ + rowOffset;
+    const int last = columns_.covered - 1;
+    std::uint16_t* rowPairs = rowPairs_.data();
+    for (int k = 0; k < last; ++k)
+      rowPairs[k] = static_cast<std::uint16_t>(row[k] | row[k + 1] << 8);
+    rowPairs[last] = static_cast<std::uint16_t>(row[last] * 0x101);
+    const int* first = columns_.first.data();
+    std::uint16_t* pairs = pairs_.data();
+    const std::size_t width = pairs_.size();
+    for (std::size_t c = 0; c < width; ++c) pairs[c] = rowPairs[first[c]];
     const double* keep = columns_.keep.data();
     const double* take = columns_.take.data();
-    for (std::size_t c = 0; c < a0_.size(); ++c) {
-      a0_[c] = row[first[c]];
-      a1_[c] = row[first[c] + step[c]];
+    for (std::size_t c = 0; c < width; ++c) {
+      blends[c] = keep[c] * (pairs[c] & 0xFF) + take[c] * (pairs[c] >> 8);
     }
-    for (std::size_t c = 0; c < a0_.size(); ++c) blends[c] = keep[c] * a0_[c] + take[c] * a1_[c];
   }
 
  private:
-  const unsigned char* centre_;
+  const unsigned char* firstCovered_;
   const ColumnTaps& columns_;
-  std::vector<int> a0_;
-  std::vector<int> a1_;
+  std::vector<std::uint16_t> rowPairs_;  // samples k and k + 1 of the row, low byte first
+  std::vector<std::uint16_t> pairs_;     // the pair of every output column
 };
 
 // The horizontal blends of the two source rows used last: consecutive output rows mostly read the
@@ -137,7 +148,7 @@ void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ys
   if (xsize <= 0 || ysize <= 0) return;
   const CentredGeometry plane(in, xsize, ysize);
   const std::size_t width = columns.size();
-  const ColumnTaps taps(columns);
+  const ColumnTaps taps(columns, xsize / 2);
   // Bands of output rows, each with the blended source rows of its own.
   ForEachRowBand(0, static_cast<int>(rows.size()), width, Work::kLight,
                  [&](int first, int end) { MapSeparableRows(plane, taps, rows, first, end, out); });

@@ -92,7 +92,7 @@ void ForEachBand(const BandPlan& plan, Body&& body) {
 // microseconds, more on a busy machine; smaller bands would cost more than they save
 // (bench/thread_pool_bench.cpp).
 enum class Work : std::size_t {
-  kStream = 1 << 20,  // a compare or a subtraction per byte, at the speed of memory
+  kStream = 1 << 22,  // a compare or a subtraction per byte, at the speed of memory
   kCopy = 1 << 18,    // a table lookup or a conversion per sample
   kLight = 1 << 16,   // a few operations per sample, a 3 x 3 window
   kHeavy = 1 << 14,   // interpolation, a logarithm, a butterfly stage of a transform
