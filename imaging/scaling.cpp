@@ -12,6 +12,7 @@
 
 #include "imaging/centred_grid.h"
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -45,37 +46,61 @@ std::vector<int> ForwardTargets(int half, float mag) {
   return AxisTable(half, [mag](int c) { return c * static_cast<double>(mag); });
 }
 
-// Calls copy(r, rows[r], c, columns[c]) for the row entries r whose value lies in firstRow ..
-// endRow - 1 (when byValue) or whose index does (otherwise), and every column entry c, where both
-// are inside; rows outer and columns inner, each in increasing order.
-template <typename CopyFn>
-void ForEachInsidePair(const std::vector<int>& rowTable, const std::vector<int>& columnTable,
-                       bool byValue, int firstRow, int endRow, CopyFn copy) {
-  // Locals, which no store of a sample can change.
-  const int* const rows = rowTable.data();
-  const std::size_t rowCount = rowTable.size();
-  const int* const columns = columnTable.data();
-  const std::size_t columnCount = columnTable.size();
-  for (std::size_t r = 0; r < rowCount; ++r) {
-    if (rows[r] == kOutside) continue;
-    const int row = byValue ? rows[r] : static_cast<int>(r);
-    if (row < firstRow || row >= endRow) continue;
-    for (std::size_t c = 0; c < columnCount; ++c) {
-      if (columns[c] != kOutside) copy(r, rows[r], c, columns[c]);
-    }
+// The forward mapping as the sources of the targets: for every target index (0 .. size - 1) the
+// last source index that lands on it, or kOutside. A later input sample overwrites an earlier one
+// at the same position, and every source row (column) lands on the same target columns (rows), so
+// the last source row of a target row and the last source column of a target column give every
+// sample that the forward scan leaves there.
+std::vector<int> LastSources(const std::vector<int>& targets) {
+  std::vector<int> sources(targets.size(), kOutside);
+  for (std::size_t s = 0; s < targets.size(); ++s) {
+    if (targets[s] != kOutside) sources[static_cast<std::size_t>(targets[s])] = static_cast<int>(s);
   }
+  return sources;
 }
 
-// Each band of output rows is cleared, then filled from the pairs that write into it, in the
-// order of the single-thread scan: the same samples win.
-template <typename CopyFn>
-void MapPairsInRowBands(unsigned char* out, int xsize, int ysize, const std::vector<int>& rows,
-                        const std::vector<int>& columns, bool rowsAreTargets, CopyFn copy) {
+// Where every output column reads in a source row, and a mask that keeps the sample (255) or
+// makes it 0 for the columns without a source; the last column of an odd width has none.
+struct ColumnSources {
+  ColumnSources(const std::vector<int>& sources, int xsize)
+      : index(static_cast<std::size_t>(xsize), 0), keep(static_cast<std::size_t>(xsize), 0) {
+    for (std::size_t c = 0; c < sources.size(); ++c) {
+      if (sources[c] == kOutside) continue;
+      index[c] = sources[c];
+      keep[c] = 255;
+    }
+  }
+
+  std::vector<int> index;
+  std::vector<unsigned char> keep;
+};
+
+// One output row from its source row, branch-free; also compiled for wider vectors.
+QUNO_VECTOR_CLONES void GatherRow(const unsigned char* source, const int* index,
+                                  const unsigned char* keep, std::size_t width,
+                                  unsigned char* __restrict target) {
+  for (std::size_t c = 0; c < width; ++c) target[c] = source[index[c]] & keep[c];
+}
+
+// Output sample (c, r) shows the input sample (columnSources[c], rowSources[r]), or 0 where either
+// is kOutside or lies beyond the tables (the last column and row of an odd size). Rows in bands;
+// a row with the same source row as the one before it in the band is a copy of it.
+void MapBySources(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                  const std::vector<int>& rowSources, const ColumnSources& columns) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   detail::ForEachRowBand(0, ysize, stride, detail::Work::kCopy, [&](int first, int end) {
-    std::fill(out + static_cast<std::size_t>(first) * stride,
-              out + static_cast<std::size_t>(end) * stride, 0);
-    ForEachInsidePair(rows, columns, rowsAreTargets, first, end, copy);
+    for (int r = first; r < end; ++r) {
+      unsigned char* target = out + static_cast<std::size_t>(r) * stride;
+      const int source = static_cast<std::size_t>(r) < rowSources.size() ? rowSources[r] : kOutside;
+      if (source == kOutside) {
+        std::fill_n(target, stride, 0);
+      } else if (r > first && rowSources[r - 1] == source) {
+        std::copy_n(target - stride, stride, target);
+      } else {
+        GatherRow(in + static_cast<std::size_t>(source) * stride, columns.index.data(),
+                  columns.keep.data(), stride, target);
+      }
+    }
   });
 }
 
@@ -84,13 +109,9 @@ void MapPairsInRowBands(unsigned char* out, int xsize, int ysize, const std::vec
 void ScaleNearest(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
                   float magY) {
   if (xsize <= 0 || ysize <= 0) return;
-  const std::size_t stride = static_cast<std::size_t>(xsize);
   // Output sample (c, r) takes the input sample (columns[c], rows[r]).
-  MapPairsInRowBands(out, xsize, ysize, NearestSamples(ysize / 2, magY),
-                     NearestSamples(xsize / 2, magX), false,
-                     [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
-                       out[r * stride + c] = in[row * stride + column];
-                     });
+  MapBySources(in, out, xsize, ysize, NearestSamples(ysize / 2, magY),
+               ColumnSources(NearestSamples(xsize / 2, magX), xsize));
 }
 
 void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
@@ -110,14 +131,10 @@ void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysi
 void ScaleForward(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
                   float magY) {
   if (xsize <= 0 || ysize <= 0) return;
-  const std::size_t stride = static_cast<std::size_t>(xsize);
-  // Input sample (c, r) goes to (columns[c], rows[r]); raster order, so that a later input sample
-  // overwrites an earlier one.
-  MapPairsInRowBands(out, xsize, ysize, ForwardTargets(ysize / 2, magY),
-                     ForwardTargets(xsize / 2, magX), true,
-                     [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
-                       out[row * stride + column] = in[r * stride + c];
-                     });
+  // Input sample (c, r) goes to (columns[c], rows[r]) in raster order, so that a later input
+  // sample overwrites an earlier one.
+  MapBySources(in, out, xsize, ysize, LastSources(ForwardTargets(ysize / 2, magY)),
+               ColumnSources(LastSources(ForwardTargets(xsize / 2, magX)), xsize));
 }
 
 }  // namespace quno
