@@ -3,7 +3,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "imaging/plane.h"
 #include "imaging/thread_pool.h"
@@ -31,13 +35,52 @@ inline void ApplyLevelTableTo(const LevelTable& table, const unsigned char* in, 
   for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
 }
 
+// The table for two neighbouring samples at once: entry a | b << 8 holds table[a] | table[b] << 8
+// (little-endian byte order, as the samples are read and written in pairs).
+class LevelPairTable {
+ public:
+  explicit LevelPairTable(const LevelTable& table) : pairs_(1 << 16) {
+    for (int b = 0; b < 256; ++b) {
+      for (int a = 0; a < 256; ++a)
+        pairs_[static_cast<std::size_t>(b << 8 | a)] =
+            static_cast<std::uint16_t>(table[a] | table[b] << 8);
+    }
+  }
+
+  // Half the lookups of the table of single levels; the pair table stays in the second-level cache.
+  void Apply(const LevelTable& table, const unsigned char* in, unsigned char* out,
+             std::size_t count) const {
+    const std::uint16_t* pairs = pairs_.data();
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      std::uint16_t both;
+      std::memcpy(&both, in + i, sizeof both);
+      const std::uint16_t mapped = pairs[both];
+      std::memcpy(out + i, &mapped, sizeof mapped);
+    }
+    if (i < count) out[i] = table[in[i]];
+  }
+
+ private:
+  std::vector<std::uint16_t> pairs_;
+};
+
 // The bodies of the bands are functions of their own throughout the kernels: a loop in a lambda
 // that reads what the lambda captured would have to read it again after every store of a byte
-// (which may alias anything), and would not vectorise.
+// (which may alias anything), and would not vectorise. Planes of a million samples and more are
+// mapped two samples at a time, where forming the pair table pays.
 inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, unsigned char* out,
                             std::size_t count) {
+  constexpr std::size_t kPairsPay = std::size_t{1} << 20;
+  if (count < kPairsPay || std::endian::native != std::endian::little) {
+    ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+      ApplyLevelTableTo(table, in + begin, out + begin, end - begin);
+    });
+    return;
+  }
+  const LevelPairTable pairs(table);
   ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
-    ApplyLevelTableTo(table, in + begin, out + begin, end - begin);
+    pairs.Apply(table, in + begin, out + begin, end - begin);
   });
 }
 
