@@ -40,6 +40,11 @@ std::array<int, kLevels> CellsAlong(int size, Position positionOf) {
   return cells;
 }
 
+void CountPairs(const unsigned char* horizontal, const unsigned char* vertical, std::size_t count,
+                std::uint32_t* counts) {
+  for (std::size_t i = 0; i < count; ++i) ++counts[horizontal[i] * kLevels + vertical[i]];
+}
+
 // Adds the pixels counted per value pair to their cells, saturating at 255, and records every
 // cell that becomes occupied.
 class PairCounts {
@@ -55,7 +60,7 @@ class PairCounts {
     detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
       std::vector<std::uint32_t>& counts = slot == 0 ? counts_ : more[slot - 1];
       if (counts.empty()) counts.assign(kLevels * kLevels, 0);
-      for (std::size_t i = begin; i < end; ++i) ++counts[horizontal[i] * kLevels + vertical[i]];
+      CountPairs(horizontal + begin, vertical + begin, end - begin, counts.data());
     });
     for (const std::vector<std::uint32_t>& counts : more) {
       if (counts.empty()) continue;
@@ -122,8 +127,11 @@ void Histogram2D(const unsigned char* horizontal, const unsigned char* vertical,
 
   int largest = 0;
   for (const std::size_t cell : occupied) largest = std::max<int>(largest, out[cell]);
-  for (const std::size_t cell : occupied)
-    out[cell] = static_cast<unsigned char>(std::min(kFullCell, out[cell] * 255 / largest + 128));
+  // A cell holds 1 .. 255: one division per count rather than per cell.
+  std::array<unsigned char, kFullCell + 1> shown{};
+  for (int count = 1; count <= largest; ++count)
+    shown[count] = static_cast<unsigned char>(std::min(kFullCell, count * 255 / largest + 128));
+  for (const std::size_t cell : occupied) out[cell] = shown[out[cell]];
   DrawAxes(out, xsize, ysize);
 }
 
