@@ -49,9 +49,11 @@ struct Job {
 
 class Pool {
  public:
+  // Never destroyed: the workers sleep until the process ends, and a kernel called while the
+  // program exits (or in a child of fork, where the workers do not exist) finds the pool as it was.
   static Pool& Instance() {
-    static Pool pool;
-    return pool;
+    static Pool* const pool = new Pool;
+    return *pool;
   }
 
   void Run(Job& job) {
@@ -122,7 +124,6 @@ class Pool {
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<Job*> jobs_;  // jobs that still want helpers, oldest first
-  // Last, so that the workers are stopped and joined before the rest goes.
   std::vector<std::jthread> workers_;
 };
 

@@ -188,11 +188,12 @@ class ImpossibleSizes : public ::testing::TestWithParam<Size> {};
     std::fprintf(stderr, "%s(%d, %d)\n", call.name, xsize, ysize);
     call.run(xsize, ysize);
   }
-  std::exit(0);
+  std::_Exit(0);  // a child of fork runs no destructors of the parent's objects
 }
 
+// The default style forks without starting the program again, which also works under an emulator
+// (qemu-user) that cannot start a foreign program itself.
 TEST_P(ImpossibleSizes, EveryFunctionReturnsAtOnce) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto [xsize, ysize] = GetParam();
   EXPECT_EXIT(RunAllWithinProcessorTime(xsize, ysize), ::testing::ExitedWithCode(0), "");
 }
