@@ -8,7 +8,9 @@
 #pragma once
 
 // GCC on x86-64 Linux; Clang does not clone function templates, and there the baseline is built.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// ThreadSanitizer cannot run the choice of version, which happens before it starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
 #define QUNO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define QUNO_VECTOR_CLONES
