@@ -12,10 +12,14 @@
 #include <QUndoStack>
 
 #include "app/child_frame.h"
+#include "app/explain_window.h"
 #include "app/looks.h"
+#include "app/measurement_docks.h"
 #include "app/recent_files.h"
+#include "app/results_window.h"
 #include "app/settings.h"
 #include "app/view_status.h"
+#include "app/window_menu.h"
 #include "framework/menu_bar.h"
 #include "res/menus.h"
 #include "res/resource.h"
@@ -48,10 +52,13 @@ CMainFrame::CMainFrame(const fw::CommandTarget* application)
                [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   for (int id = res::ID_VIEW_APPLOOK_WIN_2000; id <= res::ID_VIEW_APPLOOK_WINDOWS_7; ++id)
     commands_.on(id, [this, id] { OnApplicationLook(id); });
+  RegisterWindowArrangement(commands_, mdiArea_);
 
   createActions();
   createToolBar();
   createStatusBar();
+  new MeasurementDocks(this, mdiArea_);
+  createDockWindows();
   // The stored look is the one the radio mark shows, so it is also the one the user sees.
   ApplyLook(m_look);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
@@ -69,6 +76,8 @@ CMainFrame::~CMainFrame() {
   // are among them.
   mdiArea_->disconnect(this);
   toolBar_->disconnect(this);
+  results_->disconnect(this);
+  explain_->disconnect(this);
   for (QMdiSubWindow* child : mdiArea_->findChildren<QMdiSubWindow*>()) child->disconnect(this);
 }
 
@@ -105,6 +114,7 @@ void CMainFrame::createActions() {
       action->setCheckable(true);
       action->setChecked(true);
     }
+    if (id == res::ID_VIEW_RESULTS || id == res::ID_VIEW_EXPLAIN) action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
     addAction(action);  // shortcuts work whichever menu is shown
   }
@@ -147,6 +157,25 @@ void CMainFrame::createStatusBar() {
   }
 }
 
+// Docked at the right, hidden until there is something to show in them.
+void CMainFrame::createDockWindows() {
+  results_ = new ResultsWindow(mdiArea_, this);
+  addDockWidget(Qt::RightDockWidgetArea, results_);
+  results_->hide();
+  commands_.on(res::ID_VIEW_RESULTS, [this] { toggleDock(results_); });
+  connect(results_, &QDockWidget::visibilityChanged, this, [this] { updateCommandStates(); });
+  explain_ = new ExplainWindow(mdiArea_, this);
+  addDockWidget(Qt::RightDockWidgetArea, explain_);
+  explain_->hide();
+  commands_.on(res::ID_VIEW_EXPLAIN, [this] { toggleDock(explain_); });
+  connect(explain_, &QDockWidget::visibilityChanged, this, [this] { updateCommandStates(); });
+}
+
+void CMainFrame::toggleDock(QDockWidget* dock) {
+  dock->setVisible(dock->isHidden());
+  if (dock->isVisible()) dock->raise();
+}
+
 CQUNOView* CMainFrame::activeView() const {
   if (!mdiArea_) return nullptr;
   QMdiSubWindow* active = mdiArea_->activeSubWindow();
@@ -176,6 +205,7 @@ CChildFrame* CMainFrame::addChild(CQUNOView* view) {
   connect(view->GetDocument(), &CQUNODoc::modifiedChanged, this, [this] { updateTitle(); });
   connect(&view->history().stack(), &QUndoStack::indexChanged, this,
           [this] { updateCommandStates(); });
+  connect(view, &CQUNOView::commandStatesChanged, this, [this] { updateCommandStates(); });
   connect(child, &QObject::destroyed, this, [this] {
     updateMenuBar();
     updateCommandStates();
@@ -200,15 +230,29 @@ void CMainFrame::updateCommandStates() {
   CQUNOView* view = activeView();
   for (QAction* action : actions_.all()) {
     const int id = fw::CommandId(action);
-    bool handled = (view && view->commands().handles(id)) || commands_.handles(id) ||
-                   (application_ && application_->commands().handles(id));
+    // The first target that handles the command says how it shows.
+    const fw::CommandMap* target = nullptr;
+    if (view && view->commands().handles(id))
+      target = &view->commands();
+    else if (commands_.handles(id))
+      target = &commands_;
+    else if (application_ && application_->commands().handles(id))
+      target = &application_->commands();
+    bool handled = target != nullptr;
     if (IsRecentFile(id)) handled = handled && id - res::ID_FILE_MRU_FILE1 < recentFiles_.size();
-    action->setEnabled(handled);
+    const fw::CommandMap::State state = target ? target->state(id) : fw::CommandMap::State{};
+    action->setEnabled(handled && state.enabled);
+    if (state.checked) {
+      action->setCheckable(true);
+      action->setChecked(*state.checked);
+    }
     if (IsLook(id)) action->setChecked(id == m_look);
   }
   updateHistoryActions(view);
   if (toolBar_) action(res::ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
   action(res::ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+  if (results_) action(res::ID_VIEW_RESULTS)->setChecked(!results_->isHidden());
+  if (explain_) action(res::ID_VIEW_EXPLAIN)->setChecked(!explain_->isHidden());
 }
 
 // "撤销" and "重做" name the step they would undo or redo, and are enabled only when there is one.
@@ -234,6 +278,7 @@ void CMainFrame::updateMenuBar() {
   auto* bar = new fw::MenuBar(this);
   fw::FillMenuBar(bar, image ? res::ImageMenu() : res::MainFrameMenu(), actions_);
   fillRecentFiles(bar);
+  ListWindowsInMenu(bar, actions_, mdiArea_);
   setMenuBar(bar);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/command_map.h"
 #include "framework/menu_template.h"
 
+class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QToolBar;
@@ -15,6 +16,8 @@ class QToolBar;
 namespace quno {
 
 class CChildFrame;
+class ExplainWindow;
+class ResultsWindow;
 class CQUNOView;
 
 class CMainFrame : public QMainWindow, public fw::CommandTarget {
@@ -48,6 +51,9 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
   void createActions();
   void createToolBar();
   void createStatusBar();
+  void createDockWindows();
+  // Shows or hides a dock window of the frame.
+  void toggleDock(QDockWidget* dock);
   void updateMenuBar();
   void updateHistoryActions(CQUNOView* view);
   void fillRecentFiles(QMenuBar* bar);
@@ -62,6 +68,8 @@ class CMainFrame : public QMainWindow, public fw::CommandTarget {
   QMdiArea* mdiArea_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLabel* prompt_ = nullptr;
+  ResultsWindow* results_ = nullptr;
+  ExplainWindow* explain_ = nullptr;
   QStringList recentFiles_;
   int m_look;
   bool showingImageMenu_ = false;

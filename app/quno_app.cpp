@@ -24,6 +24,8 @@ namespace quno {
 CQUNOApp::CQUNOApp() {
   // The image store asks for files and tells its problems in the program's windows.
   InstallStorePrompts();
+  // Crops, comparisons and copies open in image windows of their own.
+  CQUNOView::SetWindowMaker([this] { return OnFileNew(); });
   commands_.on(res::ID_FILE_NEW, [this] { OnFileNew(); });
   commands_.on(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
   commands_.on(res::ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
@@ -33,7 +35,9 @@ CQUNOApp::CQUNOApp() {
     commands_.on(res::ID_FILE_MRU_FILE1 + i, [this, i] { OnRecentFile(i); });
 }
 
-CQUNOApp::~CQUNOApp() = default;
+CQUNOApp::~CQUNOApp() {
+  CQUNOView::SetWindowMaker(nullptr);
+}
 
 bool CQUNOApp::InitInstance(const QStringList& arguments, bool show) {
   recentFiles_ = ReadRecentFiles();

@@ -1,5 +1,6 @@
-// The status bar's panes for the active image window: the pixel under the mouse with its value,
-// and the zoom factor.
+// The status bar's panes for the active image window: the numbers its last operation chose, its
+// marks (the selection, the profile line) or how its compared picture came about, the pixel under
+// the mouse with its value, and the zoom factor.
 #pragma once
 
 #include <QObject>
@@ -20,16 +21,22 @@ class ViewStatusPanes : public QObject {
   // active window.
   ViewStatusPanes(QStatusBar* bar, QMdiArea* area);
 
+  QLabel* chosenPane() const { return chosen_; }
   QLabel* readoutPane() const { return readout_; }
   QLabel* zoomPane() const { return zoom_; }
+  QLabel* marksPane() const { return marks_; }
 
  private:
   void follow(CQUNOView* view);
   void showZoom();
+  void showMarks();
+  void showChosen(const QString& text);
 
   QMdiArea* area_;
+  QLabel* chosen_;
   QLabel* readout_;
   QLabel* zoom_;
+  QLabel* marks_;
   QPointer<CQUNOView> view_;
   QList<QMetaObject::Connection> connections_;
 };

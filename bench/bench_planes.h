@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "operations/planes.h"
+
 namespace quno::bench {
 
-using Plane = std::vector<unsigned char>;
+// The planes of operations/planes.h, as the benchmarks name them.
+using quno::Plane;
 
 // Square sizes every kernel is measured at.
 inline constexpr int kSizes[] = {1024, 2048};

@@ -6,13 +6,14 @@
 
 #include "colour_image.h"
 #include "imaging/compositing.h"
+#include "operations/planes.h"
 
 namespace {
 
+using quno::Plane;
 using quno::bench::ColourImage;
 using quno::bench::MakeColourImage;
 using quno::bench::SetPixelsProcessed;
-using Plane = std::vector<unsigned char>;
 
 struct Scene {
   explicit Scene(int side)

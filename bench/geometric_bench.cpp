@@ -11,10 +11,11 @@
 
 #include "imaging/geometric_mapping.h"
 #include "imaging/scaling.h"
+#include "operations/planes.h"
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // Shaded background with noise, so that interpolation has varied neighbours.
 const Plane& Picture(int size) {

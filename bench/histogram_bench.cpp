@@ -11,10 +11,11 @@
 
 #include "bench/bench_planes.h"
 #include "imaging/histogram.h"
+#include "operations/planes.h"
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 using Histogram = std::array<int, quno::kHistogramLevels>;
 
 enum Pattern { kNoise = 0, kBands = 1 };

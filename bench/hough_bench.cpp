@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "imaging/hough.h"
+#include "operations/planes.h"
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 constexpr int kSize = 2048;
 

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "imaging/wavelet.h"
+#include "operations/planes.h"
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 Plane MakePlane(int size) {
   Plane plane(static_cast<std::size_t>(size) * size);

@@ -5,11 +5,15 @@
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <new>
+#include <optional>
 
 #include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
+#include "imagestore/image_planes.h"
 #include "imagestore/platform_files.h"
+#include "operations/execution.h"
 
 namespace quno::cli {
 
@@ -25,6 +29,14 @@ QString Sentence(QString reason) {
   if (!reason.endsWith(QStringLiteral("。"))) reason += QStringLiteral("。");
   return reason;
 }
+
+// What an operation made of one input, as quno-cli writes it.
+struct Product {
+  std::optional<bmp::Image> image;  // OutputKind::Image
+  std::string table;                // OutputKind::Table
+  QString standardOutput;           // a line for standard output (Otsu's threshold)
+  QString warning;                  // a line for standard error; the result is still written
+};
 
 // Reads an image file; a reader short of memory is a failure of that file, not the end of the run.
 bool ReadInputFile(const QString& path, bmp::Image& image, QString& error) {
@@ -75,7 +87,7 @@ class Batch {
   explicit Batch(const Invocation& invocation)
       : invocation_(invocation),
         operation_(*invocation.operation),
-        arguments_(&operation_.options, invocation.options) {}
+        operationInvocation_{operation_.name, invocation.options} {}
 
   int Run() {
     QStringList inputs;
@@ -177,15 +189,16 @@ class Batch {
   // The images that options name (a background, an original), read once for all inputs.
   bool ReadExtraImages() {
     for (const OptionDefinition& option : operation_.options) {
-      if (option.type != ValueKind::File || !arguments_.Has(option.name)) continue;
-      const QString path = arguments_.File(option.name);
+      const auto given = invocation_.options.find(option.name);
+      if (option.type != ValueKind::File || given == invocation_.options.end()) continue;
+      const QString path = QString::fromStdString(given->second);
       bmp::Image image;
       QString error;
       if (!ReadInputFile(path, image, error)) {
         Tell(QStringLiteral("quno-cli: %1: %2\n").arg(path, Sentence(error)));
         return false;
       }
-      arguments_.SetImage(option.name, std::move(image));
+      files_[option.name] = ImagePlanesOf(image);
     }
     return true;
   }
@@ -198,14 +211,8 @@ class Batch {
     if (const QString problem = KindProblem(image); !problem.isEmpty()) return problem;
     Product product;
     try {
-      Source source{job.input, image, image.width, image.height, {}, {}};
-      if (operation_.input == ImageKind::Colour)
-        source.colour = ColourPlanesOf(image);
-      else
-        source.gray = GrayPlaneOf(image);
-      product = operation_.run(source, arguments_);
-    } catch (const Failure& failure) {
-      return failure.reason();
+      const std::optional<QString> problem = Run(job.input, image, product);
+      if (problem) return *problem;
     } catch (const std::bad_alloc&) {
       return QStringLiteral("内存不足，无法完成该操作");
     }
@@ -222,16 +229,32 @@ class Batch {
     return QString();
   }
 
+  // Of gray and colour images the operation itself says which it takes.
   QString KindProblem(const bmp::Image& image) const {
     const int type = image.bitsPerPixel;
     if (type != kGrayImageType && type != kColourImageType)
       return QStringLiteral("这是 %1 位图像，QUNO 只处理 8 位灰度图像和 24 位彩色图像").arg(type);
-    if (operation_.input == ImageKind::Gray && type != kGrayImageType)
-      return QStringLiteral("这是彩色图像，%1 只处理灰度图像（可先用 to-gray 变换）")
-          .arg(OperationName());
-    if (operation_.input == ImageKind::Colour && type != kColourImageType)
-      return QStringLiteral("这是灰度图像，%1 只处理 24 位彩色图像").arg(OperationName());
     return QString();
+  }
+
+  // Runs the operation on the input's planes, read by the store's rules; the problem, or none
+  // with what it made in product.
+  std::optional<QString> Run(const QString& path, const bmp::Image& image, Product& product) const {
+    InvocationFiles files;
+    for (const auto& [name, planes] : files_) files.emplace(name, planes.view());
+    const ImagePlanes planes = ImagePlanesOf(image);
+    OperationResult result = RunInvocation(operationInvocation_, planes.view(), files);
+    if (result.problem) return QString::fromStdString(*result.problem);
+    if (operation_.output == OutputKind::Image)
+      product.image = result.inputUnchanged ? image : BitmapOf(std::move(result.image));
+    else
+      product.table = std::move(result.table);
+    if (const ChosenValue* threshold = result.Chosen("threshold"))
+      product.standardOutput =
+          QStringLiteral("%1\t%2").arg(path).arg(static_cast<int>(threshold->value));
+    for (const std::string& warning : result.warnings)
+      product.warning = QStringLiteral("注意：“%1”的%2").arg(path, QString::fromStdString(warning));
+    return std::nullopt;
   }
 
   bool Write(const Job& job, const Product& product, QString& error) {
@@ -274,7 +297,9 @@ class Batch {
 
   const Invocation& invocation_;
   const Operation& operation_;
-  Arguments arguments_;
+  const quno::Invocation operationInvocation_;
+  // The images that options name, as the operation reads them.
+  std::map<std::string, ImagePlanes> files_;
   Progress progress_;
   bool toFolder_ = false;
   int failures_ = 0;

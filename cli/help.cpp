@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "cli/option_values.h"
 #include "imagestore/image_files.h"
@@ -55,11 +57,23 @@ QString OptionUsage(const OptionDefinition& option) {
   return usage;
 }
 
+// The values an option is meant for: "0..255", "≥ 0"; other values are taken all the same.
+QString RangeText(const ValueRange& range) {
+  const auto number = [](double value) { return QString::number(value, 'g', 12); };
+  if (std::isinf(range.highest)) return QStringLiteral("≥ %1").arg(number(range.lowest));
+  if (range.highest >= std::numeric_limits<int>::max())
+    return QStringLiteral("≥ %1").arg(number(range.lowest));
+  return QStringLiteral("%1..%2").arg(number(range.lowest), number(range.highest));
+}
+
 QString OptionHelp(const OptionDefinition& option) {
   QString help = Text(option.help);
   if (option.required) return help + QStringLiteral("（必需）");
+  QStringList notes;
   if (!option.defaultValue.empty())
-    help += QStringLiteral("（默认 %1）").arg(Text(option.defaultValue));
+    notes << QStringLiteral("默认 %1").arg(Text(option.defaultValue));
+  if (option.range) notes << QStringLiteral("范围 %1").arg(RangeText(*option.range));
+  if (!notes.isEmpty()) help += QStringLiteral("（%1）").arg(notes.join(QStringLiteral("，")));
   return help;
 }
 

@@ -1,67 +1,19 @@
 // quno-cli's operations: the operations' table (operations/parameters.h), in the order of the
-// program's menus, each paired with the function that runs it. Help texts, option checking and
-// the runs all come from here.
+// program's menus. Help texts and option checking come from here; the runs from the operations'
+// execution.
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
-#include "cli/operations.h"
+#include "cli/operation.h"
 
 namespace quno::cli {
 
 namespace {
 
-using Run = Product (*)(const Source& source, const Arguments& arguments);
-
-const std::map<std::string, Run>& Runs() {
-  static const std::map<std::string, Run> runs = {
-      {"to-gray", RunToGray},
-      {"binarize", RunBinarize},
-      {"invert", RunInvert},
-      {"histogram", RunHistogramTable},
-      {"brightness", RunBrightness},
-      {"stretch", RunStretch},
-      {"equalize", RunEqualize},
-      {"histogram-image", RunHistogramImage},
-      {"differential", RunDifferential},
-      {"thinning", RunThinning},
-      {"moving-average", RunMovingAverage},
-      {"median", RunMedian},
-      {"dilation", RunDilation},
-      {"erosion", RunErosion},
-      {"regions", RunRegionTable},
-      {"measure", RunMeasure},
-      {"extract-area", RunExtractByArea},
-      {"extract-circularity", RunExtractByCircularity},
-      {"colour-picture", RunColourPicture},
-      {"colour-transform", RunColourTransform},
-      {"histogram-2d", RunHistogram2D},
-      {"colour-extract", RunColourExtract},
-      {"hard-key", RunHardKey},
-      {"soft-key", RunSoftKey},
-      {"composite", RunComposite},
-      {"scale", RunScale},
-      {"translate", RunTranslate},
-      {"rotate", RunRotate},
-      {"affine", RunAffine},
-      {"perspective", RunPerspective},
-      {"hough", RunHough},
-      {"fourier", RunFourier},
-      {"wavelet", RunWavelet},
-      {"classify", RunClassify},
-      {"classes", RunClassTable},
-  };
-  return runs;
-}
-
 std::vector<Operation> BuildTable() {
   std::vector<Operation> table;
-  for (const OperationDescription& d : OperationTable()) {
-    const auto run = Runs().find(d.name);
-    if (run == Runs().end()) throw std::logic_error("quno-cli cannot run " + d.name);
-    table.push_back(
-        {d.name, d.menu, d.summary, d.details, d.input, d.result, d.parameters, run->second});
-  }
+  for (const OperationDescription& d : OperationTable())
+    table.push_back({d.name, d.menu, d.summary, d.details, d.input, d.result, d.parameters});
   return table;
 }
 

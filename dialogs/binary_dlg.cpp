@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "dialogs/operation_reports.h"
 #include "imagestore/imagestore.h"
-#include "imaging/binarization.h"
+#include "operations/chosen.h"
 #include "operations/gray.h"
+#include "operations/invocations.h"
 #include "res/binary_dlg_template.h"
 #include "res/refusals.h"
 
@@ -69,14 +71,16 @@ void CBinaryDlg::OnBinarize() {
           ? static_cast<BinarizationMethod>(m_mode)
           : BinarizationMethod::Above;
   const PlaneView in(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
-  const BinarizeResult used = Binarize(in, {method, m_low, m_high}, m_pOutput.data());
+  const BinarizeParameters parameters{method, m_low, m_high};
+  const BinarizeResult used = Binarize(in, parameters, m_pOutput.data());
   if (method == BinarizationMethod::Between) {
     m_high = used.high;
     UpdateData(false);
   }
   // Otsu's threshold goes into m_low only: edit 1000 keeps its text.
   m_low = used.low;
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+  if (m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(BinarizeInvocation(parameters))))
+    ReportChosen(m_pView, ChosenByBinarize(parameters, used));
 }
 
 // Inverts what is shown (the last result or the last inversion), not the snapshot.
@@ -84,13 +88,14 @@ void CBinaryDlg::OnInvert() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
   Plane shown(m_snapshot.samples());
   ReadImageData(shown.data());
-  InvertGray(shown.data(), m_pInverted.data(), m_snapshot.xsize(), m_snapshot.ysize());
-  m_snapshot.ShowGray(m_pInverted, m_pView);
+  Invert(PlaneView(shown, m_snapshot.xsize(), m_snapshot.ysize()), m_pInverted.data());
+  // Of the image it replaces, not of the snapshot.
+  m_snapshot.ShowGray(m_pInverted, m_pView, {InvertInvocation(), nullptr, {}});
 }
 
 void CBinaryDlg::OnRestore() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView, m_snapshot.Itself());
 }
 
 void CBinaryDlg::OnModeChanged(int radioId) {

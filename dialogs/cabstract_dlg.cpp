@@ -1,11 +1,12 @@
 #include "dialogs/cabstract_dlg.h"
 
+#include "dialogs/operation_reports.h"
 #include "framework/invalidate.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/regions.h"
-#include "imaging/shape_report.h"
+#include "operations/chosen.h"
+#include "operations/invocations.h"
 #include "res/cabstract_dlg_template.h"
 #include "res/refusals.h"
 
@@ -66,21 +67,22 @@ void CCAbstractDlg::OnMeasure() {
   if (!EnsureCurrent()) return;
   const int count = m_regions.Measure(GetSafeHwnd(), m_pView);
   if (count == 0) return;
-  const RegionFeatureArrays features = m_regions.features();
-  const FeatureRange area = RangeOfFeature(features.area, count);
-  const FeatureRange circularity = RangeOfFeature(features.circularity, count);
-  m_maxArea = area.largest;
-  m_minArea = area.smallest;
-  m_maxCircularity = circularity.largest;
-  m_minCircularity = circularity.smallest;
+  m_displayInvocation = MeasureInvocation();
+  const MeasuredRanges ranges = RangesOf(m_regions.regions());
+  m_maxArea = ranges.area.largest;
+  m_minArea = ranges.area.smallest;
+  m_maxCircularity = ranges.circularity.largest;
+  m_minCircularity = ranges.circularity.smallest;
   UpdateData(false);
   EnableDlgItem(IDC_ABSTRACT_TABLE, true);
+  ReportChosen(m_pView, ChosenByMeasure(m_regions.regions()));
+  ReportRegions(m_pView, m_regions.regions());
 }
 
 void CCAbstractDlg::OnShowTable() {
   if (!EnsureCurrent() || m_regions.count() < 1) return;
-  const RegionFeatureArrays features = m_regions.features();
-  fw::MessageBox(GetSafeHwnd(), ReportText([&] { return FormatFeatureTable(features); }));
+  fw::MessageBox(GetSafeHwnd(),
+                 ReportText([this] { return FeatureTableReport(m_regions.regions()); }));
 }
 
 void CCAbstractDlg::OnExtractByArea() {
@@ -97,13 +99,15 @@ void CCAbstractDlg::OnExtractByCircularity() {
 void CCAbstractDlg::Extract(ExtractionFeature feature, float lower, float upper) {
   if (!EnsureCurrent() || m_regions.count() < 1) return;
   ExtractRegionsByFeature(m_regions.regions(), feature, lower, upper, m_regions.display().data());
-  m_regions.Show(m_regions.display(), m_pView);
+  m_displayInvocation = ExtractionInvocation(feature, lower, upper);
+  if (m_regions.Show(m_regions.display(), m_pView, m_regions.MadeBy(m_displayInvocation)))
+    ReportChosen(m_pView, ChosenByExtraction(m_regions.regions(), feature, lower, upper));
   EnableDlgItem(IDC_ABSTRACT_ORIGINAL, true);
 }
 
 void CCAbstractDlg::OnBinary() {
   if (!EnsureCurrent()) return;
-  m_regions.Show(m_regions.input(), m_pView);
+  m_regions.Show(m_regions.input(), m_pView, m_regions.InputOrigin());
 }
 
 // The store reads the image file again, so that its own gray values are shown inside the kept
@@ -119,7 +123,8 @@ void CCAbstractDlg::OnOriginal() {
     return;
   }
   // The whole path, however long: a path cut to a fixed buffer would name another file or none.
-  if (!Load_original_image(ImageFileName())) return;  // the store has told the user why
+  const QString path = ImageFileName();
+  if (!Load_original_image(path)) return;  // the store has told the user why
   if (!m_regions.AdoptReload()) {
     // The store now holds the file as it is on disk; the next button works on that image.
     fw::InvalidateWindow(m_pView);
@@ -127,9 +132,13 @@ void CCAbstractDlg::OnOriginal() {
     return;
   }
   ReadImageData(file.data());
-  MaskWithOriginal(file.data(), m_regions.display().data(), masked.data(), m_regions.xsize(),
-                   m_regions.ysize());
-  m_regions.Show(masked, m_pView);
+  const PlaneView original(file, m_regions.xsize(), m_regions.ysize());
+  KeepOriginalInRegions(original, m_regions.display().data(), masked.data());
+  // The file is named by its path; its image as read is kept with the step.
+  ImageOrigin origin = m_regions.MadeBy(WithOriginal(m_displayInvocation, path.toStdString()));
+  origin.files["original"] = std::make_shared<const ImagePlanes>(
+      ImagePlanes{ImageKind::Gray, m_regions.xsize(), m_regions.ysize(), std::move(file), {}});
+  m_regions.Show(masked, m_pView, std::move(origin));
 }
 
 }  // namespace quno

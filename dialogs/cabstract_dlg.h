@@ -42,6 +42,8 @@ class CCAbstractDlg : public fw::Dialog {
   void Extract(ExtractionFeature feature, float lower, float upper);
 
   MeasuredRegions m_regions;
+  // What the display plane shows: the measurement image or the last extraction.
+  Invocation m_displayInvocation;
 };
 
 }  // namespace quno

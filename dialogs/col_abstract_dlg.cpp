@@ -1,11 +1,13 @@
 #include "dialogs/col_abstract_dlg.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 #include "drawing/histogram_plot.h"
-#include "imaging/colour_segmentation.h"
-#include "imaging/histogram.h"
+#include "operations/gray.h"
+#include "operations/invocations.h"
 #include "res/col_abstract_dlg_template.h"
 #include "res/refusals.h"
 
@@ -21,12 +23,12 @@ constexpr int kChannelButtons[] = {IDC_COLSEG_RED, IDC_COLSEG_GREEN, IDC_COLSEG_
 // The buttons of the two-dimensional histograms: red across, the other channel upwards.
 struct Histogram2DButton {
   int id;
-  const Plane& (StoreSnapshot::*vertical)() const;
+  VerticalChannel vertical;
 };
 
 constexpr Histogram2DButton kHistogram2DButtons[] = {
-    {IDC_COLSEG_RED_GREEN, &StoreSnapshot::green},
-    {IDC_COLSEG_RED_BLUE, &StoreSnapshot::blue},
+    {IDC_COLSEG_RED_GREEN, VerticalChannel::Green},
+    {IDC_COLSEG_RED_BLUE, VerticalChannel::Blue},
 };
 
 // Red for channel 0, green for 1, blue otherwise: the plane counted and the colour of the bars.
@@ -72,6 +74,10 @@ bool CColAbstractDlg::OnInitDialog() {
   staticFrame(IDC_COLSEG_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);
   });
+  m_readout = new HistogramReadout(staticFrame(IDC_COLSEG_PLOT),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_COLSEG_STATISTICS)),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_COLSEG_POINTED)));
+  ShowStatistics();
   return true;
 }
 
@@ -93,25 +99,30 @@ void CColAbstractDlg::OnHistogram2D(int id) {
   if (!EnsureSnapshot()) return;
   for (const Histogram2DButton& button : kHistogram2DButtons) {
     if (button.id != id) continue;
-    Histogram2D(m_snapshot.red().data(), (m_snapshot.*button.vertical)().data(), m_pHist2D.data(),
-                m_snapshot.xsize(), m_snapshot.ysize());
-    m_snapshot.ShowGray(m_pHist2D, m_pView);
+    Histogram2DOf(Image(), button.vertical, m_pHist2D.data());
+    m_snapshot.ShowGray(m_pHist2D, m_pView,
+                        m_snapshot.MadeBy(Histogram2DInvocation(button.vertical)));
   }
 }
 
 void CColAbstractDlg::OnExtract() {
   UpdateData(true);
   if (!EnsureSnapshot()) return;
-  const ColourView image(m_snapshot.red().data(), m_snapshot.green().data(),
-                         m_snapshot.blue().data(), m_snapshot.xsize(), m_snapshot.ysize());
-  ExtractColours(image, {m_nRMin, m_nRMax, m_nGMin, m_nGMax, m_nBMin, m_nBMax}, m_pOutR.data(),
-                 m_pOutG.data(), m_pOutB.data());
-  m_snapshot.ShowColour(m_pOutR, m_pOutG, m_pOutB, m_pView);
+  const ColourRanges ranges{m_nRMin, m_nRMax, m_nGMin, m_nGMax, m_nBMin, m_nBMax};
+  ExtractColours(Image(), ranges, m_pOutR.data(), m_pOutG.data(), m_pOutB.data());
+  m_snapshot.ShowColour(m_pOutR, m_pOutG, m_pOutB, m_pView,
+                        m_snapshot.MadeBy(ColourExtractInvocation(ranges)));
 }
 
 void CColAbstractDlg::OnOriginal() {
   if (!EnsureSnapshot()) return;
-  m_snapshot.ShowColour(m_snapshot.red(), m_snapshot.green(), m_snapshot.blue(), m_pView);
+  m_snapshot.ShowColour(m_snapshot.red(), m_snapshot.green(), m_snapshot.blue(), m_pView,
+                        m_snapshot.Itself());
+}
+
+ColourView CColAbstractDlg::Image() const {
+  return ColourView(m_snapshot.red().data(), m_snapshot.green().data(), m_snapshot.blue().data(),
+                    m_snapshot.xsize(), m_snapshot.ysize());
 }
 
 // A snapshot taken afresh from another image brings that image's histogram into the plot, as if
@@ -127,20 +138,29 @@ bool CColAbstractDlg::EnsureSnapshot() {
 }
 
 void CColAbstractDlg::CountChannel(int channel) {
-  CountHistogram(PlaneOfChannel(m_snapshot, channel).data(), m_snapshot.xsize(), m_snapshot.ysize(),
-                 m_hist.data());
+  m_hist = HistogramOf(
+      PlaneView(PlaneOfChannel(m_snapshot, channel), m_snapshot.xsize(), m_snapshot.ysize()));
 }
 
 void CColAbstractDlg::Plot() {
   staticFrame(IDC_COLSEG_PLOT)->update();
+  ShowStatistics();
+}
+
+// The statistics of the channel plotted.
+void CColAbstractDlg::ShowStatistics() {
+  static const char* const kNames[] = {"R", "G", "B"};
+  if (m_readout)
+    m_readout->Show(m_hist.data(), m_hist.data(),
+                    QString::fromLatin1(kNames[std::clamp(m_nChannel, 0, 2)]));
 }
 
 // Painting reads no control: a range that is not a number would otherwise bring up its complaint
 // from every repaint, the complaint's own box included. The channel only changes through the
 // radio buttons, whose handlers read it and count its histogram.
 void CColAbstractDlg::PaintPlot(QPainter& painter, const QRect& client) {
-  HistogramPercent(m_hist.data(), m_percent.data(), &m_maxPercent);
-  DrawHistogramPlot(painter, client, m_percent.data(), m_maxPercent,
+  m_shares = SharesOf(m_hist);
+  DrawHistogramPlot(painter, client, m_shares.percent.data(), m_shares.largest,
                     BarColourOfChannel(m_nChannel));
 }
 

@@ -3,12 +3,15 @@
 // itself and shows two-dimensional histograms of red against green and against blue.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
+#include "dialogs/histogram_readout.h"
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/colour.h"
+#include "operations/gray.h"
 
 class QPainter;
 
@@ -39,18 +42,20 @@ class CColAbstractDlg : public fw::Dialog {
   void OnOriginal();
 
   bool EnsureSnapshot();
+  ColourView Image() const;
   void CountChannel(int channel);
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
+  void ShowStatistics();
 
   StoreSnapshot m_snapshot;
   Plane m_pHist2D;
   Plane m_pOutR;
   Plane m_pOutG;
   Plane m_pOutB;
-  std::array<int, 256> m_hist{};
-  std::array<float, 256> m_percent{};
-  float m_maxPercent = 0.0f;
+  Histogram m_hist{};
+  HistogramShares m_shares;
+  QPointer<HistogramReadout> m_readout;
 };
 
 }  // namespace quno

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "dialogs/checked_memory.h"
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
+#include "operations/chosen.h"
+#include "operations/invocations.h"
 #include "res/color_dlg_template.h"
 #include "res/refusals.h"
 
@@ -19,24 +22,25 @@ namespace {
 struct PrimaryPicture {
   int id;
   const Plane& (StoreSnapshot::*plane)() const;
+  ColourTransformPicture picture;
 };
 
 constexpr PrimaryPicture kPrimaryPictures[] = {
-    {IDC_COLOR_RED, &StoreSnapshot::red},
-    {IDC_COLOR_GREEN, &StoreSnapshot::green},
-    {IDC_COLOR_BLUE, &StoreSnapshot::blue},
+    {IDC_COLOR_RED, &StoreSnapshot::red, ColourTransformPicture::Red},
+    {IDC_COLOR_GREEN, &StoreSnapshot::green, ColourTransformPicture::Green},
+    {IDC_COLOR_BLUE, &StoreSnapshot::blue, ColourTransformPicture::Blue},
 };
 
 // The buttons that show a plane of the model clipped to 0 .. 255 (negative differences black).
 struct ClippedButton {
   int id;
-  const IntPlane ColourModel::*plane;
+  ColourTransformPicture picture;
 };
 
 constexpr ClippedButton kClippedButtons[] = {
-    {IDC_COLOR_LUMINANCE, &ColourModel::y},
-    {IDC_COLOR_RED_DIFF, &ColourModel::ry},
-    {IDC_COLOR_BLUE_DIFF, &ColourModel::by},
+    {IDC_COLOR_LUMINANCE, ColourTransformPicture::Luminance},
+    {IDC_COLOR_RED_DIFF, ColourTransformPicture::RedDifference},
+    {IDC_COLOR_BLUE_DIFF, ColourTransformPicture::BlueDifference},
 };
 
 void FreePlane(Plane& plane) {
@@ -89,35 +93,47 @@ void CColorDlg::OnDestroy() {
 void CColorDlg::OnPrimary(int id) {
   if (!EnsureSnapshot()) return;
   for (const PrimaryPicture& picture : kPrimaryPictures)
-    if (picture.id == id) m_snapshot.ShowGray((m_snapshot.*picture.plane)(), m_pView);
+    if (picture.id == id)
+      m_snapshot.ShowGray((m_snapshot.*picture.plane)(), m_pView,
+                          m_snapshot.MadeBy(ColourPictureInvocation(picture.picture, {})));
 }
 
 void CColorDlg::OnColour() {
   if (!EnsureSnapshot()) return;
-  m_snapshot.ShowColour(m_snapshot.red(), m_snapshot.green(), m_snapshot.blue(), m_pView);
+  m_snapshot.ShowColour(m_snapshot.red(), m_snapshot.green(), m_snapshot.blue(), m_pView,
+                        m_snapshot.Itself());
 }
 
 void CColorDlg::OnClipped(int id) {
-  if (!EnsureModel()) return;
-  for (const ClippedButton& picture : kClippedButtons) {
-    if (picture.id != id) continue;
-    ClippedPicture(m_model, m_model.*picture.plane, m_pPicture.data());
-    m_snapshot.ShowGray(m_pPicture, m_pView);
-  }
+  for (const ClippedButton& button : kClippedButtons)
+    if (button.id == id) ShowPicture(button.picture);
 }
 
 void CColorDlg::OnSaturation() {
-  if (!EnsureModel()) return;
-  SaturationPicture(m_model, m_pPicture.data());
-  m_snapshot.ShowGray(m_pPicture, m_pView);
+  ShowPicture(ColourTransformPicture::Saturation);
 }
 
 void CColorDlg::OnHue() {
   // A refused text has already been told; the picture is drawn with the members as they now are.
   UpdateData(true);
+  ShowPicture(ColourTransformPicture::Hue);
+}
+
+void CColorDlg::ShowPicture(ColourTransformPicture picture) {
   if (!EnsureModel()) return;
-  HuePicture(m_model, m_nRefR, m_nRefG, m_nRefB, m_pPicture.data());
-  m_snapshot.ShowGray(m_pPicture, m_pView);
+  const HueReference reference{m_nRefR, m_nRefG, m_nRefB};
+  ColourTransformPictureOf(Image(), m_model, picture, reference, m_pPicture.data());
+  if (!m_snapshot.ShowGray(m_pPicture, m_pView,
+                           m_snapshot.MadeBy(ColourPictureInvocation(picture, reference))))
+    return;
+  if (picture == ColourTransformPicture::Saturation)
+    ReportChosen(m_pView, ChosenBySaturationPicture(m_model));
+  if (picture == ColourTransformPicture::Hue) ReportChosen(m_pView, ChosenByHuePicture(reference));
+}
+
+ColourView CColorDlg::Image() const {
+  return ColourView(m_snapshot.red().data(), m_snapshot.green().data(), m_snapshot.blue().data(),
+                    m_snapshot.xsize(), m_snapshot.ysize());
 }
 
 // Every click starts from the model of the snapshot, so that clicks do not accumulate. The planes
@@ -133,7 +149,8 @@ void CColorDlg::OnTransform() {
     TellOutOfMemory();
     return;
   }
-  m_snapshot.ShowColour(m_pOutR, m_pOutG, m_pOutB, m_pView);
+  m_snapshot.ShowColour(m_pOutR, m_pOutG, m_pOutB, m_pView,
+                        m_snapshot.MadeBy(ColourTransformInvocation(parameters)));
 }
 
 // Another image taken into the snapshot needs a model of its own, computed when next needed.
@@ -149,10 +166,7 @@ bool CColorDlg::EnsureModel() {
 }
 
 bool CColorDlg::ComputeModel() {
-  m_modelReady = ComputeColourModel(
-      ColourView(m_snapshot.red().data(), m_snapshot.green().data(), m_snapshot.blue().data(),
-                 m_snapshot.xsize(), m_snapshot.ysize()),
-      m_model, CheckedMemory());
+  m_modelReady = ComputeColourModel(Image(), m_model, CheckedMemory());
   if (!m_modelReady) {
     m_model.Free();
     TellOutOfMemory();

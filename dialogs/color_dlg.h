@@ -38,6 +38,8 @@ class CColorDlg : public fw::Dialog {
   void OnSaturation();
   void OnHue();
   void OnTransform();
+  void ShowPicture(ColourTransformPicture picture);
+  ColourView Image() const;
 
   bool EnsureSnapshot();
   bool EnsureModel();

@@ -1,6 +1,6 @@
 #include "dialogs/differen_dlg.h"
 
-#include "imaging/differential.h"
+#include "operations/invocations.h"
 #include "res/differen_dlg_template.h"
 
 namespace quno {
@@ -12,17 +12,15 @@ namespace {
 // Said of an image that is not gray; unlike the menu commands' texts, without a full stop.
 const char* const kNeedGrayImage = "请读入灰度图像";
 
-using EdgeOperator = void (*)(const unsigned char*, unsigned char*, int, int, float);
-
 // Index of the checked radio button: 0 Roberts, 1 second order, any other Prewitt.
 EdgeOperator OperatorOfMethod(int method) {
   switch (method) {
     case 0:
-      return FirstOrderDifferential;
+      return EdgeOperator::FirstOrder;
     case 1:
-      return SecondOrderDifferential;
+      return EdgeOperator::SecondOrder;
     default:
-      return PrewittDifferential;
+      return EdgeOperator::Prewitt;
   }
 }
 
@@ -58,16 +56,16 @@ void CDifferenDlg::OnRun() {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  // The operators write only the interior; the output is cleared with every snapshot, so the
-  // frame of every result is black.
-  OperatorOfMethod(m_method)(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
-                             m_snapshot.ysize(), m_gain);
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+  // The frame of every result is black.
+  const DifferentialParameters parameters{OperatorOfMethod(m_method), m_gain};
+  Differential(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), parameters,
+               m_pOutput.data());
+  m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(DifferentialInvocation(parameters)));
 }
 
 void CDifferenDlg::OnRestore() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView, m_snapshot.Itself());
 }
 
 }  // namespace quno

@@ -1,7 +1,9 @@
 #include "dialogs/distortion_dlg.h"
 
+#include "dialogs/origin_report.h"
 #include "framework/invalidate.h"
 #include "imagestore/imagestore.h"
+#include "operations/invocations.h"
 #include "res/distortion_dlg_template.h"
 #include "res/refusals.h"
 
@@ -64,9 +66,11 @@ void CDistortionDlg::RunMapping(GeometricOperation operation) {
   // A refused text has already been told; the run goes on with the members as they now are.
   UpdateData(true);
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
+  const GeometricParameters parameters = Parameters();
   Transform(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), operation,
-            Parameters(), m_pOutput.data());
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+            parameters, m_pOutput.data());
+  m_snapshot.ShowGray(m_pOutput, m_pView,
+                      m_snapshot.MadeBy(GeometricInvocation(operation, parameters)));
 }
 
 // Shows the file's image again and makes it the image the operations start from; the edits are not
@@ -76,7 +80,8 @@ void CDistortionDlg::OnOriginal() {
   // A file that cannot be read any more has been told by the store, which keeps what it shows.
   if (!Load_original_image(m_strFileName)) return;
   fw::InvalidateWindow(m_pView);
-  m_snapshot.EnsureCurrent(GetSafeHwnd());
+  // The file's image as it is shown now.
+  if (m_snapshot.EnsureCurrent(GetSafeHwnd())) ReportOrigin(m_snapshot.Itself());
 }
 
 }  // namespace quno

@@ -26,11 +26,10 @@ class CFftDlg : public fw::Dialog {
   void OnDestroy() override;
 
  private:
-  using BandPicture = int (*)(const unsigned char*, unsigned char*, int, int, int, int);
-
   void OnOriginal();
   void OnSpectrum();
-  void ShowBandPicture(BandPicture picture);
+  void ShowBandPicture(FourierPicture picture);
+  PlaneView Input() const;
   void TellOutOfMemory();
 
   // The last spectrum of "频率图像".

@@ -1,12 +1,16 @@
 #include "dialogs/hist_dlg.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/operation_reports.h"
 #include "drawing/histogram_plot.h"
 #include "imaging/histogram.h"
+#include "operations/chosen.h"
+#include "operations/invocations.h"
 #include "res/hist_dlg_template.h"
 #include "res/refusals.h"
 
@@ -55,6 +59,10 @@ bool CHistDlg::OnInitDialog() {
   staticFrame(IDC_HIST_PLOT)->setPainter([this](QPainter& painter, const QRect& client) {
     PaintPlot(painter, client);
   });
+  m_readout = new HistogramReadout(staticFrame(IDC_HIST_PLOT),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_HIST_STATISTICS)),
+                                   qobject_cast<QLabel*>(GetDlgItem(IDC_HIST_POINTED)));
+  ShowStatistics();
   return true;
 }
 
@@ -69,28 +77,29 @@ void CHistDlg::OnPaint() {}
 
 void CHistDlg::OnOriginal() {
   if (!EnsureCurrentSnapshot()) return;
-  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView, m_snapshot.Itself());
   CountInputHistogram();
   Plot();
 }
 
 void CHistDlg::OnSmooth() {
-  SmoothHistogram(m_hist.data(), m_smoothHist.data());
+  m_smoothHist = SmoothedHistogram(m_hist);
   Plot();
 }
 
 void CHistDlg::OnBrightness() {
   UpdateData(true);
   if (!EnsureCurrentSnapshot()) return;
-  ScaleBrightness(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
-                  m_snapshot.ysize(), m_multiple);
-  ShowOutput();
+  const BrightnessParameters parameters{m_multiple};
+  Brightness(Input(), parameters, m_pOutput.data());
+  ShowOutput(BrightnessInvocation(parameters));
 }
 
 void CHistDlg::OnStretch() {
   if (!EnsureCurrentSnapshot()) return;
-  Stretch(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), m_pOutput.data());
-  ShowOutput();
+  Stretch(Input(), m_pOutput.data());
+  ShowOutput(StretchInvocation());
+  ReportChosen(m_pView, ChosenByStretch(Input()));
 }
 
 // The equalization pumps no messages while it runs: the wait text is painted at once, before it
@@ -101,20 +110,38 @@ void CHistDlg::OnEqualize() {
     const WaitCursor waitCursor;
     SetDlgItemText(IDC_HIST_WAIT, QString::fromUtf8(kWaitText));
     GetDlgItem(IDC_HIST_WAIT)->repaint();
-    CountInputHistogram();
-    EqualizeHistogram(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
-                      m_snapshot.ysize(), m_hist.data());
+    Equalize(Input(), m_pOutput.data());
   }
-  ShowOutput();
+  ShowOutput(EqualizeInvocation());
+  ReportChosen(m_pView, ChosenByEqualize(Input()));
   SetDlgItemText(IDC_HIST_WAIT, QString());
 }
 
+// Of the histogram last counted: the image last shown by a transform or "原数据".
 void CHistDlg::OnHistogramImage() {
   UpdateData(true);
   if (!EnsureCurrentSnapshot()) return;
-  DrawHistogramImage(SelectedHistogram(), m_pHistImage.data(), m_snapshot.xsize(),
-                     m_snapshot.ysize());
-  m_snapshot.ShowGray(m_pHistImage, m_pView);
+  HistogramPicture(SelectedHistogram(), m_snapshot.xsize(), m_snapshot.ysize(),
+                   m_pHistImage.data());
+  m_snapshot.ShowGray(
+      m_pHistImage, m_pView,
+      {HistogramPictureInvocation(m_method == kSmoothedMethod), HistogramSource(), {}});
+}
+
+PlaneView CHistDlg::Input() const {
+  return PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
+}
+
+std::shared_ptr<const ImagePlanes> CHistDlg::HistogramSource() {
+  if (!m_histSource) {
+    auto output = std::make_shared<ImagePlanes>();
+    output->kind = ImageKind::Gray;
+    output->xsize = m_snapshot.xsize();
+    output->ysize = m_snapshot.ysize();
+    output->gray = m_pOutput;
+    m_histSource = std::move(output);
+  }
+  return m_histSource;
 }
 
 // A snapshot taken afresh from another image brings that image's histogram into the plot, as if
@@ -124,38 +151,47 @@ bool CHistDlg::EnsureCurrentSnapshot() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return false;
   if (!wasCurrent) {
     CountInputHistogram();
-    SmoothHistogram(m_hist.data(), m_smoothHist.data());
+    m_smoothHist = SmoothedHistogram(m_hist);
     Plot();
   }
   return true;
 }
 
 void CHistDlg::CountInputHistogram() {
-  CountHistogram(m_snapshot.gray().data(), m_snapshot.xsize(), m_snapshot.ysize(), m_hist.data());
+  m_hist = HistogramOf(Input());
+  m_histSource = m_snapshot.image();
 }
 
 // A transform's result goes into the view, and its histogram into the plot.
-void CHistDlg::ShowOutput() {
-  m_snapshot.ShowGray(m_pOutput, m_pView);
-  CountHistogram(m_pOutput.data(), m_snapshot.xsize(), m_snapshot.ysize(), m_hist.data());
+void CHistDlg::ShowOutput(Invocation invocation) {
+  m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(std::move(invocation)));
+  m_hist = HistogramOf(PlaneView(m_pOutput, m_snapshot.xsize(), m_snapshot.ysize()));
+  m_histSource.reset();
   Plot();
 }
 
-const int* CHistDlg::SelectedHistogram() const {
-  return m_method == kSmoothedMethod ? m_smoothHist.data() : m_hist.data();
+const Histogram& CHistDlg::SelectedHistogram() const {
+  return m_method == kSmoothedMethod ? m_smoothHist : m_hist;
 }
 
 void CHistDlg::Plot() {
   UpdateData(true);
   staticFrame(IDC_HIST_PLOT)->update();
+  ShowStatistics();
+}
+
+// The statistics are those of the image shown, smoothed or not; the level under the mouse is read
+// from the histogram plotted.
+void CHistDlg::ShowStatistics() {
+  if (m_readout) m_readout->Show(m_hist.data(), SelectedHistogram().data(), QStringLiteral("灰度"));
 }
 
 // Painting does not read the controls: a factor that is not a number would otherwise bring up its
 // complaint from every repaint. The method only changes through the radio buttons, whose handlers
 // read it.
 void CHistDlg::PaintPlot(QPainter& painter, const QRect& client) {
-  HistogramPercent(SelectedHistogram(), m_percent.data(), &m_maxPercent);
-  DrawHistogramPlot(painter, client, m_percent.data(), m_maxPercent, QColor(255, 0, 0));
+  m_shares = SharesOf(SelectedHistogram());
+  DrawHistogramPlot(painter, client, m_shares.percent.data(), m_shares.largest, QColor(255, 0, 0));
 }
 
 }  // namespace quno

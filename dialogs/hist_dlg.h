@@ -1,9 +1,11 @@
 // The histogram dialog: percentage plot of the shown image and the histogram transforms.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
-#include <array>
+#include <memory>
 
+#include "dialogs/histogram_readout.h"
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
 #include "operations/gray.h"
@@ -36,21 +38,28 @@ class CHistDlg : public fw::Dialog {
 
   bool EnsureCurrentSnapshot();
   void CountInputHistogram();
-  void ShowOutput();
+  void ShowOutput(Invocation invocation);
+  PlaneView Input() const;
+  // The image whose histogram m_hist holds: the snapshot, or the last transform's result.
+  std::shared_ptr<const ImagePlanes> HistogramSource();
   // The histogram the plot and the histogram image show: smoothed while "平滑化" is selected.
-  const int* SelectedHistogram() const;
+  const Histogram& SelectedHistogram() const;
   void Plot();
   void PaintPlot(QPainter& painter, const QRect& client);
+  void ShowStatistics();
 
   Plane m_pOutput;
   // Cleared with every snapshot, because an image narrower than 64 pixels gets no histogram image
   // drawn into it.
   Plane m_pHistImage;
   StoreSnapshot m_snapshot;
-  std::array<int, 256> m_hist{};
-  std::array<int, 256> m_smoothHist{};
-  std::array<float, 256> m_percent{};
-  float m_maxPercent = 0.0f;
+  Histogram m_hist{};
+  Histogram m_smoothHist{};
+  // The image m_hist was counted from, kept for the steps of "直方图图像"; none while it is
+  // m_pOutput and no picture was made from it yet.
+  std::shared_ptr<const ImagePlanes> m_histSource;
+  HistogramShares m_shares;
+  QPointer<HistogramReadout> m_readout;
 };
 
 }  // namespace quno

@@ -2,11 +2,15 @@
 
 #include <QString>
 
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
 #include "imaging/hough.h"
+#include "operations/chosen.h"
+#include "operations/geometric.h"
+#include "operations/invocations.h"
 #include "res/hough_dlg_template.h"
 #include "res/refusals.h"
 
@@ -53,14 +57,13 @@ void CHoughTransDlg::SetWaiting(bool waiting) {
 void CHoughTransDlg::OnGeneral() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
   // The accumulator grows with the image and its white pixels: short of memory, nothing is shown.
-  if (!TryCompute([this] {
-        HoughLine(m_snapshot.gray().data(), m_pOutput.data(), m_snapshot.xsize(),
-                  m_snapshot.ysize());
-      })) {
+  detail::HoughPeak line;
+  if (!TryCompute([&] { line = HoughLineOf(Input(), m_pOutput.data()); })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+  if (m_snapshot.ShowGray(m_pOutput, m_pView, m_snapshot.MadeBy(HoughInvocation())))
+    ReportChosen(m_pView, ChosenByHoughLine(Input(), line));
 }
 
 // Asked again while waiting, it asks again and goes on waiting for one click.
@@ -84,17 +87,21 @@ void CHoughTransDlg::OnViewClick(int x, int y) {
 
 void CHoughTransDlg::RunThroughPoint() {
   if (!m_snapshot.EnsureCurrent(GetSafeHwnd())) return;
-  const int xsize = m_snapshot.xsize();
-  const int ysize = m_snapshot.ysize();
+  float slope = 0;
   if (!TryCompute([&] {
-        HoughLineThroughPoint(m_snapshot.gray().data(), m_pOutput.data(), xsize, ysize, m_clickX,
-                              m_clickY);
+        slope = HoughLineThroughPointOf(Input(), m_clickX, m_clickY, m_pOutput.data());
       })) {
     ReportOutOfMemory(GetSafeHwnd());
     return;
   }
-  DrawPointMark(m_pOutput.data(), xsize, ysize, m_clickX, m_clickY);
-  m_snapshot.ShowGray(m_pOutput, m_pView);
+  // The known point is the click in the view, which quno-cli takes as --point.
+  if (m_snapshot.ShowGray(m_pOutput, m_pView,
+                          m_snapshot.MadeBy(HoughThroughPointInvocation(m_clickX, m_clickY))))
+    ReportChosen(m_pView, ChosenByHoughPoint(m_clickX, m_clickY, slope));
+}
+
+PlaneView CHoughTransDlg::Input() const {
+  return PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
 }
 
 }  // namespace quno

@@ -39,6 +39,7 @@ class CHoughTransDlg : public fw::Dialog {
   void OnThroughPoint();
   void RunThroughPoint();
   void SetWaiting(bool waiting);
+  PlaneView Input() const;
 
   Plane m_pOutput;
   StoreSnapshot m_snapshot;

@@ -9,6 +9,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
+#include "operations/invocations.h"
 #include "res/refusals.h"
 
 namespace quno {
@@ -52,8 +53,13 @@ int MeasuredRegions::Measure(QWidget* window, QWidget* view) {
       break;
   }
   if (regions_.count == 0) return 0;
-  Show(regions_.measured, view);
+  Show(regions_.measured, view, MadeBy(MeasureInvocation()));
   return regions_.count;
+}
+
+ImageOrigin MeasuredRegions::InputOrigin() const {
+  if (input_ == snapshot_.gray()) return snapshot_.Itself();
+  return MadeBy(ClearFrameInvocation());
 }
 
 void MeasuredRegions::Release() {

@@ -36,15 +36,23 @@ class MeasuredRegions {
   // there is none, or when there are more than the labels can number (after telling the user).
   int Measure(QWidget* window, QWidget* view);
 
+  // How a picture made from the binary image the dialog opened on was made, and how the input is
+  // made from it: itself, or with its frame cleared once it was measured.
+  ImageOrigin MadeBy(Invocation invocation) const {
+    return snapshot_.MadeBy(std::move(invocation));
+  }
+  ImageOrigin InputOrigin() const;
+
   // After the dialog had the store read the image file again, so that the input stays the one
   // the regions belong to. False when the file's image no longer has the input's size.
   bool AdoptReload() { return snapshot_.Adopt(); }
 
-  bool Show(const Plane& plane, QWidget* view) const { return snapshot_.ShowGray(plane, view); }
+  bool Show(const Plane& plane, QWidget* view, ImageOrigin origin) const {
+    return snapshot_.ShowGray(plane, view, std::move(origin));
+  }
   void Release();
 
   int count() const { return regions_.count; }
-  RegionFeatureArrays features() const { return regions_.features(); }
   // The regions measured, by the recipe of operations/regions.h; their measurement plane is the
   // display plane.
   const RegionMeasurement& regions() const { return regions_; }

@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include "dialogs/operation_reports.h"
 #include "framework/message_box.h"
-#include "imaging/recognition.h"
-#include "imaging/shape_report.h"
+#include "operations/chosen.h"
+#include "operations/invocations.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "res/refusals.h"
 
@@ -62,15 +63,18 @@ void CPatternRecogDlg::OnMeasure() {
   // Always a copy of the regions measured, so that the clustering never reads beyond them.
   m_sampleCount = count;
   if (count == 0) return;
+  m_displayInvocation = MeasureInvocation();
   EnableClassification(true);
+  ReportChosen(m_pView, ChosenByMeasure(m_regions.regions()));
+  ReportRegions(m_pView, m_regions.regions());
 }
 
 void CPatternRecogDlg::OnShowList() {
   UpdateData(true);
   if (!EnsureCurrent() || m_regions.count() < 1) return;
-  const RegionFeatureArrays features = m_regions.features();
   const int choice = m_featureChoice;
-  fw::MessageBox(GetSafeHwnd(), ReportText([&] { return FormatFeatureList(features, choice); }));
+  fw::MessageBox(GetSafeHwnd(),
+                 ReportText([&] { return FeatureListReport(m_regions.regions(), choice); }));
 }
 
 // A class count of 0 gives an empty report and leaves the picture as it is; a count beyond the
@@ -83,16 +87,17 @@ void CPatternRecogDlg::OnClassify() {
     return;
   }
   const int choice = m_featureChoice;
-  m_dimension = FeatureDimension(choice);
   const Classification classification =
       *ClassifyRegionsBy(m_regions.regions(), choice, m_classCount);
-  const RegionFeatureArrays features = m_regions.features();
-  fw::MessageBox(GetSafeHwnd(), ReportText([&] {
-                   return FormatClassReport(classification.classes.data(), m_classCount, features,
-                                            choice);
-                 }));
+  m_dimension = classification.dimension;
+  fw::MessageBox(GetSafeHwnd(),
+                 ReportText([&] { return ClassReport(m_regions.regions(), classification); }));
   PaintClassification(m_regions.regions(), classification, m_regions.display().data());
-  m_regions.Show(m_regions.display(), m_pView);
+  // No class paints nothing: the display shows what it showed.
+  if (m_classCount > 0) m_displayInvocation = ClassifyInvocation({choice, m_classCount});
+  if (!m_regions.Show(m_regions.display(), m_pView, m_regions.MadeBy(m_displayInvocation))) return;
+  ReportChosen(m_pView, ChosenByClassification(classification));
+  ReportClasses(m_pView, m_regions.regions(), classification);
 }
 
 }  // namespace quno

@@ -35,6 +35,8 @@ class CPatternRecogDlg : public fw::Dialog {
   void EnableClassification(bool enabled);
 
   MeasuredRegions m_regions;
+  // What the display plane shows: the measurement image or the last classification.
+  Invocation m_displayInvocation;
 };
 
 }  // namespace quno

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "dialogs/origin_report.h"
 #include "framework/invalidate.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
@@ -26,7 +27,8 @@ bool StoreSnapshot::Take(QWidget* messageParent) {
   Release();
   const int xsize = GetXSize();
   const int ysize = GetYSize();
-  if (!AllocatePlanes(PlaneSamples(xsize, ysize))) {
+  auto image = std::make_shared<ImagePlanes>();
+  if (!AllocatePlanes(*image, PlaneSamples(xsize, ysize))) {
     Release();
     fw::MessageBox(messageParent, QString::fromUtf8(kOutOfMemoryText));
     return false;
@@ -35,20 +37,25 @@ bool StoreSnapshot::Take(QWidget* messageParent) {
   generation_ = GetImageGeneration();
   xsize_ = xsize;
   ysize_ = ysize;
+  image->kind = kind_;
+  image->xsize = xsize;
+  image->ysize = ysize;
+  image_ = std::move(image);
   if (samples() == 0) return true;
   if (kind_ == ImageKind::Gray)
-    ReadImageData(gray_.data());
+    ReadImageData(image_->gray.data());
   else
-    ReadImageDataRGB(red_.data(), green_.data(), blue_.data());
+    ReadImageDataRGB(image_->colour.red.data(), image_->colour.green.data(),
+                     image_->colour.blue.data());
   return true;
 }
 
-bool StoreSnapshot::AllocatePlanes(std::size_t count) {
+bool StoreSnapshot::AllocatePlanes(ImagePlanes& image, std::size_t count) {
   std::vector<Plane*> planes(resultPlanes_);
   if (kind_ == ImageKind::Gray)
-    planes.push_back(&gray_);
+    planes.push_back(&image.gray);
   else
-    planes.insert(planes.end(), {&red_, &green_, &blue_});
+    planes.insert(planes.end(), {&image.colour.red, &image.colour.green, &image.colour.blue});
   for (Plane* plane : planes)
     if (!TryResize(*plane, count)) return false;
   return true;
@@ -83,26 +90,37 @@ bool StoreSnapshot::CanShow(const Plane& plane) const {
   return IsCurrent() && !plane.empty() && plane.size() == samples();
 }
 
-bool StoreSnapshot::ShowGray(const Plane& gray, QWidget* view) const {
+bool StoreSnapshot::ShowGray(const Plane& gray, QWidget* view, ImageOrigin origin) const {
   if (!CanShow(gray)) return false;
   Disp_image(gray.data());
+  ReportOrigin(std::move(origin));
   fw::InvalidateWindow(view);
   return true;
 }
 
 bool StoreSnapshot::ShowColour(const Plane& red, const Plane& green, const Plane& blue,
-                               QWidget* view) const {
+                               QWidget* view, ImageOrigin origin) const {
   if (!CanShow(red) || !CanShow(green) || !CanShow(blue)) return false;
   Disp_imageRGB(red.data(), green.data(), blue.data());
+  ReportOrigin(std::move(origin));
   fw::InvalidateWindow(view);
   return true;
+}
+
+ImageOrigin StoreSnapshot::MadeBy(Invocation invocation) const {
+  return {std::move(invocation), image_, {}};
+}
+
+ImageOrigin StoreSnapshot::Itself() const {
+  return {std::nullopt, image_, {}};
 }
 
 void StoreSnapshot::Release() {
   taken_ = false;
   xsize_ = 0;
   ysize_ = 0;
-  for (Plane* plane : {&gray_, &red_, &green_, &blue_}) FreePlane(*plane);
+  // The planes go with the last step that keeps them.
+  image_.reset();
   for (Plane* plane : resultPlanes_) FreePlane(*plane);
 }
 

@@ -9,11 +9,18 @@
 // again, colour converted to gray), the snapshot is taken afresh from it before anything is
 // computed or shown; if that image is not of the kind the dialog works on, the user is told what
 // the dialog's menu command would say of it, and the handler stops.
+//
+// Whatever a dialog shows, it says how it was made (operations/execution.h): the invocation that
+// makes it again from the snapshot, or the snapshot itself. The snapshot's planes are shared with
+// the history that keeps them for the steps made from them; a snapshot taken afresh gets planes
+// of its own.
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
+#include "operations/execution.h"
 #include "operations/planes.h"
 
 class QWidget;
@@ -43,10 +50,16 @@ class StoreSnapshot {
   // long as the sizes agree. False, and the snapshot no longer current, when they do not.
   bool Adopt();
 
-  // Put planes of the snapshot's size into the store and have the view repainted. Nothing is
-  // written while the snapshot is not current (false).
-  bool ShowGray(const Plane& gray, QWidget* view) const;
-  bool ShowColour(const Plane& red, const Plane& green, const Plane& blue, QWidget* view) const;
+  // Put planes of the snapshot's size into the store, have the view repainted and report how they
+  // were made. Nothing is written while the snapshot is not current (false).
+  bool ShowGray(const Plane& gray, QWidget* view, ImageOrigin origin) const;
+  bool ShowColour(const Plane& red, const Plane& green, const Plane& blue, QWidget* view,
+                  ImageOrigin origin) const;
+  // The origin of a picture made from the snapshot by invocation, and of the snapshot itself.
+  ImageOrigin MadeBy(Invocation invocation) const;
+  ImageOrigin Itself() const;
+  // The snapshot as an image, shared.
+  std::shared_ptr<const ImagePlanes> image() const { return image_; }
 
   // Gives back the memory of the snapshot and of the result planes when the window goes.
   void Release();
@@ -54,14 +67,16 @@ class StoreSnapshot {
   int xsize() const { return xsize_; }
   int ysize() const { return ysize_; }
   std::size_t samples() const { return PlaneSamples(xsize_, ysize_); }
-  const Plane& gray() const { return gray_; }
-  const Plane& red() const { return red_; }
-  const Plane& green() const { return green_; }
-  const Plane& blue() const { return blue_; }
+  const Plane& gray() const { return image_ ? image_->gray : kNoPlane; }
+  const Plane& red() const { return image_ ? image_->colour.red : kNoPlane; }
+  const Plane& green() const { return image_ ? image_->colour.green : kNoPlane; }
+  const Plane& blue() const { return image_ ? image_->colour.blue : kNoPlane; }
 
  private:
   bool CanShow(const Plane& plane) const;
-  bool AllocatePlanes(std::size_t count);
+  bool AllocatePlanes(ImagePlanes& image, std::size_t count);
+
+  static inline const Plane kNoPlane;
 
   ImageKind kind_;
   const char* wrongKindMessage_;
@@ -70,10 +85,7 @@ class StoreSnapshot {
   unsigned generation_ = 0;
   int xsize_ = 0;
   int ysize_ = 0;
-  Plane gray_;
-  Plane red_;
-  Plane green_;
-  Plane blue_;
+  std::shared_ptr<ImagePlanes> image_;
 };
 
 }  // namespace quno

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "dialogs/origin_report.h"
 #include "framework/invalidate.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "operations/invocations.h"
 #include "res/refusals.h"
 #include "res/synth_dlg_template.h"
 
@@ -76,6 +78,7 @@ void CSynthDlg::OnLoad(Role role) {
   SourceImage& image = Image(role);
   image.file = ImageFileName();
   image.loaded = true;
+  ReportOrigin(image.planes.Itself());
   // Checks the image's radio and puts the members back into the edits.
   m_nShow = role == Role::Foreground ? 0 : 1;
   UpdateData(false);
@@ -92,7 +95,7 @@ void CSynthDlg::OnShowAgain(Role role) {
   // A file that can no longer be read leaves everything as it was; the store has said why.
   if (!Load_original_image(image.file)) return;
   ShowStoreImage();
-  ReadImage(role, /*keepKeyOfSameSize=*/true);
+  if (ReadImage(role, /*keepKeyOfSameSize=*/true)) ReportOrigin(image.planes.Itself());
 }
 
 void CSynthDlg::ShowStoreImage() {
@@ -157,8 +160,8 @@ StoreSnapshot& CSynthDlg::ShownImage() {
 // Computes a key of the foreground with the thresholds last read from the edits.
 void CSynthDlg::ComputeKey(KeyKind kind) {
   KeyPlane& key = Key(kind);
-  quno::ComputeKey(ViewOf(m_fore.planes), kind, {m_nKeyThreshold, m_nSoftMin, m_nSoftMax},
-                   key.plane.data());
+  key.thresholds = {m_nKeyThreshold, m_nSoftMin, m_nSoftMax};
+  quno::ComputeKey(ViewOf(m_fore.planes), kind, key.thresholds, key.plane.data());
   key.current = true;
 }
 
@@ -173,7 +176,9 @@ void CSynthDlg::OnKey(KeyKind kind) {
     EnableDlgItem(IDC_SYNTH_SOFT_COMPOSITE, true);
     EnableDlgItem(IDC_SYNTH_SOFT_NO_BORDER, true);
   }
-  ShownImage().ShowGray(Key(kind).plane, m_pView);
+  // Of the foreground, whichever of the two images is shown.
+  ShownImage().ShowGray(Key(kind).plane, m_pView,
+                        m_fore.planes.MadeBy(KeyInvocation(kind, Key(kind).thresholds)));
 }
 
 void CSynthDlg::OnComposite(KeyKind kind, bool withoutBorder) {
@@ -195,7 +200,12 @@ void CSynthDlg::OnComposite(KeyKind kind, bool withoutBorder) {
   if (!key.current) ComputeKey(kind);
   CompositeByKey(ViewOf(fore), ViewOf(back), key.plane.data(), withoutBorder, red.data(),
                  green.data(), blue.data());
-  ShownImage().ShowColour(red, green, blue, m_pView);
+  // The background is the file it was loaded from, named by its path; its image as read is kept
+  // with the step.
+  ImageOrigin origin = fore.MadeBy(
+      CompositeInvocation(m_back.file.toStdString(), kind, withoutBorder, key.thresholds));
+  origin.files["background"] = back.image();
+  ShownImage().ShowColour(red, green, blue, m_pView, std::move(origin));
 }
 
 }  // namespace quno

@@ -38,10 +38,12 @@ class CSynthDlg : public fw::Dialog {
     QString file;
     bool loaded = false;
   };
-  // A key plane, and whether it holds the key of the foreground as it now is.
+  // A key plane, whether it holds the key of the foreground as it now is, and the thresholds it
+  // was computed with.
   struct KeyPlane {
     Plane plane;
     bool current = false;
+    KeyThresholds thresholds;
   };
 
   void OnLoad(Role role);

@@ -3,8 +3,10 @@
 #include <QString>
 #include <algorithm>
 
+#include "dialogs/checked_memory.h"
 #include "framework/message_box.h"
 #include "imagestore/allocation.h"
+#include "operations/invocations.h"
 #include "res/refusals.h"
 #include "res/wavelet_dlg_template.h"
 
@@ -25,10 +27,6 @@ constexpr SuppressButton kSuppressButtons[] = {
     {IDC_WAVELET_ZERO_BELOW, WaveletBand::kBelow},
     {IDC_WAVELET_ZERO_DIAG, WaveletBand::kDiagonal},
 };
-
-void FreeBand(std::vector<double>& band) {
-  std::vector<double>().swap(band);
-}
 
 }  // namespace
 
@@ -74,77 +72,57 @@ bool CWaveletDlg::EnsureBands() {
 // shows the image's own samples.
 bool CWaveletDlg::Decompose() {
   m_bandsReady = false;
-  const int hx = m_snapshot.xsize() / 2;
-  const int hy = m_snapshot.ysize() / 2;
-  const std::size_t count = static_cast<std::size_t>(hx) * static_cast<std::size_t>(hy);
-  for (Bands* band : {&m_pBandLL, &m_pBandRight, &m_pBandBelow, &m_pBandDiag}) {
-    if (!TryResize(*band, count)) {
-      ReleaseBands();
-      fw::MessageBox(GetSafeHwnd(), QString::fromUtf8(kOutOfMemoryText));
-      return false;
-    }
+  const PlaneView input(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize());
+  if (!DecomposeWavelet(input, m_bands, CheckedMemory())) {
+    ReleaseBands();
+    fw::MessageBox(GetSafeHwnd(), QString::fromUtf8(kOutOfMemoryText));
+    return false;
   }
-  const Plane& input = m_snapshot.gray();
-  WaveletDecompose(input.data(), m_snapshot.xsize(), m_snapshot.ysize(), m_pBandLL.data(),
-                   m_pBandRight.data(), m_pBandBelow.data(), m_pBandDiag.data());
-  std::copy(input.begin(), input.end(), m_pDisplay.begin());
+  std::copy(m_snapshot.gray().begin(), m_snapshot.gray().end(), m_pDisplay.begin());
+  m_zeroed.clear();
+  m_shown = {WaveletPicture::Image, {}, {}};
   m_bandsReady = true;
   return true;
 }
 
 void CWaveletDlg::ReleaseBands() {
   m_bandsReady = false;
-  for (Bands* band : {&m_pBandLL, &m_pBandRight, &m_pBandBelow, &m_pBandDiag}) FreeBand(*band);
-}
-
-CWaveletDlg::Bands& CWaveletDlg::Band(WaveletBand which) {
-  switch (which) {
-    case WaveletBand::kLowLow:
-      return m_pBandLL;
-    case WaveletBand::kRight:
-      return m_pBandRight;
-    case WaveletBand::kBelow:
-      return m_pBandBelow;
-    case WaveletBand::kDiagonal:
-      break;
-  }
-  return m_pBandDiag;
+  m_bands.Free();
 }
 
 void CWaveletDlg::ShowDisplay() {
-  m_snapshot.ShowGray(m_pDisplay, m_pView);
+  m_snapshot.ShowGray(m_pDisplay, m_pView, m_snapshot.MadeBy(WaveletInvocation(m_shown)));
 }
 
 // Decomposed afresh, which undoes every zeroing.
 void CWaveletDlg::OnBands() {
   if (!EnsureBands()) return;
-  const int xsize = m_snapshot.xsize();
-  const int ysize = m_snapshot.ysize();
-  WaveletDecompose(m_snapshot.gray().data(), xsize, ysize, m_pBandLL.data(), m_pBandRight.data(),
-                   m_pBandBelow.data(), m_pBandDiag.data());
-  ComposeWaveletImage(m_pBandLL.data(), m_pBandRight.data(), m_pBandBelow.data(),
-                      m_pBandDiag.data(), xsize, ysize, m_pDisplay.data());
+  DecomposeWavelet(PlaneView(m_snapshot.gray(), m_snapshot.xsize(), m_snapshot.ysize()), m_bands);
+  ComposeWaveletPicture(m_bands, m_pDisplay.data());
+  m_zeroed.clear();
+  m_shown = {WaveletPicture::Bands, {}, {}};
   ShowDisplay();
 }
 
 // From the bands as they are, zeroed ones included.
 void CWaveletDlg::OnReconstruct() {
   if (!EnsureBands()) return;
-  WaveletReconstruct(m_pBandLL.data(), m_pBandRight.data(), m_pBandBelow.data(), m_pBandDiag.data(),
-                     m_snapshot.xsize(), m_snapshot.ysize(), m_pDisplay.data());
+  ReconstructWavelet(m_bands, m_pDisplay.data());
+  m_shown = {WaveletPicture::Reconstruction, m_zeroed, {}};
   ShowDisplay();
 }
 
 void CWaveletDlg::OnOriginal() {
   if (!EnsureBands()) return;
-  m_snapshot.ShowGray(m_snapshot.gray(), m_pView);
+  m_snapshot.ShowGray(m_snapshot.gray(), m_pView, m_snapshot.Itself());
 }
 
 // The band stays zero until "小波图像"; its quadrant is blackened in whatever is shown.
 void CWaveletDlg::OnSuppress(WaveletBand which) {
   if (!EnsureBands()) return;
-  SuppressWaveletBand(Band(which).data(), m_pDisplay.data(), m_snapshot.xsize(), m_snapshot.ysize(),
-                      which);
+  SuppressBand(m_bands, which, m_pDisplay.data());
+  m_zeroed.push_back(which);
+  m_shown.thenZero.push_back(which);
   ShowDisplay();
 }
 

@@ -7,7 +7,7 @@
 
 #include "dialogs/store_snapshot.h"
 #include "framework/dialog.h"
-#include "imaging/wavelet.h"
+#include "operations/frequency.h"
 
 namespace quno {
 
@@ -22,8 +22,6 @@ class CWaveletDlg : public fw::Dialog {
   void OnDestroy() override;
 
  private:
-  using Bands = std::vector<double>;
-
   void OnBands();
   void OnReconstruct();
   void OnOriginal();
@@ -34,17 +32,17 @@ class CWaveletDlg : public fw::Dialog {
   bool EnsureBands();
   bool Decompose();
   void ReleaseBands();
-  Bands& Band(WaveletBand which);
   void ShowDisplay();
 
   // What the dialog shows: the bands picture or a reconstruction, with zeroed quadrants.
   Plane m_pDisplay;
-  Bands m_pBandLL;
-  Bands m_pBandRight;
-  Bands m_pBandBelow;
-  Bands m_pBandDiag;
+  WaveletBands m_bands;
   StoreSnapshot m_snapshot;
   bool m_bandsReady = false;
+  // The bands zeroed since the last decomposition, and what the display shows, as the buttons
+  // that made it.
+  std::vector<WaveletBand> m_zeroed;
+  WaveletParameters m_shown;
 };
 
 }  // namespace quno

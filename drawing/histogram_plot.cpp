@@ -254,4 +254,20 @@ void DrawHistogramPlot(QPainter& painter, const QRect& client, const float* perc
   PaintHistogramPlot(painter, LayoutHistogramPlot(client, percent, maxPercent), barColour);
 }
 
+int LevelAtColumn(const HistogramPlotLayout& layout, int x) {
+  if (!layout.drawn || layout.bars.empty()) return -1;
+  const int first = layout.bars.front().from.x();
+  const int last = layout.bars.back().from.x();
+  if (x < first - 1 || x > last + 1) return -1;
+  // The bars stand left to right, one column or more apart.
+  const auto right =
+      std::lower_bound(layout.bars.begin(), layout.bars.end(), x,
+                       [](const PlotLine& bar, int column) { return bar.from.x() < column; });
+  if (right == layout.bars.end()) return static_cast<int>(layout.bars.size()) - 1;
+  if (right == layout.bars.begin()) return 0;
+  const auto left = right - 1;
+  const bool nearerLeft = x - left->from.x() < right->from.x() - x;
+  return static_cast<int>((nearerLeft ? left : right) - layout.bars.begin());
+}
+
 }  // namespace quno

@@ -70,6 +70,10 @@ struct HistogramPlotLayout {
 HistogramPlotLayout LayoutHistogramPlot(const QRect& client, const float* percent,
                                         float maxPercent);
 
+// The gray level whose bar stands nearest to column x of the static, or -1 where x lies more than
+// a pixel beside the first or the last bar, or nothing is drawn.
+int LevelAtColumn(const HistogramPlotLayout& layout, int x);
+
 // Draws a layout with the painter's font, black on an opaque white background for the labels.
 void PaintHistogramPlot(QPainter& painter, const HistogramPlotLayout& layout,
                         const QColor& barColour);

@@ -207,6 +207,7 @@ void Dialog::createWindow(QWidget* parent) {
   window_->setFixedSize(units.toPixelsX(template_.cx), units.toPixelsY(template_.cy));
   lastWasRadio_ = false;
   for (const auto& control : template_.controls) createControl(control, units);
+  connectLabelsAndTabOrder();
   if (parent) PlaceDialogWindow(*window_, *parent);
 }
 
@@ -270,6 +271,32 @@ void Dialog::createControl(const ControlTemplate& control, const DialogUnits& un
   if (control.id != IDC_STATIC) {
     widget->setObjectName(QString::number(control.id));
     controls_[control.id] = widget;
+  }
+  if (control.name) {
+    widget->setAccessibleName(QString::fromUtf8(control.name));
+    if (control.kind == ControlKind::Edit) widget->setToolTip(widget->accessibleName());
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget); label && control.labelFor != 0)
+    pendingLabels_.emplace_back(label, control.labelFor);
+}
+
+void Dialog::connectLabelsAndTabOrder() {
+  for (const auto& [label, id] : pendingLabels_) {
+    QWidget* named = GetDlgItem(id);
+    if (!named) continue;
+    label->setBuddy(named);
+    if (named->accessibleName().isEmpty()) {
+      QString text = label->text();
+      named->setAccessibleName(text.remove(QLatin1Char('&')));
+    }
+  }
+  pendingLabels_.clear();
+  QWidget* previous = nullptr;
+  for (const int id : template_.tabOrder) {
+    QWidget* next = GetDlgItem(id);
+    if (!next) continue;
+    if (previous) QWidget::setTabOrder(previous, next);
+    previous = next;
   }
 }
 

@@ -115,6 +115,8 @@ class Dialog {
   friend class DialogWindow;
   void createWindow(QWidget* parent);
   void createControl(const ControlTemplate& control, const class DialogUnits& units);
+  // Labels as buddies, accessible names and the tab order of the template.
+  void connectLabelsAndTabOrder();
   void route(int id);
   void windowRejected();
   void windowAccepted();
@@ -127,6 +129,7 @@ class Dialog {
   QPointer<DialogWindow> window_;
   std::map<int, QWidget*> controls_;
   std::vector<QButtonGroup*> radioGroups_;
+  std::vector<std::pair<QLabel*, int>> pendingLabels_;  // labels and the ids they name
   CommandMap commands_;
   bool modal_ = false;
   bool lastWasRadio_ = false;

@@ -48,6 +48,12 @@ struct ControlTemplate {
   const char* text = "";  // UTF-8
   DialogRect rect;
   unsigned style = kNoStyle;
+  // A label names the control of this id: it becomes the label's buddy and, unless it has a name
+  // of its own, takes the label's text as its accessible name.
+  int labelFor = 0;
+  // What a screen reader says of the control where its text or label does not say it all (two
+  // edits under one label); an edit shows it as its tooltip too. UTF-8, or null.
+  const char* name = nullptr;
 };
 
 enum DialogStyle : unsigned {
@@ -66,6 +72,8 @@ struct DialogTemplate {
   const char* fontFace = "MS Shell Dlg";
   unsigned style = kSystemMenu;
   std::vector<ControlTemplate> controls;
+  // The order in which Tab visits the controls, by id, down the dialog; empty: template order.
+  std::vector<int> tabOrder = {};
 
   const ControlTemplate* find(int controlId) const {
     for (const auto& c : controls)

@@ -29,6 +29,8 @@ class HeldImage {
   std::size_t bytes() const;
   // The image as the view draws it, over the samples themselves (null when empty).
   const QImage& picture() const;
+  // Its pixels as the store holds them.
+  const bmp::Image& image() const { return image_; }
 
  private:
   friend struct HeldImageParts;

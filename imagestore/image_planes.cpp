@@ -35,6 +35,28 @@ ColourPlanes ColourPlanesOf(const bmp::Image& image) {
   return planes;
 }
 
+ImagePlanes ImagePlanesOf(const bmp::Image& image) {
+  ImagePlanes planes;
+  planes.xsize = image.width;
+  planes.ysize = image.height;
+  if (image.bitsPerPixel == kColourImageType) {
+    planes.kind = ImageKind::Colour;
+    planes.colour = ColourPlanesOf(image);
+  } else {
+    planes.kind = ImageKind::Gray;
+    planes.gray = GrayPlaneOf(image);
+  }
+  return planes;
+}
+
+bmp::Image BitmapOf(ImagePlanes&& planes) {
+  if (planes.kind == ImageKind::Gray)
+    return GrayBitmap(planes.xsize, planes.ysize, std::move(planes.gray));
+  const ColourPlanes& colour = planes.colour;
+  return ColourBitmap(planes.xsize, planes.ysize, colour.red.data(), colour.green.data(),
+                      colour.blue.data());
+}
+
 bmp::Image GrayBitmap(int xsize, int ysize, std::vector<unsigned char> gray) {
   bmp::Image image;
   image.width = xsize;

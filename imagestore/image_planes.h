@@ -27,6 +27,13 @@ bmp::Image GrayBitmap(int xsize, int ysize, std::vector<unsigned char> gray);
 bmp::Image ColourBitmap(int xsize, int ysize, const unsigned char* red, const unsigned char* green,
                         const unsigned char* blue);
 
+// An image as the operations take it: a colour image (24 bits) its colour planes, every other its
+// gray levels as a gray image.
+ImagePlanes ImagePlanesOf(const bmp::Image& image);
+// A result as an image: a gray one over the gray ramp, a colour one of 24 bits; the planes are
+// moved into it.
+bmp::Image BitmapOf(ImagePlanes&& planes);
+
 // Whether every palette entry of an 8-bit palette image is a gray (r = g = b): its indices then
 // read as gray levels through its palette.
 bool HasGrayPalette(const bmp::Image& image);

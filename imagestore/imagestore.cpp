@@ -15,6 +15,7 @@
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
 #include "imagestore/store_problem.h"
+#include "imaging/plane.h"
 
 namespace quno {
 
@@ -402,6 +403,27 @@ StoreProblem PutColourImage(const unsigned char* red, const unsigned char* green
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
                    const unsigned char* blue) {
   Told(PutColourImage(red, green, blue));
+}
+
+StoreProblem NewGrayImage(int xsize, int ysize, const unsigned char* gray) {
+  std::vector<unsigned char> samples;
+  if (!TryResizePlane(samples, xsize, ysize)) return OutOfMemory();
+  std::copy_n(gray, samples.size(), samples.begin());
+  Replace(GrayBitmap(xsize, ysize, std::move(samples)), QString(), /*anotherImage=*/true);
+  return {};
+}
+
+StoreProblem NewColourImage(int xsize, int ysize, const unsigned char* red,
+                            const unsigned char* green, const unsigned char* blue) {
+  bmp::Image image;
+  image.width = xsize;
+  image.height = ysize;
+  image.bitsPerPixel = kColourImageType;
+  const std::size_t pixels = PlaneSamples(xsize, ysize);
+  if (!TryResize(image.rgb, pixels * 3)) return OutOfMemory();
+  InterleaveColours(red, green, blue, pixels, image.rgb.data());
+  Replace(std::move(image), QString(), /*anotherImage=*/true);
+  return {};
 }
 
 StoreProblem ConvertToGray() {

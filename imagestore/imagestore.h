@@ -62,6 +62,13 @@ StoreProblem PutColourImage(const unsigned char* red, const unsigned char* green
                             const unsigned char* blue);
 StoreProblem ConvertToGray();
 
+// Make a new image without a file current, another image with an identity of its own (a crop, a
+// comparison's picture): gray from one plane of xsize * ysize samples, or colour from three. The
+// problem (memory short), the current image then as it was.
+StoreProblem NewGrayImage(int xsize, int ysize, const unsigned char* gray);
+StoreProblem NewColourImage(int xsize, int ysize, const unsigned char* red,
+                            const unsigned char* green, const unsigned char* blue);
+
 // One pixel of the current image: its colour as shown, and the gray level a gray operation reads
 // there. False, value untouched, outside the image.
 struct PixelValue {

@@ -16,6 +16,10 @@
 // Histogram
 #include "imaging/histogram.h"  // counts, percentages, brightness, stretch, equalization
 
+// Measuring and comparing
+#include "imaging/difference.h"   // absolute difference, differing pixels
+#include "imaging/measurement.h"  // statistics of a rectangle, samples along a line
+
 // Shape features and recognition
 #include "imaging/recognition.h"   // k-means classes of regions by one feature
 #include "imaging/regions.h"       // labeling, measuring, extraction by feature range

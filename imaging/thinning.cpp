@@ -113,15 +113,19 @@ class HilditchThinning {
     FindMarkerLookalikes();
   }
 
-  void Run() {
+  // Returns the number of passes that deleted a sample; passOf, if given, receives the pass of
+  // every deleted sample.
+  int Run(int* passOf = nullptr) {
     std::vector<std::size_t> toTest = BorderSamples();
     AddLookalikeNeighbours(kFirstMarker, toTest);
     std::vector<std::size_t> deleted;
     unsigned char marker = kFirstMarker;
-    while (true) {
+    for (int pass = 1;; ++pass) {
       deleted.clear();
       RunPass(toTest, marker, deleted);
-      if (deleted.empty()) return;
+      if (deleted.empty()) return pass - 1;
+      if (passOf)
+        for (const std::size_t p : deleted) passOf[p] = pass;
       CollectNeighboursOf(deleted, toTest);
       // Lookalikes of this pass's marker turn back to background, those of the next one count as
       // deleted in it; the first restart of the markers clears them all.
@@ -287,5 +291,20 @@ void Thinning(const unsigned char* in, unsigned char* out, int xsize, int ysize)
   HilditchThinning(out, xsize, ysize).Run();
   ClearNonObjectSamples(out, count);
 }
+
+namespace detail {
+
+int ThinningWithPasses(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                       int* passOf) {
+  const std::size_t count = SampleCount(xsize, ysize);
+  if (count == 0) return 0;
+  std::fill_n(passOf, count, 0);
+  std::copy(in, in + count, out);
+  const int passes = HilditchThinning(out, xsize, ysize).Run(passOf);
+  ClearNonObjectSamples(out, count);
+  return passes;
+}
+
+}  // namespace detail
 
 }  // namespace quno

@@ -90,7 +90,7 @@ void ForEachBand(const BandPlan& plan, Body&& body) {
 // The kernels' ways of splitting their work: the smallest band in samples of the plane, so that a
 // band takes about a hundred microseconds on one core. Waking a sleeping thread takes tens of
 // microseconds, more on a busy machine; smaller bands would cost more than they save
-// (bench/thread_pool_bench.cpp).
+// (imaging/bench/thread_pool_bench.cpp).
 enum class Work : std::size_t {
   kStream = 1 << 22,  // a compare or a subtraction per byte, at the speed of memory
   kCopy = 1 << 18,    // a table lookup or a conversion per sample

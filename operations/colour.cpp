@@ -40,6 +40,33 @@ void HuePicture(const ColourModel& model, int red, int green, int blue, unsigned
   HueDistanceImage(model.sat.data(), model.hue.data(), out, model.xsize, model.ysize, reference);
 }
 
+void ColourTransformPictureOf(ColourView image, const ColourModel& model,
+                              ColourTransformPicture picture, const HueReference& reference,
+                              unsigned char* out) {
+  const std::size_t samples = image.size();
+  switch (picture) {
+    case ColourTransformPicture::Red:
+      std::copy_n(image.red, samples, out);
+      return;
+    case ColourTransformPicture::Green:
+      std::copy_n(image.green, samples, out);
+      return;
+    case ColourTransformPicture::Blue:
+      std::copy_n(image.blue, samples, out);
+      return;
+    case ColourTransformPicture::Luminance:
+      return ClippedPicture(model, model.y, out);
+    case ColourTransformPicture::RedDifference:
+      return ClippedPicture(model, model.ry, out);
+    case ColourTransformPicture::BlueDifference:
+      return ClippedPicture(model, model.by, out);
+    case ColourTransformPicture::Saturation:
+      return SaturationPicture(model, out);
+    case ColourTransformPicture::Hue:
+      return HuePicture(model, reference.red, reference.green, reference.blue, out);
+  }
+}
+
 bool TransformColours(const ColourModel& model, const ColourTransformParameters& parameters,
                       ColourModel& changed, Plane& red, Plane& green, Plane& blue,
                       MemoryPolicy& memory) {
@@ -59,6 +86,11 @@ bool TransformColours(const ColourModel& model, const ColourTransformParameters&
   ColorDifferenceToRGB(changed.y.data(), changed.ry.data(), changed.by.data(), red.data(),
                        green.data(), blue.data(), xsize, ysize);
   return true;
+}
+
+void Histogram2DOf(ColourView image, VerticalChannel vertical, unsigned char* out) {
+  Histogram2D(image.red, vertical == VerticalChannel::Blue ? image.blue : image.green, out,
+              image.xsize, image.ysize);
 }
 
 void ExtractColours(ColourView image, const ColourRanges& ranges, unsigned char* red,

@@ -36,6 +36,22 @@ struct HueReference {
 // reference components count by their low eight bits: 300 acts as 44.
 void HuePicture(const ColourModel& model, int red, int green, int blue, unsigned char* out);
 
+// The gray pictures of the colour transform dialog, in the order of quno-cli's choices.
+enum class ColourTransformPicture {
+  Luminance,
+  RedDifference,
+  BlueDifference,
+  Saturation,
+  Hue,
+  Red,
+  Green,
+  Blue
+};
+// One of them: a primary of the image, or a picture of its model with the reference colour.
+void ColourTransformPictureOf(ColourView image, const ColourModel& model,
+                              ColourTransformPicture picture, const HueReference& reference,
+                              unsigned char* out);
+
 struct ColourTransformParameters {
   float luminanceGain = 1.0f;
   float saturationGain = 1.0f;
@@ -56,6 +72,10 @@ struct ColourRanges {
   int greenMin = 100, greenMax = 255;
   int blueMin = 100, blueMax = 255;
 };
+// The two-dimensional histogram of red (across) against green or blue (upwards).
+enum class VerticalChannel { Green, Blue };
+void Histogram2DOf(ColourView image, VerticalChannel vertical, unsigned char* out);
+
 void ExtractColours(ColourView image, const ColourRanges& ranges, unsigned char* red,
                     unsigned char* green, unsigned char* blue);
 

@@ -1,5 +1,7 @@
 #include "operations/frequency.h"
 
+#include <algorithm>
+
 #include "imaging/fourier.h"
 
 namespace quno {
@@ -16,6 +18,10 @@ bool FourierPictureOf(PlaneView in, const FourierParameters& parameters, unsigne
   }
   return FourierBandSpectrum(in.samples, out, in.xsize, in.ysize, parameters.innerRadius,
                              parameters.outerRadius) == 0;
+}
+
+void ReleaseFourierMemory() {
+  ReleaseFourierWorkingMemory();
 }
 
 bool IsPowerOfTwo(int side) {
@@ -64,6 +70,18 @@ void SuppressBand(WaveletBands& bands, WaveletBand which, unsigned char* display
 void ReconstructWavelet(const WaveletBands& bands, unsigned char* display) {
   WaveletReconstruct(bands.lowLow.data(), bands.right.data(), bands.below.data(),
                      bands.diagonal.data(), bands.xsize, bands.ysize, display);
+}
+
+bool WaveletPictureOf(PlaneView in, const WaveletParameters& parameters, unsigned char* out,
+                      MemoryPolicy& memory) {
+  WaveletBands bands;
+  if (!DecomposeWavelet(in, bands, memory)) return false;
+  std::copy_n(in.samples, in.size(), out);
+  if (parameters.picture == WaveletPicture::Bands) ComposeWaveletPicture(bands, out);
+  for (const WaveletBand band : parameters.zero) SuppressBand(bands, band, out);
+  if (parameters.picture == WaveletPicture::Reconstruction) ReconstructWavelet(bands, out);
+  for (const WaveletBand band : parameters.thenZero) SuppressBand(bands, band, out);
+  return true;
 }
 
 }  // namespace quno

@@ -19,6 +19,8 @@ struct FourierParameters {
 };
 // False when the transform's working memory cannot be had (out then untouched).
 bool FourierPictureOf(PlaneView in, const FourierParameters& parameters, unsigned char* out);
+// Gives back the working memory the transform keeps between pictures.
+void ReleaseFourierMemory();
 // Whether a side is a power of two, as the transform needs for a meaningful picture.
 bool IsPowerOfTwo(int side);
 
@@ -40,5 +42,24 @@ void ComposeWaveletPicture(const WaveletBands& bands, unsigned char* display);
 void SuppressBand(WaveletBands& bands, WaveletBand which, unsigned char* display);
 // The image from the bands as they are, into display.
 void ReconstructWavelet(const WaveletBands& bands, unsigned char* display);
+
+// What the wavelet dialog shows after its buttons: the picture chosen, with bands set to zero
+// before it and after it. The display starts as the image itself; "小波图像" decomposes afresh
+// and draws the bands, "恢复图像" draws the image from the bands as they are, and every band set
+// to zero blackens its quadrant of what is shown. Where neither picture reaches (the last row
+// and column of an odd side) the image's own samples stay.
+enum class WaveletPicture {
+  Bands,           // "小波图像"
+  Reconstruction,  // "恢复图像"
+  Image            // neither yet: the image as the dialog starts
+};
+struct WaveletParameters {
+  WaveletPicture picture = WaveletPicture::Bands;
+  std::vector<WaveletBand> zero;      // zeroed before the picture
+  std::vector<WaveletBand> thenZero;  // zeroed after it: their quadrants black in it
+};
+// in must be square. False when the bands cannot have their memory (out then untouched).
+bool WaveletPictureOf(PlaneView in, const WaveletParameters& parameters, unsigned char* out,
+                      MemoryPolicy& memory = PlainMemory());
 
 }  // namespace quno

@@ -38,6 +38,10 @@ void Differential(PlaneView in, const DifferentialParameters& parameters, unsign
   edges(in.samples, out, in.xsize, in.ysize, parameters.gain);
 }
 
+void Invert(PlaneView in, unsigned char* out) {
+  InvertGray(in.samples, out, in.xsize, in.ysize);
+}
+
 void RunDirect(PlaneView in, DirectOperation operation, unsigned char* out) {
   using Kernel = void (*)(const unsigned char*, unsigned char*, int, int);
   static constexpr Kernel kKernels[] = {Thinning, MovingAverage, MedianFilter, Dilation, Erosion};
@@ -72,9 +76,14 @@ LevelRange LevelRangeOf(PlaneView in) {
   return range;
 }
 
-void Stretch(PlaneView in, unsigned char* out) {
+void Brightness(PlaneView in, const BrightnessParameters& parameters, unsigned char* out) {
+  ScaleBrightness(in.samples, out, in.xsize, in.ysize, parameters.factor);
+}
+
+LevelRange Stretch(PlaneView in, unsigned char* out) {
   const LevelRange range = LevelRangeOf(in);
   StretchRange(in.samples, out, in.xsize, in.ysize, range.largest, range.smallest);
+  return range;
 }
 
 void Equalize(PlaneView in, unsigned char* out) {

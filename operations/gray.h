@@ -34,6 +34,9 @@ struct DifferentialParameters {
 // The operators write the interior only; out is cleared first, so the frame is black.
 void Differential(PlaneView in, const DifferentialParameters& parameters, unsigned char* out);
 
+// 255 minus every sample.
+void Invert(PlaneView in, unsigned char* out);
+
 // The commands the view runs itself on the shown gray image.
 enum class DirectOperation { Thinning, MovingAverage, Median, Dilation, Erosion };
 // The 3 x 3 filters write only the interior: out starts as a copy of in, so the frame keeps the
@@ -55,6 +58,8 @@ HistogramShares SharesOf(const Histogram& histogram);
 struct BrightnessParameters {
   float factor = 1.0f;
 };
+// Every sample times the factor, truncated; above 255 it is 255.
+void Brightness(PlaneView in, const BrightnessParameters& parameters, unsigned char* out);
 
 // The largest and the smallest sample, searched from 0 up and from 255 down (255 and 0 for an
 // empty plane): the range that stretching maps onto 0 .. 255.
@@ -63,7 +68,8 @@ struct LevelRange {
   int smallest = 255;
 };
 LevelRange LevelRangeOf(PlaneView in);
-void Stretch(PlaneView in, unsigned char* out);
+// The range of in stretched onto 0 .. 255; returns that range.
+LevelRange Stretch(PlaneView in, unsigned char* out);
 
 // Exact equalization of in by its own histogram.
 void Equalize(PlaneView in, unsigned char* out);

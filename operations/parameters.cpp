@@ -1,12 +1,13 @@
 #include "operations/parameters.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 
 #include "operations/colour.h"
 #include "operations/frequency.h"
 #include "operations/geometric.h"
 #include "operations/gray.h"
+#include "operations/parameter_values.h"
 #include "operations/regions.h"
 
 namespace quno {
@@ -24,36 +25,33 @@ const KeyThresholds kKeys;
 const GeometricParameters kGeometric;
 const FourierParameters kFourier;
 
-std::string Text(int value) {
-  return std::to_string(value);
-}
-
-// The shortest text that reads back as the same float, with a decimal point: 1.2, 10.0.
-std::string Text(float value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  std::string text(buffer, end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
-
-std::string ColourText(const HueReference& colour) {
-  return Text(colour.red) + ',' + Text(colour.green) + ',' + Text(colour.blue);
-}
+// The ranges that the kernels give a meaning to.
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+constexpr ValueRange kSampleRange{0, 255};         // gray levels and colour components
+constexpr ValueRange kNotNegative{0, kUnbounded};  // gains, factors, feature bounds
+// d = (R + G) / 2 - B of the compositing keys lies in -255 .. 255.
+constexpr ValueRange kKeyRange{-255, 255};
 
 Parameter IntegerOption(std::string name, int defaultValue, std::string help,
                         std::optional<ValueRange> range = std::nullopt) {
   return {std::move(name),
           ParameterType::Integer,
-          Text(defaultValue),
+          IntegerText(defaultValue),
           std::move(help),
           {},
           false,
           range};
 }
 
-Parameter RealOption(std::string name, float defaultValue, std::string help) {
-  return {std::move(name), ParameterType::Real, Text(defaultValue), std::move(help)};
+Parameter RealOption(std::string name, float defaultValue, std::string help,
+                     std::optional<ValueRange> range = std::nullopt) {
+  return {std::move(name),
+          ParameterType::Real,
+          RealText(defaultValue),
+          std::move(help),
+          {},
+          false,
+          range};
 }
 
 Parameter ChoiceOption(std::string name, std::vector<std::string> choices, std::string help) {
@@ -62,9 +60,15 @@ Parameter ChoiceOption(std::string name, std::vector<std::string> choices, std::
           std::move(choices)};
 }
 
-Parameter RangeOption(std::string name, int lowest, int highest, std::string help) {
-  return {std::move(name), ParameterType::Range, Text(lowest) + ':' + Text(highest),
-          std::move(help)};
+Parameter RangeOption(std::string name, int lowest, int highest, std::string help,
+                      ValueRange range) {
+  return {std::move(name),
+          ParameterType::Range,
+          RangeText(lowest, highest),
+          std::move(help),
+          {},
+          false,
+          range};
 }
 
 Parameter FlagOption(std::string name, std::string help) {
@@ -77,21 +81,23 @@ Parameter FileOption(std::string name, std::string help, bool required) {
 
 // Parameters that several operations share.
 const Parameter kSmooth = FlagOption("smooth", "用平滑化后的直方图（五级移动平均）");
+// In the order of the wavelet dialog's buttons (WaveletBand).
+const std::vector<std::string> kBandNames = {"low", "right", "below", "diagonal"};
 const Parameter kMagX = RealOption("mag-x", kGeometric.magX, "放大率 X");
 const Parameter kMagY = RealOption("mag-y", kGeometric.magY, "放大率 Y");
 const Parameter kShiftX = RealOption("shift-x", kGeometric.shiftX, "移动量 X");
 const Parameter kShiftY = RealOption("shift-y", kGeometric.shiftY, "移动量 Y");
 const Parameter kAngleZ = RealOption("angle", kGeometric.rotZ, "旋转角（度，绕 Z 轴，逆时针）");
 const Parameter kOriginal =
-    FileOption("original", "原图像抽取：在提取的区域内显示这个同样大小图像文件的灰度值", false);
+    FileOption("original", "原图像抽取：在区域内显示这个同样大小图像文件的灰度值", false);
 // In the order of the dialog's radio group (RegionFeatureChoice).
 const Parameter kFeature = ChoiceOption("feature", {"circularity", "area", "perimeter", "centroid"},
                                         "分类目标：圆形度、面积、周长或重心");
 const Parameter kClasses = IntegerOption("classes", kClassification.classCount,
                                          "分类数（0 到区域数）", ValueRange{0, kMaxRegions});
-const Parameter kThreshold = IntegerOption("threshold", kKeys.hard, "硬合成键的阀值");
-const Parameter kSoftMin = IntegerOption("min", kKeys.softMin, "软合成键的下阀值");
-const Parameter kSoftMax = IntegerOption("max", kKeys.softMax, "软合成键的上阀值");
+const Parameter kThreshold = IntegerOption("threshold", kKeys.hard, "硬合成键的阀值", kKeyRange);
+const Parameter kSoftMin = IntegerOption("min", kKeys.softMin, "软合成键的下阀值", kKeyRange);
+const Parameter kSoftMax = IntegerOption("max", kKeys.softMax, "软合成键的上阀值", kKeyRange);
 
 const char* const kKeepsFrame = "3×3 运算不写的边框（一个像素宽）保留输入的样本值，与程序相同。";
 const std::string kBinaryRegions =
@@ -117,10 +123,11 @@ std::vector<OperationDescription> BuildTable() {
        "255。\n大津法自己选阀值，写到标准输出：每个输入一行，文件名、制表符、阀值。",
        ImageKind::Gray,
        ResultKind::Image,
-       {ChoiceOption("method", {"below", "above", "between", "otsu"},
-                     "处理方法：below 以下、above 以上、between 中间、otsu 大津法"),
-        IntegerOption("low", kBinarize.low, "低阀值"),
-        IntegerOption("high", kBinarize.high, "高阀值，仅 between 用；小于低阀值时取低阀值")}},
+       {IntegerOption("low", kBinarize.low, "低阀值", kSampleRange),
+        IntegerOption("high", kBinarize.high, "高阀值，仅 between 用；小于低阀值时取低阀值",
+                      kSampleRange),
+        ChoiceOption("method", {"below", "above", "between", "otsu"},
+                     "处理方法：below 以下、above 以上、between 中间、otsu 大津法")}},
       {"invert", "二值化", "反转：255 减去样本值", "", ImageKind::Gray, ResultKind::Image, {}},
 
       {"histogram",
@@ -136,7 +143,7 @@ std::vector<OperationDescription> BuildTable() {
        "",
        ImageKind::Gray,
        ResultKind::Image,
-       {RealOption("factor", BrightnessParameters{}.factor, "倍数")}},
+       {RealOption("factor", BrightnessParameters{}.factor, "倍数", kNotNegative)}},
       {"stretch",
        "直方图",
        "扩展亮度范围：最小到最大的灰度线性扩展到 0..255",
@@ -167,7 +174,7 @@ std::vector<OperationDescription> BuildTable() {
        ResultKind::Image,
        {ChoiceOption("method", {"first", "second", "prewitt"},
                      "变换方法：first 一阶微分、second 二阶微分、prewitt Prewitt 法"),
-        RealOption("gain", DifferentialParameters{}.gain, "输出像素倍数")}},
+        RealOption("gain", DifferentialParameters{}.gain, "输出像素倍数", kNotNegative)}},
 
       {"thinning",
        "细线化",
@@ -213,29 +220,36 @@ std::vector<OperationDescription> BuildTable() {
        ImageKind::Gray,
        ResultKind::Table,
        {}},
+      {"clear-frame",
+       "特征提取",
+       "二值图像：测量所用的二值图像，宽两个像素的边框清为 0",
+       "即特征提取和模式识别对话框测量之后的“二值图像”。",
+       ImageKind::Gray,
+       ResultKind::Image,
+       {}},
       {"measure",
        "特征提取",
        "测量图像：区域为标号灰度，周长路径和重心为白色",
        kRegionsPicture,
        ImageKind::Gray,
        ResultKind::Image,
-       {}},
+       {kOriginal}},
       {"extract-area",
        "特征提取",
        "面积提取：保留面积在范围内的区域（含两端）",
        kRegionsPicture,
        ImageKind::Gray,
        ResultKind::Image,
-       {RealOption("lower", kExtraction.areaLower, "面积下限"),
-        RealOption("upper", kExtraction.areaUpper, "面积上限"), kOriginal}},
+       {RealOption("upper", kExtraction.areaUpper, "面积上限", kNotNegative),
+        RealOption("lower", kExtraction.areaLower, "面积下限", kNotNegative), kOriginal}},
       {"extract-circularity",
        "特征提取",
        "圆形提取：保留圆形度在范围内的区域（含两端）",
        kRegionsPicture,
        ImageKind::Gray,
        ResultKind::Image,
-       {RealOption("lower", kExtraction.circularityLower, "圆形度下限"),
-        RealOption("upper", kExtraction.circularityUpper, "圆形度上限"), kOriginal}},
+       {RealOption("upper", kExtraction.circularityUpper, "圆形度上限", kNotNegative),
+        RealOption("lower", kExtraction.circularityLower, "圆形度下限", kNotNegative), kOriginal}},
 
       {"colour-picture",
        "颜色变换",
@@ -247,17 +261,23 @@ std::vector<OperationDescription> BuildTable() {
        {ChoiceOption("picture", {"y", "r-y", "b-y", "saturation", "hue", "red", "green", "blue"},
                      "图像：y 亮度、r-y 和 b-y 色差、saturation 彩度、hue 色相、red/green/blue "
                      "原色"),
-        {"reference", ParameterType::Colour, ColourText(kReference),
-         "色相图像的基准色 R,G,B（各取低 8 位）"}}},
+        {"reference",
+         ParameterType::Colour,
+         ColourText(kReference.red, kReference.green, kReference.blue),
+         "色相图像的基准色 R,G,B（各取低 8 位）",
+         {},
+         false,
+         kSampleRange}}},
       {"colour-transform",
        "颜色变换",
        "变换图像：亮度和彩度乘以倍数，色相加上角度",
        "",
        ImageKind::Colour,
        ResultKind::Image,
-       {RealOption("luminance-gain", kColourTransform.luminanceGain, "亮度 乘"),
-        RealOption("saturation-gain", kColourTransform.saturationGain, "彩度 乘"),
-        RealOption("hue-shift", kColourTransform.hueShift, "色相 加（度）")}},
+       {RealOption("luminance-gain", kColourTransform.luminanceGain, "亮度 乘", kNotNegative),
+        // Hues beyond 0 .. 360 are brought back once in each direction.
+        RealOption("hue-shift", kColourTransform.hueShift, "色相 加（度）", ValueRange{-360, 360}),
+        RealOption("saturation-gain", kColourTransform.saturationGain, "彩度 乘", kNotNegative)}},
 
       {"histogram-2d",
        "彩色分割",
@@ -272,9 +292,9 @@ std::vector<OperationDescription> BuildTable() {
        "范围写作 最小:最大，两端都包括在内。",
        ImageKind::Colour,
        ResultKind::Image,
-       {RangeOption("red", kRanges.redMin, kRanges.redMax, "R 的范围"),
-        RangeOption("green", kRanges.greenMin, kRanges.greenMax, "G 的范围"),
-        RangeOption("blue", kRanges.blueMin, kRanges.blueMax, "B 的范围")}},
+       {RangeOption("red", kRanges.redMin, kRanges.redMax, "R 的范围", kSampleRange),
+        RangeOption("green", kRanges.greenMin, kRanges.greenMax, "G 的范围", kSampleRange),
+        RangeOption("blue", kRanges.blueMin, kRanges.blueMax, "B 的范围", kSampleRange)}},
 
       {"hard-key",
        "图像合成",
@@ -331,7 +351,7 @@ std::vector<OperationDescription> BuildTable() {
        "",
        ImageKind::Gray,
        ResultKind::Image,
-       {kAngleZ, kMagX, kMagY, kShiftX, kShiftY}},
+       {kMagX, kMagY, kShiftX, kShiftY, kAngleZ}},
       {"perspective",
        "几何变换",
        "透视变换：图像作为三维空间中的平面，投影到屏幕上",
@@ -339,9 +359,9 @@ std::vector<OperationDescription> BuildTable() {
        ImageKind::Gray,
        ResultKind::Image,
        {kMagX, kMagY, kShiftX, kShiftY, RealOption("shift-z", kGeometric.shiftZ, "移动量 Z"),
-        RealOption("angle-z", kGeometric.rotZ, "旋转 Z（度）"),
         RealOption("angle-x", kGeometric.rotX, "旋转 X（度）"),
         RealOption("angle-y", kGeometric.rotY, "旋转 Y（度）"),
+        RealOption("angle-z", kGeometric.rotZ, "旋转 Z（度）"),
         RealOption("viewpoint", kGeometric.viewpoint, "视点位置"),
         RealOption("screen", kGeometric.screen, "屏幕位置")}},
 
@@ -351,8 +371,14 @@ std::vector<OperationDescription> BuildTable() {
        "不给 --point 时为一般 Hough 变换；给出时为过已知点 Hough 变换，并画出该点的十字标记。",
        ImageKind::Gray,
        ResultKind::Image,
-       {{"point", ParameterType::Point, "",
-         "已知点 列,行，都大于 0，可在图像之外（过已知点 Hough 变换）"}}},
+       // The point is where the user clicks in the program.
+       {{"point",
+         ParameterType::Point,
+         "",
+         "已知点 列,行，都大于 0，可在图像之外（过已知点 Hough 变换）",
+         {},
+         false,
+         ValueRange{1, std::numeric_limits<int>::max()}}}},
 
       {"fourier",
        "傅里叶变换",
@@ -364,21 +390,23 @@ std::vector<OperationDescription> BuildTable() {
             "picture", {"spectrum", "filtered", "band-spectrum"},
             "图像：spectrum 频率图像、filtered 滤波后图像、band-spectrum 通过域带的频率图像"),
         RangeOption("band", kFourier.innerRadius, kFourier.outerRadius,
-                    "通过域带 内半径:外半径（filtered 和 band-spectrum）")}},
+                    "通过域带 内半径:外半径（filtered 和 band-spectrum）",
+                    ValueRange{0, std::numeric_limits<int>::max()})}},
 
       {"wavelet",
        "小波变换",
        "小波变换：小波图像或恢复图像，可把子带置零",
-       "需要长和宽相等的灰度图像。子带：low 低频（左上）、right 右侧、below 下方、diagonal 对角。",
+       "需要长和宽相等的灰度图像。子带：low 低频（左上）、right 右侧、below 下方、diagonal 对角。"
+       "\n与对话框的按钮相同：bands 先画小波图像再把 --zero 的子带置零（象限变黑）；reconstruction "
+       "先置零再恢复；image 是还没有按这两个按钮时显示的图像本身。--then-zero 的子带在图像画好之后"
+       "置零，它们的象限在图像中变黑。",
        ImageKind::Gray,
        ResultKind::Image,
-       {ChoiceOption("picture", {"bands", "reconstruction"},
-                     "图像：bands 小波图像、reconstruction 恢复图像"),
-        {"zero",
-         ParameterType::Bands,
-         "none",
-         "置零的子带，用逗号分开，或 none",
-         {"low", "right", "below", "diagonal"}}}},
+       {ChoiceOption("picture", {"bands", "reconstruction", "image"},
+                     "图像：bands 小波图像、reconstruction 恢复图像、image 原来的图像"),
+        {"zero", ParameterType::Bands, "none", "置零的子带，用逗号分开，或 none", kBandNames},
+        {"then-zero", ParameterType::Bands, "none", "图像画好之后置零的子带，或 none",
+         kBandNames}}},
 
       {"classify",
        "模式识别",
@@ -386,14 +414,14 @@ std::vector<OperationDescription> BuildTable() {
        kRegionsPicture,
        ImageKind::Gray,
        ResultKind::Image,
-       {kFeature, kClasses}},
+       {kClasses, kFeature}},
       {"classes",
        "模式识别",
        "分类表（CSV：class,region,特征值）",
        kRegionsTable,
        ImageKind::Gray,
        ResultKind::Table,
-       {kFeature, kClasses}},
+       {kClasses, kFeature}},
   };
 }
 

@@ -31,10 +31,16 @@ enum class ParameterType {
   File,     // another image file
 };
 
-// The values a parameter may take, both ends included (integers and reals).
+// The values a parameter is meant for, both ends included: those its kernel gives a meaning to
+// (a threshold beyond 0 .. 255 keeps every sample or none, a class count beyond the regions has
+// no regions to start at). For a range, a point or a colour, each of its integers. Values beyond
+// are taken as the dialogs take them, so that every picture the program shows has its invocation;
+// only where the program refuses too is a value refused (a class count beyond the regions found,
+// a known point on column or row 0). An end that is infinite: no end.
 struct ValueRange {
   double lowest;
   double highest;
+  bool Contains(double value) const { return value >= lowest && value <= highest; }
 };
 
 struct Parameter {
@@ -45,7 +51,7 @@ struct Parameter {
   std::string help;
   std::vector<std::string> choices = {};  // Choice: the values, the default first; Bands: names
   bool required = false;                  // the operation cannot run without it
-  std::optional<ValueRange> range = {};   // none: any value of the type
+  std::optional<ValueRange> range = {};   // none: every value of the type means something
 };
 
 enum class ResultKind {

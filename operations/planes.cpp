@@ -25,6 +25,37 @@ std::optional<ImageKind> KindOfImageType(int type) {
   return std::nullopt;
 }
 
+ImageView ImageView::Gray(const unsigned char* gray, int xsize, int ysize) {
+  ImageView image;
+  image.kind = ImageKind::Gray;
+  image.xsize = xsize;
+  image.ysize = ysize;
+  image.gray = gray;
+  return image;
+}
+
+ImageView ImageView::Colour(const unsigned char* red, const unsigned char* green,
+                            const unsigned char* blue, int xsize, int ysize) {
+  ImageView image;
+  image.kind = ImageKind::Colour;
+  image.xsize = xsize;
+  image.ysize = ysize;
+  image.red = red;
+  image.green = green;
+  image.blue = blue;
+  return image;
+}
+
+ImageView ImagePlanes::view() const {
+  if (kind == ImageKind::Gray) return ImageView::Gray(gray.data(), xsize, ysize);
+  return ImageView::Colour(colour.red.data(), colour.green.data(), colour.blue.data(), xsize,
+                           ysize);
+}
+
+std::size_t ImagePlanes::bytes() const {
+  return gray.size() + colour.red.size() + colour.green.size() + colour.blue.size();
+}
+
 unsigned char GrayLevelOf(int r, int g, int b) {
   return static_cast<unsigned char>((299 * r + 587 * g + 114 * b + 500) / 1000);
 }
@@ -101,6 +132,11 @@ std::uint32_t ColourAt(const ImagePixels& pixels, std::size_t pixel) {
   }
   const unsigned char* rgb = &pixels.rgb[pixel * 3];
   return (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+}
+
+void ReadGrayLevels(ColourView colour, unsigned char* gray) {
+  for (std::size_t pixel = 0; pixel < colour.size(); ++pixel)
+    gray[pixel] = GrayLevelOf(colour.red[pixel], colour.green[pixel], colour.blue[pixel]);
 }
 
 void InterleaveColours(const unsigned char* red, const unsigned char* green,

@@ -23,6 +23,7 @@ struct ColourPlanes {
   Plane red;
   Plane green;
   Plane blue;
+  bool operator==(const ColourPlanes&) const = default;
 };
 
 // A gray plane held elsewhere.
@@ -66,6 +67,40 @@ constexpr int ImageTypeOf(ImageKind kind) {
 }
 std::optional<ImageKind> KindOfImageType(int type);
 
+// A whole image held elsewhere: a gray image is its gray plane, a colour image its red, green
+// and blue planes; the planes of the other kind are not there.
+struct ImageView {
+  ImageKind kind = ImageKind::Gray;
+  int xsize = 0;
+  int ysize = 0;
+  const unsigned char* gray = nullptr;
+  const unsigned char* red = nullptr;
+  const unsigned char* green = nullptr;
+  const unsigned char* blue = nullptr;
+
+  static ImageView Gray(const unsigned char* gray, int xsize, int ysize);
+  static ImageView Colour(const unsigned char* red, const unsigned char* green,
+                          const unsigned char* blue, int xsize, int ysize);
+  std::size_t size() const { return PlaneSamples(xsize, ysize); }
+  PlaneView grayView() const { return PlaneView(gray, xsize, ysize); }
+  ColourView colourView() const { return ColourView(red, green, blue, xsize, ysize); }
+};
+
+// A whole image that owns its planes: what an operation makes, and what a front end keeps of the
+// image an operation worked on.
+struct ImagePlanes {
+  ImageKind kind = ImageKind::Gray;
+  int xsize = 0;
+  int ysize = 0;
+  Plane gray;           // a gray image
+  ColourPlanes colour;  // a colour image
+
+  ImageView view() const;
+  // The memory of the planes.
+  std::size_t bytes() const;
+  bool operator==(const ImagePlanes&) const = default;
+};
+
 // Gray level of a colour: luminance with the usual weights, rounded. A gray r = g = b stays
 // itself. Every gray operation on a colour image, and colour to gray, reads it.
 unsigned char GrayLevelOf(int r, int g, int b);
@@ -96,6 +131,8 @@ void ReadColours(const ImagePixels& pixels, unsigned char* red, unsigned char* g
                  unsigned char* blue);
 // The colour of one pixel, 0x00RRGGBB.
 std::uint32_t ColourAt(const ImagePixels& pixels, std::size_t pixel);
+// The gray level of every pixel of a colour image.
+void ReadGrayLevels(ColourView colour, unsigned char* gray);
 // Three planes as three bytes per pixel, red, green, blue.
 void InterleaveColours(const unsigned char* red, const unsigned char* green,
                        const unsigned char* blue, std::size_t count, unsigned char* rgb);

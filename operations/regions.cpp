@@ -1,5 +1,9 @@
 #include "operations/regions.h"
 
+#include <algorithm>
+
+#include "imaging/shape_report.h"
+
 namespace quno {
 
 RegionFeatureArrays RegionMeasurement::features() const {
@@ -44,6 +48,29 @@ MeasureOutcome MeasureRegionsOf(unsigned char* binary, int xsize, int ysize,
   return MeasureOutcome::Measured;
 }
 
+MeasuredRanges RangesOf(const RegionMeasurement& regions) {
+  return {RangeOfFeature(regions.area.data(), regions.count),
+          RangeOfFeature(regions.circularity.data(), regions.count)};
+}
+
+std::string FeatureTableReport(const RegionMeasurement& regions) {
+  return FormatFeatureTable(regions.features());
+}
+
+std::string FeatureListReport(const RegionMeasurement& regions, int feature) {
+  return FormatFeatureList(regions.features(), feature);
+}
+
+std::string ClassReport(const RegionMeasurement& regions, const Classification& classification) {
+  return FormatClassReport(classification.classes.data(), classification.classCount,
+                           regions.features(), classification.feature);
+}
+
+void ClearFrame(PlaneView binary, unsigned char* out) {
+  std::copy_n(binary.samples, binary.size(), out);
+  ClearTwoPixelFrame(out, binary.xsize, binary.ysize);
+}
+
 void ExtractRegionsByFeature(const RegionMeasurement& regions, ExtractionFeature feature,
                              float lower, float upper, unsigned char* out) {
   const float* values =
@@ -52,10 +79,14 @@ void ExtractRegionsByFeature(const RegionMeasurement& regions, ExtractionFeature
                  lower, upper);
 }
 
+void KeepOriginalInRegions(PlaneView original, const unsigned char* kept, unsigned char* out) {
+  MaskWithOriginal(original.samples, kept, out, original.xsize, original.ysize);
+}
+
 std::optional<Classification> ClassifyRegionsBy(const RegionMeasurement& regions, int feature,
                                                 int classCount) {
   if (classCount < 0 || classCount > regions.count) return std::nullopt;
-  Classification classification{feature, classCount, {}};
+  Classification classification{feature, classCount, FeatureDimension(feature), {}};
   const std::vector<double> matrix = BuildFeatureMatrix(regions.features(), feature);
   classification.classes.resize(static_cast<std::size_t>(classCount));
   ClassifyRegions(classCount, matrix.data(), regions.count, FeatureDimension(feature),

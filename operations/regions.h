@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "imaging/recognition.h"
@@ -44,6 +45,22 @@ enum class MeasureOutcome {
 MeasureOutcome MeasureRegionsOf(unsigned char* binary, int xsize, int ysize,
                                 RegionMeasurement& regions, MemoryPolicy& memory = PlainMemory());
 
+// The largest and the smallest area and circularity of the regions, as the feature extraction
+// dialog shows them after measuring.
+struct MeasuredRanges {
+  FeatureRange area;
+  FeatureRange circularity;
+};
+MeasuredRanges RangesOf(const RegionMeasurement& regions);
+
+// The reports of the shape dialogs (imaging/shape_report.h): the feature table, the list of one
+// feature, formatted in the current C locale.
+std::string FeatureTableReport(const RegionMeasurement& regions);
+std::string FeatureListReport(const RegionMeasurement& regions, int feature);
+
+// The binary image as it is measured: a copy of binary with its two-pixel frame cleared.
+void ClearFrame(PlaneView binary, unsigned char* out);
+
 // The feature that extraction keeps regions by, and the ranges it keeps by default.
 enum class ExtractionFeature { Area, Circularity };
 struct ExtractionRanges {
@@ -58,16 +75,21 @@ struct ExtractionRanges {
 void ExtractRegionsByFeature(const RegionMeasurement& regions, ExtractionFeature feature,
                              float lower, float upper, unsigned char* out);
 
+// The gray values of original (an image of the regions' size, as its file holds it) where kept
+// is not 0, black elsewhere: the kept regions shown with the file's own samples.
+void KeepOriginalInRegions(PlaneView original, const unsigned char* kept, unsigned char* out);
+
 // What the regions are classified by, by default.
 struct ClassificationParameters {
   int feature = kByCircularity;  // RegionFeatureChoice
   int classCount = 2;
 };
 
-// k-means classes of the regions by one feature (RegionFeatureChoice).
+// k-means classes of the regions by one feature (RegionFeatureChoice), in its dimension.
 struct Classification {
   int feature = kByCircularity;
   int classCount = 0;
+  int dimension = 1;
   std::vector<ClassRecord> classes;
 };
 
@@ -75,6 +97,9 @@ struct Classification {
 // region that does not exist): nothing otherwise.
 std::optional<Classification> ClassifyRegionsBy(const RegionMeasurement& regions, int feature,
                                                 int classCount);
+
+// The class report: per class its members with the feature classified by.
+std::string ClassReport(const RegionMeasurement& regions, const Classification& classification);
 
 // Paints each class in its gray over display (the measurement image as shown).
 void PaintClassification(const RegionMeasurement& regions, const Classification& classification,

@@ -26,6 +26,7 @@ const DialogTemplate& AboutDlgTemplate() {
               {IDC_STATIC, Text, "图像处理教学工作台", {42, 26, 114, 8}},
               {IDOK, DefPushButton, "确定", {113, 41, 50, 14}, kGroup},
           },
+      .tabOrder = {IDOK},
   };
   return dialog;
 }

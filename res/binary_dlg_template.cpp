@@ -17,9 +17,9 @@ const DialogTemplate& BinaryDlgTemplate() {
       .controls =
           {
               // id, kind, text, rectangle (x, y, width, height), style
-              {IDC_STATIC, Text, "低阀值", {12, 16, 30, 8}},
+              {IDC_STATIC, Text, "低阀值", {12, 16, 30, 8}, kNoStyle, IDC_BINARY_LOW},
               {IDC_BINARY_LOW, Edit, "", {46, 13, 50, 14}, kAutoHScroll | kTabStop},
-              {IDC_STATIC, Text, "高阀值", {12, 40, 30, 8}},
+              {IDC_STATIC, Text, "高阀值", {12, 40, 30, 8}, kNoStyle, IDC_BINARY_HIGH},
               {IDC_BINARY_HIGH, Edit, "", {46, 37, 50, 14}, kAutoHScroll | kTabStop | kDisabled},
               {IDC_STATIC, GroupBox, "处理方法", {110, 6, 94, 72}},
               {IDC_BINARY_BELOW, AutoRadioButton, "以下", {120, 19, 36, 10}, kGroup | kTabStop},
@@ -31,6 +31,9 @@ const DialogTemplate& BinaryDlgTemplate() {
               {IDC_BINARY_RESTORE, PushButton, "原图像", {111, 85, 48, 14}, kTabStop},
               {IDCANCEL, PushButton, "关闭", {163, 85, 43, 14}, kTabStop},
           },
+      .tabOrder = {IDC_BINARY_LOW, IDC_BINARY_HIGH, IDC_BINARY_BELOW, IDC_BINARY_ABOVE,
+                   IDC_BINARY_BETWEEN, IDC_BINARY_OTSU, IDC_BINARY_RUN, IDC_BINARY_INVERT,
+                   IDC_BINARY_RESTORE, IDCANCEL},
   };
   return dialog;
 }

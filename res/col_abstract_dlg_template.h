@@ -27,6 +27,9 @@ constexpr int IDC_COLSEG_BLUE_MAX = 1086;
 
 constexpr int IDC_COLSEG_EXTRACT = 1082;   // "抽出"
 constexpr int IDC_COLSEG_ORIGINAL = 1087;  // "原图像"
+// The statistics of the plotted channel, and the level under the mouse over the plot.
+constexpr int IDC_COLSEG_STATISTICS = 1172;
+constexpr int IDC_COLSEG_POINTED = 1173;
 // "关闭" is the cancel button, fw::IDCANCEL.
 
 const fw::DialogTemplate& ColAbstractDlgTemplate();

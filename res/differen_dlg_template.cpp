@@ -21,12 +21,14 @@ const DialogTemplate& DifferenDlgTemplate() {
               {IDC_DIFF_FIRST, AutoRadioButton, "一阶微分", {16, 16, 48, 10}, kGroup | kTabStop},
               {IDC_DIFF_SECOND, AutoRadioButton, "二阶微分", {16, 28, 48, 10}},
               {IDC_DIFF_PREWITT, AutoRadioButton, "Prewitt法", {16, 40, 48, 10}},
-              {IDC_STATIC, Text, "输出像素倍数", {108, 10, 70, 8}},
+              {IDC_STATIC, Text, "输出像素倍数", {108, 10, 70, 8}, kNoStyle, IDC_DIFF_GAIN},
               {IDC_DIFF_GAIN, Edit, "", {108, 22, 60, 14}, kAutoHScroll | kTabStop},
               {IDC_DIFF_RUN, DefPushButton, "执行", {37, 56, 45, 14}, kGroup | kTabStop},
               {IDC_DIFF_RESTORE, PushButton, "原图像", {88, 56, 45, 14}, kTabStop},
               {IDC_DIFF_CLOSE, PushButton, "关闭", {139, 56, 45, 14}, kTabStop},
           },
+      .tabOrder = {IDC_DIFF_FIRST, IDC_DIFF_SECOND, IDC_DIFF_PREWITT, IDC_DIFF_GAIN, IDC_DIFF_RUN,
+                   IDC_DIFF_RESTORE, IDC_DIFF_CLOSE},
   };
   return dialog;
 }

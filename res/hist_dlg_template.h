@@ -18,6 +18,9 @@ constexpr int IDC_HIST_FACTOR = 1011;  // brightness factor
 constexpr int IDC_HIST_IMAGE = 1012;   // "直方图图像", the default button
 constexpr int IDC_HIST_PLOT = 1013;    // static the percentage plot is drawn into
 constexpr int IDC_HIST_WAIT = 1014;    // static showing the wait message
+// The statistics of the image shown, and the level under the mouse over the plot.
+constexpr int IDC_HIST_STATISTICS = 1170;
+constexpr int IDC_HIST_POINTED = 1171;
 
 const fw::DialogTemplate& HistDlgTemplate();
 

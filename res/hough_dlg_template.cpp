@@ -25,6 +25,7 @@ const DialogTemplate& HoughDlgTemplate() {
                kTabStop},
               {IDCANCEL, PushButton, "关闭", {38, 108, 50, 14}, kTabStop},
           },
+      .tabOrder = {IDC_HOUGH_GENERAL, IDC_HOUGH_THROUGH_POINT, IDCANCEL},
   };
   return dialog;
 }

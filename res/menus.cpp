@@ -41,6 +41,26 @@ fw::MenuItem ZoomPopup() {
                              Cmd(ID_VIEW_ZOOM_OUT, "缩小(&O)\tCtrl+-"),
                              Cmd(ID_VIEW_ACTUAL_SIZE, "实际大小(&A)\tCtrl+0"),
                              Cmd(ID_VIEW_FIT_WINDOW, "适合窗口(&F)"),
+                             Sep(),
+                             Cmd(ID_VIEW_SELECT_RECT, "矩形选择(&S)"),
+                             Cmd(ID_VIEW_LINE_PROFILE, "直线剖面(&L)"),
+                             Sep(),
+                             Cmd(ID_VIEW_RESULTS, "结果(&R)"),
+                             Cmd(ID_VIEW_EXPLAIN, "像素计算(&P)"),
+                         });
+}
+
+// Image windows side by side. D: W is taken by "小波变换(&W)", whose Alt+W runs it at once. The
+// list of the open windows follows the last item when the menu opens.
+fw::MenuItem WindowPopup() {
+  return Pop("窗口(&D)", {
+                             Cmd(ID_WINDOW_DUPLICATE, "复制到新窗口(&N)"),
+                             Cmd(ID_WINDOW_CASCADE, "层叠(&C)"),
+                             Cmd(ID_WINDOW_TILE_VERT, "左右平铺(&V)"),
+                             Cmd(ID_WINDOW_TILE_HORZ, "上下平铺(&H)"),
+                             Sep(),
+                             Cmd(ID_WINDOW_SYNC, "同步缩放和滚动(&S)"),
+                             Cmd(ID_WINDOW_COMPARE, "与…比较(&D)"),
                          });
 }
 
@@ -97,6 +117,9 @@ const fw::MenuTemplate& ImageMenu() {
           {
               Cmd(ID_EDIT_UNDO, "撤销(&U)\tCtrl+Z"),
               Cmd(ID_EDIT_REDO, "重做(&R)\tCtrl+Y"),
+              Sep(),
+              Cmd(ID_EDIT_COPY, "复制(&C)\tCtrl+C"),
+              Cmd(ID_EDIT_CROP, "裁剪为新窗口(&P)"),
           }),
       ZoomPopup(),
       Cmd(ID_COLOR_TO_GRAY, "彩色转灰度(&M)"),
@@ -123,6 +146,7 @@ const fw::MenuTemplate& ImageMenu() {
       Cmd(ID_FOURIER, "傅里叶变换(&F)"),
       Cmd(ID_WAVELET, "小波变换(&W)"),
       Cmd(ID_PATTERN_RECOGNITION, "模式识别(&R)"),
+      WindowPopup(),
       HelpPopup(),
   };
   return menu;
@@ -163,9 +187,22 @@ const std::vector<std::pair<int, QKeySequence>>& Accelerators() {
 
 const std::vector<int>& ToolbarButtons() {
   static const std::vector<int> buttons = {
-      ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE,  0,  // 0 is a separator
-      ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE, 0,  //
-      ID_FILE_PRINT, ID_APP_ABOUT,
+      ID_FILE_NEW,
+      ID_FILE_OPEN,
+      ID_FILE_SAVE,
+      0,  // 0 is a separator
+      ID_EDIT_CUT,
+      ID_EDIT_COPY,
+      ID_EDIT_PASTE,
+      0,  //
+      ID_VIEW_SELECT_RECT,
+      ID_VIEW_LINE_PROFILE,
+      ID_EDIT_CROP,
+      ID_WINDOW_SYNC,
+      ID_VIEW_EXPLAIN,
+      0,  //
+      ID_FILE_PRINT,
+      ID_APP_ABOUT,
   };
   return buttons;
 }

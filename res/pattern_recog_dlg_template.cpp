@@ -22,7 +22,7 @@ const DialogTemplate& PatternRecogDlgTemplate() {
               // id, kind, text, rectangle (x, y, width, height), style
               {IDC_PATTERN_MEASURE, PushButton, "参数测量", {25, 32, 56, 18}, kTabStop},
               {IDC_PATTERN_LIST, PushButton, "显示参数", {91, 32, 56, 18}, kTabStopDisabled},
-              {IDC_STATIC, Text, "分类数", {94, 66, 27, 12}},
+              {IDC_STATIC, Text, "分类数", {94, 66, 27, 12}, kNoStyle, IDC_PATTERN_CLASS_COUNT},
               {IDC_PATTERN_CLASS_COUNT, Edit, "", {93, 80, 53, 17}, kAutoHScroll | kTabStop},
               {IDC_PATTERN_CLASSIFY, PushButton, "模式识别", {25, 81, 56, 18}, kTabStopDisabled},
               {IDC_STATIC, GroupBox, "分类目标", {151, 18, 56, 84}},
@@ -32,6 +32,9 @@ const DialogTemplate& PatternRecogDlgTemplate() {
               {IDC_PATTERN_CENTROID, AutoRadioButton, "重心", {158, 82, 33, 10}},
               {IDCANCEL, PushButton, "关闭", {84, 127, 50, 14}, kGroup | kTabStop},
           },
+      .tabOrder = {IDC_PATTERN_MEASURE, IDC_PATTERN_LIST, IDC_PATTERN_CIRCLE, IDC_PATTERN_AREA,
+                   IDC_PATTERN_PERIMETER, IDC_PATTERN_CENTROID, IDC_PATTERN_CLASS_COUNT,
+                   IDC_PATTERN_CLASSIFY, IDCANCEL},
   };
   return dialog;
 }

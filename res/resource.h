@@ -72,6 +72,23 @@ constexpr int ID_VIEW_ZOOM_IN = 32820;
 constexpr int ID_VIEW_ZOOM_OUT = 32821;
 constexpr int ID_VIEW_ACTUAL_SIZE = 32822;
 constexpr int ID_VIEW_FIT_WINDOW = 32823;
+// The results window and the pixel calculation panel ("查看").
+constexpr int ID_VIEW_RESULTS = 32840;
+constexpr int ID_VIEW_EXPLAIN = 32841;
+
+// Measuring part of an image and comparing images.
+constexpr int ID_VIEW_SELECT_RECT = 32824;
+constexpr int ID_VIEW_LINE_PROFILE = 32825;
+constexpr int ID_EDIT_CROP = 32826;
+constexpr int ID_WINDOW_SYNC = 32827;
+constexpr int ID_WINDOW_COMPARE = 32828;
+constexpr int ID_WINDOW_DUPLICATE = 32829;
+
+// Arranging the image windows ("窗口"); the list of windows is numbered from the first child id.
+constexpr int ID_WINDOW_CASCADE = 57650;
+constexpr int ID_WINDOW_TILE_HORZ = 57651;  // one above the other
+constexpr int ID_WINDOW_TILE_VERT = 57652;  // side by side
+constexpr int AFX_IDM_FIRST_MDICHILD = 0xFF00;
 
 // Strings.
 constexpr int IDP_OLE_INIT_FAILED = 100;

@@ -129,6 +129,64 @@ void DrawAbout(IconPen& pen) {
   pen.painter().drawRoundedRect(QRectF(6.8, 7, 2.4, 6), 0.6, 0.6);
 }
 
+// A dashed rectangle with a corner handle: a rectangle of the image is chosen.
+void DrawSelectRect(IconPen& pen) {
+  QPainter& painter = pen.painter();
+  painter.setBrush(Qt::NoBrush);
+  QPen dashed(pen.ink(IconPen::kOutline), 1.0, Qt::CustomDashLine, Qt::FlatCap);
+  dashed.setDashPattern({2.0, 1.5});
+  painter.setPen(dashed);
+  painter.drawRect(QRectF(2.5, 3.5, 10, 8));
+  pen.rect(QRectF(10.5, 9.5, 4, 4), IconPen::kPaper);
+}
+
+// A slanted line between two end squares over a small curve: the values along a line.
+void DrawLineProfile(IconPen& pen) {
+  QPainterPath curve;
+  curve.moveTo(1.5, 13.5);
+  curve.cubicTo(5, 13.5, 6, 8.5, 8, 8.5);
+  curve.cubicTo(10, 8.5, 11, 12.5, 14.5, 12.5);
+  QPainter& painter = pen.painter();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(pen.ink(QColor(40, 120, 200)), 1.2));
+  painter.drawPath(curve);
+  pen.line({3.5, 5.5}, {12.5, 2.5}, QColor(230, 170, 0), 1.6);
+  pen.rect(QRectF(2, 4, 3, 3), IconPen::kPaper);
+  pen.rect(QRectF(11, 1, 3, 3), IconPen::kPaper);
+}
+
+// The two angles of a cropping frame around a picture.
+void DrawCrop(IconPen& pen) {
+  pen.rect(QRectF(5.5, 5.5, 6, 6), QColor(120, 180, 230));
+  const QColor frame(60, 60, 60);
+  pen.line({4, 1}, {4, 12}, frame, 1.6);
+  pen.line({4, 12}, {15, 12}, frame, 1.6);
+  pen.line({1, 4}, {12, 4}, frame, 1.6);
+  pen.line({12, 4}, {12, 15}, frame, 1.6);
+}
+
+// Two windows joined by a link: they zoom and scroll together.
+void DrawSync(IconPen& pen) {
+  pen.rect(QRectF(0.5, 3.5, 6.5, 9), IconPen::kPaper);
+  pen.rect(QRectF(0.5, 3.5, 6.5, 2), QColor(50, 95, 175));
+  pen.rect(QRectF(9, 3.5, 6.5, 9), IconPen::kPaper);
+  pen.rect(QRectF(9, 3.5, 6.5, 2), QColor(50, 95, 175));
+  pen.line({4, 9}, {12, 9}, QColor(200, 40, 40), 1.6);
+  pen.line({10, 7.5}, {12, 9}, QColor(200, 40, 40), 1.2);
+  pen.line({10, 10.5}, {12, 9}, QColor(200, 40, 40), 1.2);
+}
+
+// A 3 x 3 neighbourhood with its centre marked: how one pixel was computed.
+void DrawExplain(IconPen& pen) {
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const bool centre = row == 1 && column == 1;
+      pen.rect(QRectF(1.5 + 4.5 * column, 1.5 + 4.5 * row, 4, 4),
+               centre ? QColor(230, 170, 0) : QColor(200, 215, 235));
+    }
+  }
+}
+
 using Drawing = void (*)(IconPen&);
 
 class ToolbarIconEngine : public QIconEngine {
@@ -161,9 +219,19 @@ class ToolbarIconEngine : public QIconEngine {
 
 QIcon ToolbarIcon(int id) {
   static const std::pair<int, Drawing> kDrawings[] = {
-      {ID_FILE_NEW, DrawNew},     {ID_FILE_OPEN, DrawOpen},  {ID_FILE_SAVE, DrawSave},
-      {ID_EDIT_CUT, DrawCut},     {ID_EDIT_COPY, DrawCopy},  {ID_EDIT_PASTE, DrawPaste},
-      {ID_FILE_PRINT, DrawPrint}, {ID_APP_ABOUT, DrawAbout},
+      {ID_FILE_NEW, DrawNew},
+      {ID_FILE_OPEN, DrawOpen},
+      {ID_FILE_SAVE, DrawSave},
+      {ID_EDIT_CUT, DrawCut},
+      {ID_EDIT_COPY, DrawCopy},
+      {ID_EDIT_PASTE, DrawPaste},
+      {ID_FILE_PRINT, DrawPrint},
+      {ID_APP_ABOUT, DrawAbout},
+      {ID_VIEW_SELECT_RECT, DrawSelectRect},
+      {ID_VIEW_LINE_PROFILE, DrawLineProfile},
+      {ID_EDIT_CROP, DrawCrop},
+      {ID_WINDOW_SYNC, DrawSync},
+      {ID_VIEW_EXPLAIN, DrawExplain},
   };
   for (const auto& [command, drawing] : kDrawings)
     if (command == id) return QIcon(new ToolbarIconEngine(drawing));

@@ -27,6 +27,9 @@ const DialogTemplate& WaveletDlgTemplate() {
               {IDC_WAVELET_ZERO_DIAG, PushButton, "对角", {116, 95, 54, 16}, kTabStop},
               {IDC_WAVELET_ZERO_LOW, PushButton, "低频置零", {119, 14, 51, 15}, kTabStop},
           },
+      .tabOrder = {IDC_WAVELET_BANDS, IDC_WAVELET_RECONSTRUCT, IDC_WAVELET_ORIGINAL,
+                   IDC_WAVELET_ZERO_LOW, IDC_WAVELET_ZERO_RIGHT, IDC_WAVELET_ZERO_BELOW,
+                   IDC_WAVELET_ZERO_DIAG, IDCANCEL},
   };
   return dialog;
 }

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 #include <QUndoCommand>
+#include <algorithm>
+
+#include "imagestore/image_planes.h"
 
 namespace quno {
 
@@ -14,6 +17,13 @@ std::size_t SizeOf(const std::optional<Plane>& plane) {
 template <class T>
 void TakeIfMissing(std::optional<T>& mine, std::optional<T>& older) {
   if (!mine && older) mine = std::move(older);
+}
+
+std::size_t SharedBytes(const std::shared_ptr<const ImagePlanes>& image,
+                        std::vector<const ImagePlanes*>& counted) {
+  if (!image || std::find(counted.begin(), counted.end(), image.get()) != counted.end()) return 0;
+  counted.push_back(image.get());
+  return image->bytes();
 }
 
 }  // namespace
@@ -61,6 +71,15 @@ class ImageHistory::Step : public QUndoCommand {
   bool applied_ = true;
 };
 
+std::size_t ImageHistory::StepData::bytes(Counted& counted) const {
+  std::size_t total = image.bytes() + planes.bytes();
+  if (origin) {
+    total += SharedBytes(origin->input, counted);
+    for (const auto& file : origin->files) total += SharedBytes(file.second, counted);
+  }
+  return total;
+}
+
 ImageHistory::ImageHistory(Window window) : window_(std::move(window)) {}
 
 ImageHistory::~ImageHistory() {
@@ -71,7 +90,7 @@ ImageHistory::~ImageHistory() {
 }
 
 void ImageHistory::Begin(const QString& name) {
-  running_.push_back(Running{StepName(name), std::nullopt, {}, false});
+  running_.push_back(Running{StepName(name), std::nullopt, {}, std::nullopt, false});
 }
 
 void ImageHistory::End() {
@@ -80,8 +99,8 @@ void ImageHistory::End() {
   running_.pop_back();
   // Planes replaced without a change of the image were only read again from it: no step.
   if (!done.forgotten && done.image) {
-    auto data =
-        std::make_shared<StepData>(StepData{std::move(*done.image), std::move(done.planes)});
+    auto data = std::make_shared<StepData>(
+        StepData{std::move(*done.image), std::move(done.planes), std::move(done.origin)});
     stack_.push(new Step(*this, done.name, std::move(data)));
     DropOldest();
   }
@@ -111,21 +130,46 @@ void ImageHistory::KeepReplacedImage(HeldImage image) {
   if (WantsReplacedImage()) running_.back().image = std::move(image);
 }
 
+void ImageHistory::KeepOrigin(ImageOrigin origin) {
+  if (running_.empty() || running_.back().forgotten) return;
+  running_.back().origin = std::move(origin);
+}
+
 void ImageHistory::Clear() {
   stack_.clear();
   for (Running& running : running_) {
     running.forgotten = true;
     running.image.reset();
     running.planes = PlaneChange();
+    running.origin.reset();
   }
 }
 
 void ImageHistory::Attach() {
   SetReplacedImageKeeper(this);
+  SetOriginKeeper(this);
 }
 
 void ImageHistory::Detach() {
   if (GetReplacedImageKeeper() == this) SetReplacedImageKeeper(nullptr);
+  if (GetOriginKeeper() == this) SetOriginKeeper(nullptr);
+}
+
+// A step that is done holds the image it replaced: the input of a step that worked on what was
+// shown before it.
+std::optional<StepRecord> ImageHistory::Record(int index) const {
+  if (index < 0 || index >= stack_.index()) return std::nullopt;
+  const auto* step = static_cast<const Step*>(stack_.command(index));
+  const StepData& data = *step->data();
+  if (!data.origin) return std::nullopt;
+  StepRecord record{step->text(), *data.origin};
+  if (!record.origin.input)
+    record.origin.input = std::make_shared<const ImagePlanes>(ImagePlanesOf(data.image.image()));
+  return record;
+}
+
+std::optional<StepRecord> ImageHistory::ShownRecord() const {
+  return Record(stack_.index() - 1);
 }
 
 void ImageHistory::SetLimitBytes(std::size_t limit) {
@@ -135,8 +179,9 @@ void ImageHistory::SetLimitBytes(std::size_t limit) {
 
 std::size_t ImageHistory::bytes() const {
   std::size_t total = 0;
-  for (int i = 0; i < stack_.count(); ++i)
-    total += static_cast<const Step*>(stack_.command(i))->data()->bytes();
+  Counted counted;
+  for (int i = stack_.count(); i-- > 0;)
+    total += static_cast<const Step*>(stack_.command(i))->data()->bytes(counted);
   return total;
 }
 
@@ -154,9 +199,10 @@ void ImageHistory::DropOldest() {
   std::vector<std::shared_ptr<StepData>> kept;
   std::vector<QString> names;
   std::size_t total = 0;
+  Counted counted;
   for (int i = stack_.count() - 1; i >= 0; --i) {
     const auto* step = static_cast<const Step*>(stack_.command(i));
-    total += step->data()->bytes();
+    total += step->data()->bytes(counted);
     if (!kept.empty() && total > limitBytes_) break;
     kept.push_back(step->data());
     names.push_back(step->text());

@@ -13,6 +13,11 @@
 // over, and the window hands over the planes that it replaces. A command that changed nothing
 // leaves no step. The steps together hold at most limitBytes() (the newest step is kept
 // whatever its size); the oldest go first.
+//
+// A step also keeps how its image was made (dialogs/origin_report.h): the invocation and the
+// image it worked on, shared with the dialog and the other steps made from the same image (and
+// counted once). Record() gives it back with that image, for replaying a step outside the
+// program or explaining one of its pixels.
 #pragma once
 
 #include <QSize>
@@ -24,7 +29,9 @@
 #include <optional>
 #include <vector>
 
+#include "dialogs/origin_report.h"
 #include "imagestore/held_image.h"
+#include "operations/execution.h"
 #include "operations/planes.h"
 
 namespace quno {
@@ -41,7 +48,14 @@ struct PlaneChange {
   void Merge(PlaneChange&& older);
 };
 
-class ImageHistory : public ReplacedImageKeeper {
+// A step as it was made: its name, and how its image came from the image it worked on (the input
+// always there).
+struct StepRecord {
+  QString name;
+  ImageOrigin origin;
+};
+
+class ImageHistory : public ReplacedImageKeeper, public OriginKeeper {
  public:
   struct Window {
     // Exchanges the window's planes with the parts that change has.
@@ -79,9 +93,15 @@ class ImageHistory : public ReplacedImageKeeper {
   // Whether the image shown differs from its file's (or was never saved).
   bool Modified() const { return !stack_.isClean(); }
 
-  // The store's keeper while the window holds the current image.
+  // The store's keeper, and the dialogs', while the window holds the current image.
   void Attach();
   void Detach();
+
+  // How the step at index (0 the oldest) was made, for the steps done (index below
+  // stack().index()); none for another index or a step that was not told how (a file loaded).
+  std::optional<StepRecord> Record(int index) const;
+  // The same for the step whose image is shown, if any.
+  std::optional<StepRecord> ShownRecord() const;
 
   std::size_t limitBytes() const { return limitBytes_; }
   void SetLimitBytes(std::size_t limit);
@@ -90,18 +110,24 @@ class ImageHistory : public ReplacedImageKeeper {
 
   bool WantsReplacedImage() const override;
   void KeepReplacedImage(HeldImage image) override;
+  // The last origin told in the running command is its step's.
+  void KeepOrigin(ImageOrigin origin) override;
 
  private:
+  // Images already counted, shared by several steps.
+  using Counted = std::vector<const ImagePlanes*>;
   struct StepData {
     HeldImage image;
     PlaneChange planes;
-    std::size_t bytes() const { return image.bytes() + planes.bytes(); }
+    std::optional<ImageOrigin> origin;
+    std::size_t bytes(Counted& counted) const;
   };
   class Step;
   struct Running {
     QString name;
     std::optional<HeldImage> image;
     PlaneChange planes;
+    std::optional<ImageOrigin> origin;
     bool forgotten = false;
   };
 

@@ -1,7 +1,8 @@
 // The image view: its construction, the commands it routes, its own image while another window's
 // is current, and its history. Files, painting and scrolling, and the mouse are in view_files.cpp,
 // view_painting.cpp and view_mouse.cpp; zoom and printing in view_zoom.cpp and
-// view_printing.cpp; the image commands in view_commands.cpp.
+// view_printing.cpp; the image commands in view_commands.cpp; the selection and the profile line
+// in view_marks.cpp; new windows and linked ones in view_windows.cpp.
 #include "view/quno_view.h"
 
 #include <QMdiArea>
@@ -51,7 +52,22 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   });
   RegisterImageCommands();
   RegisterViewCommands();
+  RegisterMarkCommands();
+  RegisterWindowCommands();
   readout_ = new PixelReadout(this);
+  // What the operations reported was of the image before.
+  connect(this, &CQUNOView::imageOpened, this, [this] {
+    SetChosen(QString());
+    regions_.reset();
+    outlined_ = -1;
+    emit regionResultsChanged();
+  });
+  // What a compared picture's note says holds only until the picture changes.
+  connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] {
+    if (note_.isEmpty()) return;
+    note_.clear();
+    emit marksChanged();
+  });
 }
 
 CQUNOView::~CQUNOView() {
@@ -119,9 +135,17 @@ bool CQUNOView::OnCommand(int id) {
   OnActivateView();
   if (id == res::ID_EDIT_UNDO || id == res::ID_EDIT_REDO) return commands_.dispatch(id);
   history_->Begin(CommandName(id));
+  CommandStarts();
   commands_.dispatch(id);
   history_->End();
+  CommandEnded();
+  KeepMarksOnImage();
   return true;
+}
+
+// The marks stay on the image when a command or a step changes its size.
+void CQUNOView::KeepMarksOnImage() {
+  MarksChanged(marks_.fitTo(ShownImageSize()));
 }
 
 bool CQUNOView::HoldsCurrentImage() const {
@@ -155,8 +179,10 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
   dialog.SetCommandObserver([this, &dialog, modeless](int id, bool starting) {
     if (!starting) {
       history_->End();
+      CommandEnded();
       // A dialog may have loaded another file (compositing): the title names it.
       RetitleFromStore();
+      KeepMarksOnImage();
       return;
     }
     if (modeless) {
@@ -165,6 +191,7 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
       OnActivateView();
     }
     history_->Begin(dialog.GetDlgItemText(id));
+    CommandStarts();
   });
 }
 
@@ -201,6 +228,8 @@ void CQUNOView::AfterUndoOrRedo() {
   if (GetXSize() > 0 && GetYSize() > 0 && QSize(GetXSize(), GetYSize()) != scrollSize_)
     FitToImage(GetXSize(), GetYSize());
   RetitleFromStore();
+  SetChosen(QString());
+  KeepMarksOnImage();
   Invalidate();
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/fft_dlg.h"
 #include "dialogs/hist_dlg.h"
 #include "dialogs/hough_trans_dlg.h"
+#include "dialogs/origin_report.h"
 #include "dialogs/pattern_recog_dlg.h"
 #include "dialogs/synth_dlg.h"
 #include "dialogs/wavelet_dlg.h"
@@ -18,7 +19,8 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
-#include "imaging/imaging.h"
+#include "operations/chosen.h"
+#include "operations/invocations.h"
 #include "res/refusals.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -102,6 +104,7 @@ void CQUNOView::OnColorToGray() {
   if (GetImageType() != kGrayImageType) return;  // the store was short of memory and has said so
   ReadImageData(plane.data());
   ReplaceGrayPlane(std::move(plane));
+  ReportOrigin({ToGrayInvocation(), nullptr, {}});
   Invalidate();
 }
 
@@ -122,34 +125,36 @@ bool CQUNOView::SyncGrayPlaneWithStore(std::vector<unsigned char>& result) {
   return true;
 }
 
-void CQUNOView::RunDirectOperation(void (*operation)(const unsigned char*, unsigned char*, int,
-                                                     int)) {
+// Each works on the image shown, which its step replaces.
+void CQUNOView::RunDirectOperation(DirectOperation operation) {
   if (!SyncGrayPlaneWithStore(directResult_)) {
     ReportOutOfMemory(this);
     return;
   }
   // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
   // eroding does not paint a black frame.
-  std::copy(m_pImage.begin(), m_pImage.end(), directResult_.begin());
-  operation(m_pImage.data(), directResult_.data(), m_xsize, m_ysize);
+  RunDirect(PlaneView(m_pImage, m_xsize, m_ysize), operation, directResult_.data());
   Disp_image(directResult_.data());
+  ReportOrigin({DirectInvocation(operation), nullptr, {}});
   Invalidate();
 }
 
 void CQUNOView::OnThinning() {
-  RunDirectOperation(&Thinning);
+  RunDirectOperation(DirectOperation::Thinning);
+  if (PictureChangedInCommand())
+    ReportChosen(QString::fromStdString(ChosenByThinning(PlaneView(m_pImage, m_xsize, m_ysize))));
 }
 void CQUNOView::OnMovingAverage() {
-  RunDirectOperation(&MovingAverage);
+  RunDirectOperation(DirectOperation::MovingAverage);
 }
 void CQUNOView::OnMedian() {
-  RunDirectOperation(&MedianFilter);
+  RunDirectOperation(DirectOperation::Median);
 }
 void CQUNOView::OnDilation() {
-  RunDirectOperation(&Dilation);
+  RunDirectOperation(DirectOperation::Dilation);
 }
 void CQUNOView::OnErosion() {
-  RunDirectOperation(&Erosion);
+  RunDirectOperation(DirectOperation::Erosion);
 }
 
 // ---- Dialogs --------------------------------------------------------------------------------

@@ -44,6 +44,8 @@ bool CQUNOView::AfterImageLoaded() {
     ReportOutOfMemory(this);
     return false;
   }
+  // The marks were made on the image before.
+  ClearMarks();
   const QString path = ImageFileName();
   const bool samePath = path.compare(m_strFileName, Qt::CaseInsensitive) == 0;
   // A file re-opened under its old name may have changed size on disk: then it is a new image.

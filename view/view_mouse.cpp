@@ -1,5 +1,5 @@
 // The mouse in the image view: the context menu, and left clicks handed to the Hough dialog as
-// its known point, in image coordinates.
+// its known point, in image coordinates; the marks' drags are in view_marks.cpp.
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -33,7 +33,12 @@ void CQUNOView::contextMenuEvent(QContextMenuEvent* event) {
 // ---- Mouse ----------------------------------------------------------------------------------
 
 void CQUNOView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) OnLButtonDown(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) {
+    const QPoint at = event->position().toPoint();
+    OnLButtonDown(at);
+    // The tool in hand makes or adjusts a mark (view_marks.cpp).
+    marks_.press(CurrentMarkTool(), at, Placement());
+  }
   QAbstractScrollArea::mousePressEvent(event);
 }
 
@@ -44,8 +49,10 @@ void CQUNOView::OnLButtonDown(QPoint point) {
   OnActivateView();
   // The click completes the dialog's line through a point: a step under that button's name.
   history_->Begin(m_pHoughDlg->GetDlgItemText(res::IDC_HOUGH_THROUGH_POINT));
+  CommandStarts();
   m_pHoughDlg->OnViewClick(imagePoint.x(), imagePoint.y());
   history_->End();
+  CommandEnded();
 }
 
 // The image is drawn zoomed at the origin of the scrolled area (paintEvent).

@@ -19,6 +19,7 @@ namespace quno {
 
 void CQUNOView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
+  painter.save();
   painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
   if (ShowsImage() && !zoom_.isActualSize()) {
     painter.scale(zoom_.factor(), zoom_.factor());
@@ -26,6 +27,12 @@ void CQUNOView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.factor() < 1.0);
   }
   OnDraw(painter);
+  if (m_bLoaded) PaintRegionOutline(painter);
+  painter.restore();
+  // Over the image, in screen pixels: the pixel values at high zoom (pixel_values.cpp), then the
+  // marks (view_marks.cpp); printing draws the image alone.
+  PaintPixelValues(painter);
+  PaintOverlay(painter);
 }
 
 void CQUNOView::OnDraw(QPainter& painter) {
@@ -115,6 +122,7 @@ void CQUNOView::resizeEvent(QResizeEvent* event) {
 
 void CQUNOView::scrollContentsBy(int, int) {
   viewport()->update();
+  LeadView();
 }
 
 void CQUNOView::Invalidate() {

@@ -1,7 +1,5 @@
 // Zooming the image view (the "查看" commands and Ctrl + wheel), where on the screen it shows its
-// image, and copying what it shows.
-#include <QClipboard>
-#include <QGuiApplication>
+// image, and the copy command (what it copies is in view_marks.cpp).
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -62,6 +60,7 @@ void CQUNOView::ZoomAbout(const ViewZoom& zoom, QPoint anchor) {
   viewport()->update();
   readout_->refresh();
   emit zoomChanged();
+  LeadView();
 }
 
 void CQUNOView::wheelEvent(QWheelEvent* event) {
@@ -90,12 +89,6 @@ QRect CQUNOView::AreaToKeepClear() const {
   if (const QWidget* workspace = window->parentWidget())
     area &= QRect(workspace->mapToGlobal(QPoint(0, 0)), workspace->size());
   return area;
-}
-
-// The whole image as shown (not zoomed): the store's current image, whatever produced it.
-void CQUNOView::OnEditCopy() {
-  if (!ShowsImage()) return;
-  if (CDib* dib = GetDib()) QGuiApplication::clipboard()->setImage(dib->image());
 }
 
 }  // namespace quno

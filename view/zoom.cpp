@@ -88,6 +88,14 @@ QPoint ViewZoom::imagePointAt(QPoint content) const {
                 FloorDiv(static_cast<long long>(content.y()) * denominator(), numerator()));
 }
 
+QPoint ViewZoom::gridPointNear(QPoint content) const {
+  // round(content * denominator / numerator), halves up.
+  const auto nearest = [this](int c) {
+    return FloorDiv(2LL * c * denominator() + numerator(), 2LL * numerator());
+  };
+  return QPoint(nearest(content.x()), nearest(content.y()));
+}
+
 QPointF ViewZoom::contentPointOf(QPointF image) const {
   return image * factor();
 }

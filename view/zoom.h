@@ -29,6 +29,9 @@ class ViewZoom {
   QSize contentSize(QSize image) const;
   // The image pixel under a point of the content (outside the image too).
   QPoint imagePointAt(QPoint content) const;
+  // The corner between image pixels (a grid point, in image coordinates) nearest to a point of
+  // the content; halfway between two, the later one.
+  QPoint gridPointNear(QPoint content) const;
   // A point of the image (in pixels, fractions allowed) in the content.
   QPointF contentPointOf(QPointF image) const;
 

@@ -281,13 +281,17 @@ bmp::Image Composited(const Input& fore, const Input& back, const Plane& key, bo
   return Colour(fore, r, g, b);
 }
 
-bmp::Image Wavelet(const Input& in, bool picture, std::vector<WaveletBand> zeroed) {
+// The wavelet dialog's display: the bands picture or not, zeroed bands, the reconstruction or not,
+// then bands zeroed after it.
+bmp::Image Wavelet(const Input& in, bool picture, std::vector<WaveletBand> zeroed,
+                   bool reconstruction = false, std::vector<WaveletBand> thenZeroed = {}) {
   WaveletBands bands;
   DecomposeWavelet(PlaneView(in.gray, in.xsize, in.ysize), bands);
   Plane display = in.gray;
   if (picture) ComposeWaveletPicture(bands, display.data());
   for (WaveletBand band : zeroed) SuppressBand(bands, band, display.data());
-  if (!picture) ReconstructWavelet(bands, display.data());
+  if (reconstruction) ReconstructWavelet(bands, display.data());
+  for (WaveletBand band : thenZeroed) SuppressBand(bands, band, display.data());
   return Gray(in, display);
 }
 
@@ -480,6 +484,28 @@ const ResultCase kResults[] = {
        Plane kept(in.gray.size()), masked(in.gray.size());
        ExtractRegionsByFeature(regions, ExtractionFeature::Area, 10.0f, 3000.0f, kept.data());
        MaskWithOriginal(f["coins.bmp"].gray.data(), kept.data(), masked.data(), in.xsize, in.ysize);
+       return Gray(in, masked);
+     }},
+    // "二值图像" after measuring: the input with its two-pixel frame cleared.
+    {"BinaryAsMeasured",
+     "coins_binary.bmp",
+     {"clear-frame"},
+     [](Fixtures& f) {
+       const Input& in = f["coins_binary.bmp"];
+       Plane cleared = in.gray;
+       ClearTwoPixelFrame(cleared.data(), in.xsize, in.ysize);
+       return Gray(in, cleared);
+     }},
+    // "原图像抽取" of the measurement image: the file's gray values wherever it is not black.
+    {"MeasurementWithOriginal",
+     "coins_binary.bmp",
+     {"measure", "--original", "@coins.bmp"},
+     [](Fixtures& f) {
+       const Input& in = f["coins_binary.bmp"];
+       const Plane measured = Measured(in).measured;
+       Plane masked(in.gray.size(), 0);
+       for (std::size_t i = 0; i < masked.size(); ++i)
+         if (measured[i] != 0) masked[i] = f["coins.bmp"].gray[i];
        return Gray(in, masked);
      }},
     {"ExtractByCircularity",
@@ -727,7 +753,21 @@ const ResultCase kResults[] = {
      "odd_square.bmp",
      {"wavelet", "--picture", "reconstruction", "--zero", "low,diagonal"},
      [](Fixtures& f) {
-       return Wavelet(f["odd_square.bmp"], false, {WaveletBand::kLowLow, WaveletBand::kDiagonal});
+       return Wavelet(f["odd_square.bmp"], false, {WaveletBand::kLowLow, WaveletBand::kDiagonal},
+                      true);
+     }},
+    // Before any picture the dialog shows the image itself; bands zeroed after a picture blacken
+    // their quadrants in it.
+    {"WaveletImageWithABandZeroed",
+     "camera.bmp",
+     {"wavelet", "--picture", "image", "--zero", "right"},
+     [](Fixtures& f) { return Wavelet(f["camera.bmp"], false, {WaveletBand::kRight}); }},
+    {"WaveletReconstructionThenZeroed",
+     "odd_square.bmp",
+     {"wavelet", "--picture", "reconstruction", "--zero", "right", "--then-zero", "below,low"},
+     [](Fixtures& f) {
+       return Wavelet(f["odd_square.bmp"], false, {WaveletBand::kRight}, true,
+                      {WaveletBand::kBelow, WaveletBand::kLowLow});
      }},
     // Other formats in and out
     {"PngInPngOut",
@@ -850,6 +890,37 @@ TEST(Tables, ClassTableListsTheMembersOfEveryClass) {
       RunCli({"classes", "--feature", "centroid", "--classes", "1", path.toStdString()});
   EXPECT_EQ(byCentroid.out,
             "class,region,centroid_x,centroid_y\n0,0,5,3\n0,1,11,4\n0,2,19,7\n0,3,30,9\n");
+}
+
+// The squares of the class table with objects in the two-pixel frame, which measuring clears:
+// only the squares are regions, numbered in raster order, with their areas and centroids.
+TEST(Tables, RegionTableLeavesOutTheTwoPixelFrame) {
+  QTemporaryDir dir;
+  Plane binary(40 * 20, 0);
+  const auto fill = [&](int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y)
+      for (int x = left; x < left + width; ++x) binary[y * 40 + x] = 255;
+  };
+  fill(3, 3, 5, 2);
+  fill(10, 3, 3, 4);
+  fill(15, 3, 10, 10);
+  fill(27, 3, 8, 13);
+  fill(0, 0, 2, 2);    // in the frame's corner
+  fill(38, 8, 2, 3);   // on its right side
+  fill(12, 18, 6, 2);  // along its bottom
+  const QString path = dir.filePath("framed.bmp");
+  QString error;
+  ASSERT_TRUE(WriteImageFile(path, GrayBitmap(40, 20, binary.data()), error));
+  const CliRun run = RunCli({"regions", path.toStdString()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::vector<std::string>> rows = CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 5u) << run.out;
+  const int expected[4][3] = {{10, 5, 3}, {12, 11, 4}, {100, 19, 7}, {104, 30, 9}};
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(rows[r + 1][1], std::to_string(expected[r][0])) << "region " << r;
+    EXPECT_EQ(rows[r + 1][4], std::to_string(expected[r][1])) << "region " << r;
+    EXPECT_EQ(rows[r + 1][5], std::to_string(expected[r][2])) << "region " << r;
+  }
 }
 
 TEST(Tables, HistogramTableHoldsCountsAndPercentages) {
@@ -1158,7 +1229,7 @@ TEST(Help, ListsEveryOperationOfTheMenus) {
       {"微分处理", {"differential"}},
       {"细线化", {"thinning"}},
       {"去噪声", {"moving-average", "median", "dilation", "erosion"}},
-      {"特征提取", {"regions", "measure", "extract-area", "extract-circularity"}},
+      {"特征提取", {"regions", "clear-frame", "measure", "extract-area", "extract-circularity"}},
       {"颜色变换", {"colour-picture", "colour-transform"}},
       {"彩色分割", {"histogram-2d", "colour-extract"}},
       {"图像合成", {"hard-key", "soft-key", "composite"}},
@@ -1203,8 +1274,11 @@ TEST(Help, OperationHelpGivesEveryOptionWithItsDefault) {
                            "--band 最小:最大", "默认 10:100", "傅里叶变换"})
     EXPECT_NE(fourier.out.find(text), std::string::npos) << text;
   const CliRun binarize = RunCli({"binarize", "-h"});
-  for (const char* text : {"--low N", "默认 100", "--high N", "默认 120", "默认 below"})
+  for (const char* text :
+       {"--low N", "默认 100，范围 0..255", "--high N", "默认 120", "默认 below"})
     EXPECT_NE(binarize.out.find(text), std::string::npos) << text;
+  const CliRun classify = RunCli({"classify", "--help"});
+  EXPECT_NE(classify.out.find("默认 2，范围 0..155"), std::string::npos) << classify.out;
 }
 
 }  // namespace

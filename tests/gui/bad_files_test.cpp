@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -22,7 +23,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 QByteArray Bytes(const bmp::Image& image) {
   const std::vector<unsigned char> bytes = bmp::Encode(image);

@@ -8,6 +8,7 @@
 #include "dialogs/binary_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 
 using namespace quno;
@@ -16,7 +17,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // Every level 0 .. 255 once, level v at index v.
 Plane Ramp() {

@@ -14,6 +14,7 @@
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
 #include "imaging/regions.h"
+#include "operations/planes.h"
 #include "res/cabstract_dlg_template.h"
 #include "shape_fixture.h"
 
@@ -23,7 +24,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 using Regions = std::set<int>;
 using OpenAbstractDlg = OpenDialog<CCAbstractDlg>;
 

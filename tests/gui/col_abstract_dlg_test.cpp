@@ -12,7 +12,8 @@
 #include "framework/data_exchange.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
-#include "imaging/colour_segmentation.h"
+#include "operations/colour.h"
+#include "operations/planes.h"
 #include "res/col_abstract_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -23,7 +24,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // The six ranges in the order of the members: red, green, blue, each minimum then maximum.
 using Ranges = std::array<int, 6>;
@@ -48,25 +49,27 @@ struct ColourImage {
   const Plane& channel(int index) const { return index == 0 ? r : index == 1 ? g : b; }
   Histogram histogram(int index) const { return HistogramOf(channel(index), xsize, ysize); }
 
-  Picture histogram2D(const Plane& vertical) const {
+  ColourView view() const { return ColourView(r.data(), g.data(), b.data(), xsize, ysize); }
+
+  Picture histogram2D(VerticalChannel vertical) const {
     Plane out(r.size());
-    Histogram2D(r.data(), vertical.data(), out.data(), xsize, ysize);
+    Histogram2DOf(view(), vertical, out.data());
     return GrayPicture(out);
   }
 
   Picture extracted(const Ranges& k) const {
     Picture out = ColourPicture(Plane(r.size()), Plane(r.size()), Plane(r.size()));
-    ColorExtract(r.data(), g.data(), b.data(), out.red.data(), out.green.data(), out.blue.data(),
-                 xsize, ysize, k[0], k[1], k[2], k[3], k[4], k[5]);
+    ExtractColours(view(), {k[0], k[1], k[2], k[3], k[4], k[5]}, out.red.data(), out.green.data(),
+                   out.blue.data());
     return out;
   }
 
   Picture pictureOf(int button, const Ranges& ranges = kDefaultRanges) const {
     switch (button) {
       case IDC_COLSEG_RED_GREEN:
-        return histogram2D(g);
+        return histogram2D(VerticalChannel::Green);
       case IDC_COLSEG_RED_BLUE:
-        return histogram2D(b);
+        return histogram2D(VerticalChannel::Blue);
       case IDC_COLSEG_EXTRACT:
         return extracted(ranges);
       default:
@@ -224,9 +227,9 @@ class ColAbstractDlgTest : public QObject {
     Click(d.dlg, IDC_COLSEG_BLUE);
     messages.clear();
     Click(d.dlg, IDC_COLSEG_RED_BLUE);
-    QCOMPARE(ShownPicture(), image.histogram2D(image.b));
+    QCOMPARE(ShownPicture(), image.histogram2D(VerticalChannel::Blue));
     Click(d.dlg, IDC_COLSEG_RED_GREEN);
-    QCOMPARE(ShownPicture(), image.histogram2D(image.g));
+    QCOMPARE(ShownPicture(), image.histogram2D(VerticalChannel::Green));
     QVERIFY(messages.texts().isEmpty());
   }
 

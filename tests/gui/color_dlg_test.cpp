@@ -1,5 +1,5 @@
 // The colour transform dialog driven through its controls: every picture button against the colour
-// kernels called directly on the image it opened on, the typed parameters and the order they are
+// recipes on the image it opened on, the typed parameters and the order they are
 // read in, tiny images, memory running short, and the dialog opened by the view's command. The
 // worked values of the model are the kernels' tests; following a replaced store image is tested
 // with the other dialogs in dialog_snapshot_test.cpp.
@@ -14,7 +14,8 @@
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/colour_transform.h"
+#include "operations/colour.h"
+#include "operations/planes.h"
 #include "res/color_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -25,8 +26,8 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
-using IntPlane = std::vector<int>;
+using quno::IntPlane;
+using quno::Plane;
 
 // The parameters of "色相图像" and "变换图像"; the reference as the bytes it counts as.
 struct Parameters {
@@ -38,54 +39,46 @@ struct Parameters {
   float hueShift = 45.0f;
 };
 
-// The image a dialog opened on, with its model and its pictures computed by the kernels directly.
+// The image a dialog opened on, with its model and its pictures made by the colour recipes.
 struct ColourImage {
   int xsize = 0;
   int ysize = 0;
   Plane r, g, b;
-  IntPlane y, ry, by, sat, hue;
+  ColourModel model;
 
   static ColourImage FromStore() {
     const StoreState store = CaptureStore();
-    const std::size_t n = store.red.size();
-    ColourImage image{store.width, store.height, store.red,   store.green, store.blue,
-                      IntPlane(n), IntPlane(n),  IntPlane(n), IntPlane(n), IntPlane(n)};
-    ColorDifference(image.r.data(), image.g.data(), image.b.data(), image.y.data(), image.ry.data(),
-                    image.by.data(), image.xsize, image.ysize);
-    SaturationHue(image.ry.data(), image.by.data(), image.sat.data(), image.hue.data(), image.xsize,
-                  image.ysize);
+    ColourImage image{store.width, store.height, store.red, store.green, store.blue, {}};
+    ComputeColourModel(
+        ColourView(image.r.data(), image.g.data(), image.b.data(), image.xsize, image.ysize),
+        image.model);
     return image;
   }
 
   Plane clipped(const IntPlane& plane) const {
     Plane out(plane.size());
-    ClipToByte(plane.data(), out.data(), xsize, ysize);
+    ClippedPicture(model, plane, out.data());
     return out;
   }
 
   // Black when the saturation is the same everywhere.
   Plane saturationPicture() const {
-    Plane out(sat.size(), 0);
-    SaturationImage(sat.data(), out.data(), xsize, ysize);
+    Plane out(r.size());
+    SaturationPicture(model, out.data());
     return out;
   }
 
   Plane huePicture(const Parameters& p) const {
-    Plane out(sat.size());
-    HueDistanceImage(sat.data(), hue.data(), out.data(), xsize, ysize,
-                     ReferenceHue(p.refR, p.refG, p.refB));
+    Plane out(r.size());
+    HuePicture(model, p.refR, p.refG, p.refB, out.data());
     return out;
   }
 
   Picture transformed(const Parameters& p) const {
-    const std::size_t n = r.size();
-    IntPlane y2(n), sat2(n), hue2(n), ry2(n), by2(n);
-    Picture out = ColourPicture(Plane(n), Plane(n), Plane(n));
-    ModifyLumSatHue(y.data(), sat.data(), hue.data(), y2.data(), sat2.data(), hue2.data(), xsize,
-                    ysize, p.lumGain, p.satGain, p.hueShift);
-    HueToColorDifference(sat2.data(), hue2.data(), ry2.data(), by2.data(), xsize, ysize);
-    ColorDifferenceToRGB(y2.data(), ry2.data(), by2.data(), out.red.data(), out.green.data(),
-                         out.blue.data(), xsize, ysize);
+    ColourModel changed;
+    Picture out;
+    TransformColours(model, {p.lumGain, p.satGain, p.hueShift}, changed, out.red, out.green,
+                     out.blue);
     return out;
   }
 
@@ -101,11 +94,11 @@ struct ColourImage {
       case IDC_COLOR_RGB:
         return ColourPicture(r, g, b);
       case IDC_COLOR_LUMINANCE:
-        return GrayPicture(clipped(y));
+        return GrayPicture(clipped(model.y));
       case IDC_COLOR_RED_DIFF:
-        return GrayPicture(clipped(ry));
+        return GrayPicture(clipped(model.ry));
       case IDC_COLOR_BLUE_DIFF:
-        return GrayPicture(clipped(by));
+        return GrayPicture(clipped(model.by));
       case IDC_COLOR_SATURATION:
         return GrayPicture(saturationPicture());
       case IDC_COLOR_HUE:

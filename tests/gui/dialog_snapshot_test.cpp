@@ -246,10 +246,10 @@ class DialogSnapshotTest : public QObject {
     // A result put into the store keeps the snapshot current, a gray one too: the store's image
     // is then gray, but it is still the image the snapshot came from.
     PaintCountingView view;
-    QVERIFY(snapshot.ShowColour(snapshot.blue(), snapshot.red(), snapshot.green(), &view));
+    QVERIFY(snapshot.ShowColour(snapshot.blue(), snapshot.red(), snapshot.green(), &view, {}));
     QCOMPARE(CaptureStore().red, a.blue);
     QVERIFY(snapshot.IsCurrent());
-    QVERIFY(snapshot.ShowGray(snapshot.green(), &view));
+    QVERIFY(snapshot.ShowGray(snapshot.green(), &view, {}));
     QCOMPARE(GetImageType(), kGrayImageType);
     {
       MessageRecorder none;
@@ -271,7 +271,7 @@ class DialogSnapshotTest : public QObject {
     const StoreState gray = CaptureStore();
     QVERIFY(!snapshot.EnsureCurrent(nullptr));
     QCOMPARE(messages.texts(), QStringList{"请读入一幅彩色图象。"});
-    QVERIFY(!snapshot.ShowColour(snapshot.red(), snapshot.green(), snapshot.blue(), &view));
+    QVERIFY(!snapshot.ShowColour(snapshot.red(), snapshot.green(), snapshot.blue(), &view, {}));
     QCOMPARE(CaptureStore(), gray);
 
     snapshot.Release();
@@ -293,7 +293,7 @@ class DialogSnapshotTest : public QObject {
     QVERIFY(!snapshot.IsCurrent());
     QVERIFY(snapshot.gray().empty() && result.empty());
     PaintCountingView view;
-    QVERIFY(!snapshot.ShowGray(result, &view));
+    QVERIFY(!snapshot.ShowGray(result, &view, {}));
     QCOMPARE(CaptureStore(), a);
 
     QVERIFY(snapshot.EnsureCurrent(nullptr));

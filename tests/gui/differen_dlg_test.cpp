@@ -8,6 +8,7 @@
 #include "dialogs/differen_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/differen_dlg_template.h"
 
 using namespace quno;
@@ -16,7 +17,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 struct Sample {
   int x;

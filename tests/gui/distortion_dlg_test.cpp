@@ -6,14 +6,15 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "dialogs/distortion_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
-#include "imaging/geometric_mapping.h"
-#include "imaging/scaling.h"
+#include "operations/geometric.h"
+#include "operations/planes.h"
 #include "res/distortion_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -24,7 +25,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // The ten parameters in the order in which the dialog exchanges its edits.
 enum Param { kScreen, kViewpoint, kMagX, kMagY, kShiftX, kShiftY, kShiftZ, kRotX, kRotY, kRotZ };
@@ -42,36 +43,22 @@ constexpr int kOperations[] = {IDC_GEO_NEAREST,    IDC_GEO_LINEAR, IDC_GEO_FORWA
                                IDC_GEO_TRANSLATE,  IDC_GEO_ROTATE, IDC_GEO_AFFINE,
                                IDC_GEO_PERSPECTIVE};
 
-// What the button's operation makes of in, called directly. The output starts as neither 0 nor
-// an earlier result: every sample must be written.
+// The button's transform, in the order of kOperations.
+constexpr GeometricOperation kTransforms[] = {
+    GeometricOperation::ScaleNearest, GeometricOperation::ScaleLinear,
+    GeometricOperation::ScaleForward, GeometricOperation::Translate,
+    GeometricOperation::Rotate,       GeometricOperation::Affine,
+    GeometricOperation::Perspective};
+
+// What the button's operation makes of in, by the recipe with the dialog's one set of
+// parameters. The output starts as neither 0 nor an earlier result: every sample must be written.
 Plane Expected(int button, const Parameters& p, const Plane& in, int xsize, int ysize) {
   Plane out(in.size(), 77);
-  const unsigned char* i = in.data();
-  unsigned char* o = out.data();
-  switch (button) {
-    case IDC_GEO_NEAREST:
-      ScaleNearest(i, o, xsize, ysize, p[kMagX], p[kMagY]);
-      break;
-    case IDC_GEO_LINEAR:
-      ScaleLinear(i, o, xsize, ysize, p[kMagX], p[kMagY]);
-      break;
-    case IDC_GEO_FORWARD:
-      ScaleForward(i, o, xsize, ysize, p[kMagX], p[kMagY]);
-      break;
-    case IDC_GEO_TRANSLATE:
-      Translate(i, o, xsize, ysize, p[kShiftX], p[kShiftY]);
-      break;
-    case IDC_GEO_ROTATE:
-      Rotate(i, o, xsize, ysize, p[kRotZ]);
-      break;
-    case IDC_GEO_AFFINE:
-      AffineTransform(i, o, xsize, ysize, p[kRotZ], p[kMagX], p[kMagY], p[kShiftX], p[kShiftY]);
-      break;
-    case IDC_GEO_PERSPECTIVE:
-      PerspectiveTransform(i, o, xsize, ysize, p[kMagX], p[kMagY], p[kShiftX], p[kShiftY],
-                           p[kShiftZ], p[kRotZ], p[kRotX], p[kRotY], p[kViewpoint], p[kScreen]);
-      break;
-  }
+  const GeometricParameters parameters{p[kScreen], p[kViewpoint], p[kMagX], p[kMagY], p[kShiftX],
+                                       p[kShiftY], p[kShiftZ],    p[kRotX], p[kRotY], p[kRotZ]};
+  const auto index =
+      std::find(std::begin(kOperations), std::end(kOperations), button) - std::begin(kOperations);
+  Transform(PlaneView(in, xsize, ysize), kTransforms[index], parameters, out.data());
   return out;
 }
 

@@ -10,8 +10,9 @@
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/fourier.h"
 #include "imaging/working_memory.h"
+#include "operations/frequency.h"
+#include "operations/planes.h"
 #include "res/fft_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -22,7 +23,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kNote = QStringLiteral("注意：图像的长和宽必须是2的次方。");
 const QString kOutOfMemory = QStringLiteral("内存不足，无法完成该操作。");
@@ -44,24 +45,24 @@ struct Image {
   int ysize;
 };
 
-Plane Spectrum(const Image& in) {
+Plane PictureOf(const Image& in, FourierPicture picture, int low, int high) {
   Plane out(in.samples.size());
-  if (FourierSpectrum(in.samples.data(), out.data(), in.xsize, in.ysize) != 0) qFatal("no memory");
+  if (!FourierPictureOf(PlaneView(in.samples, in.xsize, in.ysize), {picture, low, high},
+                        out.data()))
+    qFatal("no memory");
   return out;
+}
+
+Plane Spectrum(const Image& in) {
+  return PictureOf(in, FourierPicture::Spectrum, 0, 0);
 }
 
 Plane Filtered(const Image& in, int low, int high) {
-  Plane out(in.samples.size());
-  if (FourierBandFilter(in.samples.data(), out.data(), in.xsize, in.ysize, low, high) != 0)
-    qFatal("no memory");
-  return out;
+  return PictureOf(in, FourierPicture::Filtered, low, high);
 }
 
 Plane BandSpectrum(const Image& in, int low, int high) {
-  Plane out(in.samples.size());
-  if (FourierBandSpectrum(in.samples.data(), out.data(), in.xsize, in.ysize, low, high) != 0)
-    qFatal("no memory");
-  return out;
+  return PictureOf(in, FourierPicture::BandSpectrum, low, high);
 }
 
 Image LoadTexture(int xsize, int ysize) {

@@ -12,6 +12,7 @@
 #include "app/quno_app.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "view/quno_view.h"
 
 using namespace quno;
@@ -19,7 +20,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 QMimeData* FilesData(const QStringList& paths) {
   auto* data = new QMimeData;

@@ -7,6 +7,7 @@
 #include "dialogs/binary_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_doc.h"
@@ -17,7 +18,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 int CountPieces(const Plane& plane, int xsize, int ysize) {
   return static_cast<int>(PieceSizes(plane, xsize, ysize).size());

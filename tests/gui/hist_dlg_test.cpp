@@ -12,7 +12,7 @@
 #include "framework/data_exchange.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
-#include "imaging/histogram.h"
+#include "operations/gray.h"
 #include "res/hist_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_doc.h"
@@ -34,26 +34,25 @@ struct Image {
 
   Histogram histogram() const { return HistogramOf(plane); }
   Histogram HistogramOf(const Plane& p) const { return testing::HistogramOf(p, xsize, ysize); }
+  PlaneView view() const { return PlaneView(plane, xsize, ysize); }
   Plane brightened(float factor) const {
     Plane out(plane.size());
-    ScaleBrightness(plane.data(), out.data(), xsize, ysize, factor);
+    Brightness(view(), {factor}, out.data());
     return out;
   }
   Plane stretched() const {
-    const auto [lo, hi] = std::minmax_element(plane.begin(), plane.end());
     Plane out(plane.size());
-    StretchRange(plane.data(), out.data(), xsize, ysize, *hi, *lo);
+    Stretch(view(), out.data());
     return out;
   }
   Plane equalized() const {
-    Histogram hist = histogram();
     Plane out(plane.size());
-    EqualizeHistogram(plane.data(), out.data(), xsize, ysize, hist.data());
+    Equalize(view(), out.data());
     return out;
   }
   Plane histogramImage(const Histogram& hist) const {
-    Plane out(plane.size(), 0);
-    DrawHistogramImage(hist.data(), out.data(), xsize, ysize);
+    Plane out(plane.size());
+    HistogramPicture(hist, xsize, ysize, out.data());
     return out;
   }
 };

@@ -13,7 +13,8 @@
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/hough.h"
+#include "operations/geometric.h"
+#include "operations/planes.h"
 #include "res/hough_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -24,7 +25,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kClickKnownPoint = QStringLiteral("请点击已知点。");
 
@@ -42,15 +43,14 @@ Plane Lines(int xsize, int ysize) {
 
 Plane General(const Plane& in, int xsize, int ysize) {
   Plane out(in.size());
-  HoughLine(in.data(), out.data(), xsize, ysize);
+  HoughLineOf(PlaneView(in, xsize, ysize), out.data());
   return out;
 }
 
-// The line through the point, then the point's mark.
+// The line through the point with the point's mark.
 Plane ThroughPoint(const Plane& in, int xsize, int ysize, QPoint point) {
   Plane out(in.size());
-  HoughLineThroughPoint(in.data(), out.data(), xsize, ysize, point.x(), point.y());
-  DrawPointMark(out.data(), xsize, ysize, point.x(), point.y());
+  HoughLineThroughPointOf(PlaneView(in, xsize, ysize), point.x(), point.y(), out.data());
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -23,7 +24,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // Every level and every colour different from its neighbours, so that a lost row, a swapped
 // channel or a smoothed sample shows.

@@ -15,6 +15,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/noise_removal.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/differen_dlg_template.h"
 #include "res/resource.h"
@@ -25,7 +26,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // What a window shows and holds: the store's image and the view's planes, sizes and title.
 struct Shown {

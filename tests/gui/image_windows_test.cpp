@@ -23,6 +23,7 @@
 #include "imagestore/imagestore.h"
 #include "imaging/binarization.h"
 #include "imaging/differential.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/differen_dlg_template.h"
 #include "res/resource.h"
@@ -33,7 +34,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 QMdiSubWindow* FrameOf(const CQUNOView* view) {
   return qobject_cast<QMdiSubWindow*>(view->parentWidget());

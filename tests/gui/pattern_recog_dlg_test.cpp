@@ -8,6 +8,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/regions.h"
+#include "operations/planes.h"
 #include "res/pattern_recog_dlg_template.h"
 #include "shape_fixture.h"
 
@@ -17,7 +18,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 using Grays = std::vector<int>;  // the gray of each region's class
 using OpenPatternDlg = OpenDialog<CPatternRecogDlg>;
 

@@ -11,6 +11,7 @@
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
 #include "imaging/regions.h"
+#include "operations/planes.h"
 #include "res/binary_dlg_template.h"
 #include "res/cabstract_dlg_template.h"
 #include "res/pattern_recog_dlg_template.h"
@@ -23,7 +24,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 struct TableRow {
   int area = 0;

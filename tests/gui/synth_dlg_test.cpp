@@ -10,7 +10,8 @@
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/compositing.h"
+#include "operations/colour.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "res/synth_dlg_template.h"
 #include "view/quno_view.h"
@@ -21,7 +22,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kNeedColour = "请读入彩色图像。";
 const QString kNeedOneSize = "请读入两副大小相同的图像。";
@@ -71,27 +72,31 @@ RgbPicture FromBmp(const QString& path) {
   return p;
 }
 
+ColourView ViewOf(const RgbPicture& picture) {
+  return ColourView(picture.r.data(), picture.g.data(), picture.b.data(), picture.width,
+                    picture.height);
+}
+
 Plane Hard(const RgbPicture& fore, int threshold) {
   Plane key(fore.r.size());
-  HardKey(fore.r.data(), fore.g.data(), fore.b.data(), key.data(), fore.width, fore.height,
-          threshold);
+  ComputeKey(ViewOf(fore), KeyKind::Hard, {threshold, 0, 0}, key.data());
   return key;
 }
 
 Plane Soft(const RgbPicture& fore, int lower, int upper) {
   Plane key(fore.r.size());
-  SoftKey(fore.r.data(), fore.g.data(), fore.b.data(), key.data(), fore.width, fore.height, lower,
-          upper);
+  ComputeKey(ViewOf(fore), KeyKind::Soft, {0, lower, upper}, key.data());
   return key;
 }
 
-using CompositeFunction = decltype(&KeyComposite);
+// The two composites: by the key, and without the border.
+enum Composite { KeyComposite, KeyCompositeNoBorder };
 
-RgbPicture Composed(CompositeFunction composite, const RgbPicture& f, const RgbPicture& b,
+RgbPicture Composed(Composite composite, const RgbPicture& f, const RgbPicture& b,
                     const Plane& key) {
   RgbPicture out{f.width, f.height, Plane(key.size()), Plane(key.size()), Plane(key.size())};
-  composite(f.r.data(), f.g.data(), f.b.data(), b.r.data(), b.g.data(), b.b.data(), key.data(),
-            out.r.data(), out.g.data(), out.b.data(), f.width, f.height);
+  CompositeByKey(ViewOf(f), ViewOf(b), key.data(), composite == KeyCompositeNoBorder, out.r.data(),
+                 out.g.data(), out.b.data());
   return out;
 }
 

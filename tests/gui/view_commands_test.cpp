@@ -10,7 +10,8 @@
 #include "dialogs/hough_trans_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
-#include "imaging/imaging.h"
+#include "operations/gray.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
 
@@ -19,7 +20,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 enum class Kind { None, G1, G2, G3, C1, C2 };
 enum class Shown { NoImage, Gray, Colour, FourBit };
@@ -129,22 +130,25 @@ QString ImageFileOf(Shown shown) {
   return {};
 }
 
-using Operation = void (*)(const unsigned char*, unsigned char*, int, int);
-
-Operation OperationOf(int id) {
+DirectOperation OperationOf(int id) {
   switch (id) {
     case res::ID_THINNING:
-      return Thinning;
+      return DirectOperation::Thinning;
     case res::ID_MOVING_AVERAGE:
-      return MovingAverage;
+      return DirectOperation::MovingAverage;
     case res::ID_MEDIAN:
-      return MedianFilter;
+      return DirectOperation::Median;
     case res::ID_DILATION:
-      return Dilation;
-    case res::ID_EROSION:
-      return Erosion;
+      return DirectOperation::Dilation;
   }
-  return nullptr;
+  return DirectOperation::Erosion;
+}
+
+// The command's recipe on a plane.
+Plane Direct(int id, const Plane& in, int xsize, int ysize) {
+  Plane out(in.size());
+  RunDirect(PlaneView(in, xsize, ysize), OperationOf(id), out.data());
+  return out;
 }
 
 // The interior of a plane: the gray operations define nothing on the frame.
@@ -249,8 +253,7 @@ class ViewCommandsTest : public QObject {
         QCOMPARE(after.width, 16);
         QCOMPARE(after.height, 16);
         QCOMPARE(w.view->m_pImage, storeBefore.gray);
-        Plane expected = storeBefore.gray;
-        OperationOf(cmd.id)(storeBefore.gray.data(), expected.data(), 16, 16);
+        const Plane expected = Direct(cmd.id, storeBefore.gray, 16, 16);
         QCOMPARE(Interior(after.gray, 16, 16), Interior(expected, 16, 16));
         QVERIFY(after.gray != storeBefore.gray);
         break;
@@ -385,8 +388,7 @@ class ViewCommandsTest : public QObject {
     QCOMPARE(w.view->m_xsize, 23);
     QCOMPARE(w.view->m_ysize, 17);
     QCOMPARE(w.view->m_pImage, input);
-    Plane expected = input;
-    OperationOf(command)(input.data(), expected.data(), 23, 17);
+    const Plane expected = Direct(command, input, 23, 17);
     QCOMPARE(Interior(StoreGray(), 23, 17), Interior(expected, 23, 17));
   }
 
@@ -399,8 +401,7 @@ class ViewCommandsTest : public QObject {
     const Plane dilated = StoreGray();
     QVERIFY(w.route(res::ID_EROSION));
     QCOMPARE(w.view->m_pImage, dilated);
-    Plane expected = dilated;
-    Erosion(dilated.data(), expected.data(), 20, 20);
+    const Plane expected = Direct(res::ID_EROSION, dilated, 20, 20);
     QCOMPARE(Interior(StoreGray(), 20, 20), Interior(expected, 20, 20));
   }
 };

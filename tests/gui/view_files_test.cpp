@@ -11,6 +11,7 @@
 #include "app/quno_app.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "tests/imagestore/codec/bmp_test_writer.h"
 #include "view/printer.h"
@@ -21,7 +22,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 Plane Pattern(int width, int height, int seed) {
   Plane plane(static_cast<std::size_t>(width) * height);

@@ -16,6 +16,7 @@
 #include "dialogs/hough_trans_dlg.h"
 #include "gui_test_support.h"
 #include "imagestore/imagestore.h"
+#include "operations/planes.h"
 #include "res/hough_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_view.h"
@@ -26,7 +27,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 // Samples that tell every position apart within a few hundred pixels.
 int GrayAt(int x, int y) {

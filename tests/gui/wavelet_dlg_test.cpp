@@ -9,7 +9,8 @@
 #include "gui_test_support.h"
 #include "imagestore/allocation.h"
 #include "imagestore/imagestore.h"
-#include "imaging/wavelet.h"
+#include "operations/frequency.h"
+#include "operations/planes.h"
 #include "res/resource.h"
 #include "res/wavelet_dlg_template.h"
 #include "view/quno_view.h"
@@ -20,7 +21,7 @@ using namespace quno::testing;
 
 namespace {
 
-using Plane = std::vector<unsigned char>;
+using quno::Plane;
 
 const QString kNotSquare = QStringLiteral("请读入一幅长和宽相等的灰度图象。");
 
@@ -34,18 +35,11 @@ Plane Scene(int side) {
   return plane;
 }
 
-// What the store shows after each button, computed with the kernels directly: the bands of the
-// image, and the display that starts as a copy of the image.
+// What the store shows after each button, by the wavelet recipe's steps: the bands of the image,
+// and the display that starts as a copy of the image.
 class WaveletModel {
  public:
-  WaveletModel(Plane input, int side)
-      : input_(std::move(input)),
-        side_(side),
-        display_(input_),
-        ll_(Count()),
-        right_(Count()),
-        below_(Count()),
-        diag_(Count()) {
+  WaveletModel(Plane input, int side) : input_(std::move(input)), side_(side), display_(input_) {
     Decompose();
   }
 
@@ -53,41 +47,35 @@ class WaveletModel {
     switch (button) {
       case IDC_WAVELET_BANDS:
         Decompose();
-        ComposeWaveletImage(ll_.data(), right_.data(), below_.data(), diag_.data(), side_, side_,
-                            display_.data());
+        ComposeWaveletPicture(bands_, display_.data());
         return display_;
       case IDC_WAVELET_RECONSTRUCT:
-        WaveletReconstruct(ll_.data(), right_.data(), below_.data(), diag_.data(), side_, side_,
-                           display_.data());
+        ReconstructWavelet(bands_, display_.data());
         return display_;
       case IDC_WAVELET_ORIGINAL:
         return input_;
       case IDC_WAVELET_ZERO_LOW:
-        return Suppress(ll_, WaveletBand::kLowLow);
+        return Suppress(WaveletBand::kLowLow);
       case IDC_WAVELET_ZERO_RIGHT:
-        return Suppress(right_, WaveletBand::kRight);
+        return Suppress(WaveletBand::kRight);
       case IDC_WAVELET_ZERO_BELOW:
-        return Suppress(below_, WaveletBand::kBelow);
+        return Suppress(WaveletBand::kBelow);
       default:
-        return Suppress(diag_, WaveletBand::kDiagonal);
+        return Suppress(WaveletBand::kDiagonal);
     }
   }
 
  private:
-  std::size_t Count() const { return static_cast<std::size_t>(side_ / 2) * (side_ / 2); }
-  void Decompose() {
-    WaveletDecompose(input_.data(), side_, side_, ll_.data(), right_.data(), below_.data(),
-                     diag_.data());
-  }
-  const Plane& Suppress(std::vector<double>& band, WaveletBand which) {
-    SuppressWaveletBand(band.data(), display_.data(), side_, side_, which);
+  void Decompose() { DecomposeWavelet(PlaneView(input_, side_, side_), bands_); }
+  const Plane& Suppress(WaveletBand which) {
+    SuppressBand(bands_, which, display_.data());
     return display_;
   }
 
   Plane input_;
   int side_;
   Plane display_;
-  std::vector<double> ll_, right_, below_, diag_;
+  WaveletBands bands_;
 };
 
 // Zeroing before any picture, reconstructing with a band zeroed, zeroing a reconstruction,

@@ -27,12 +27,11 @@
 #include "imagestore/file_io.h"
 #include "imagestore/held_image.h"
 #include "imagestore/store_prompts.h"
+#include "operations/planes.h"
 #include "tests/imagestore/codec/bmp_test_writer.h"
 
 namespace quno {
 namespace {
-
-using Plane = std::vector<unsigned char>;
 
 // The store draws and reports through Qt: one offscreen application for the whole run.
 class QtEnvironment : public ::testing::Environment {

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "operations/planes.h"
+
 namespace quno::test_support {
 
 struct Colour {
@@ -27,8 +29,8 @@ constexpr Colour kCyan{0, 255, 255};
 constexpr Colour kYellow{255, 255, 0};
 constexpr Colour kWhite{255, 255, 255};
 
-using BytePlane = std::vector<unsigned char>;
-using IntPlane = std::vector<int>;
+using quno::IntPlane;
+using quno::Plane;
 
 struct ColourImage {
   ColourImage(int width, int height)
@@ -56,9 +58,9 @@ struct ColourImage {
 
   int xsize;
   int ysize;
-  BytePlane r;
-  BytePlane g;
-  BytePlane b;
+  Plane r;
+  Plane g;
+  Plane b;
 
  private:
   static std::size_t Count(int width, int height) {

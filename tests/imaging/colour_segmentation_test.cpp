@@ -15,11 +15,11 @@ namespace quno {
 namespace {
 
 using test_support::AwkwardShapes;
-using test_support::BytePlane;
 using test_support::Colour;
 using test_support::ColourImage;
 using test_support::kRed;
 using test_support::kWhite;
+using test_support::Plane;
 using test_support::Shape;
 
 // ---------------------------------------------------------------------------------------------
@@ -27,10 +27,9 @@ using test_support::Shape;
 
 // The procedure as written down: one cell raised per pixel up to 255 with a running maximum, then
 // the scaling of the non-empty cells, then the axes. The oracle of Histogram2D.
-BytePlane LiteralHistogram2D(const BytePlane& horizontal, const BytePlane& vertical, int xsize,
-                             int ysize) {
+Plane LiteralHistogram2D(const Plane& horizontal, const Plane& vertical, int xsize, int ysize) {
   using Extended = long double;
-  BytePlane out(horizontal.size(), 0);
+  Plane out(horizontal.size(), 0);
   const float xs = static_cast<float>(Extended{256} / xsize);
   const float ys = static_cast<float>(Extended{256} / ysize);
   int largest = 0;
@@ -53,8 +52,8 @@ BytePlane LiteralHistogram2D(const BytePlane& horizontal, const BytePlane& verti
   return out;
 }
 
-BytePlane Histogram(const BytePlane& horizontal, const BytePlane& vertical, int xsize, int ysize) {
-  BytePlane out(horizontal.size(), 77);
+Plane Histogram(const Plane& horizontal, const Plane& vertical, int xsize, int ysize) {
+  Plane out(horizontal.size(), 77);
   Histogram2D(horizontal.data(), vertical.data(), out.data(), xsize, ysize);
   return out;
 }
@@ -95,7 +94,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-std::vector<Cell> OccupiedCells(const BytePlane& picture, int xsize, int ysize) {
+std::vector<Cell> OccupiedCells(const Plane& picture, int xsize, int ysize) {
   std::vector<Cell> cells;
   for (int y = 0; y < ysize; ++y) {
     for (int x = 0; x < xsize; ++x) {
@@ -124,8 +123,7 @@ TEST(Histogram2D, OneColourFillsOneCellShownAs255) {
                             {7, 1, 200, 200, 5, 0}};
   for (const CellCase& c : cases) {
     const std::size_t count = static_cast<std::size_t>(c.xsize) * c.ysize;
-    const BytePlane picture =
-        Histogram(BytePlane(count, c.h), BytePlane(count, c.v), c.xsize, c.ysize);
+    const Plane picture = Histogram(Plane(count, c.h), Plane(count, c.v), c.xsize, c.ysize);
     EXPECT_EQ(OccupiedCells(picture, c.xsize, c.ysize), (std::vector<Cell>{{c.column, c.row, 255}}))
         << c.xsize << " x " << c.ysize << ", pair " << c.h << ", " << c.v;
   }
@@ -138,20 +136,20 @@ TEST(Histogram2D, CellsShowTheirCountAbove128UpTo255) {
     unsigned char value;
     int pixels;
   };
-  BytePlane horizontal;
+  Plane horizontal;
   for (const Run run : {Run{0, 255}, Run{100, 1}, Run{200, 127}, Run{250, 126}})
     horizontal.insert(horizontal.end(), run.pixels, run.value);
   const int xsize = static_cast<int>(horizontal.size());
-  const BytePlane picture = Histogram(horizontal, BytePlane(horizontal.size(), 0), xsize, 1);
+  const Plane picture = Histogram(horizontal, Plane(horizontal.size(), 0), xsize, 1);
   EXPECT_EQ(OccupiedCells(picture, xsize, 1),
             (std::vector<Cell>{{0, 0, 255}, {198, 0, 129}, {397, 0, 255}, {497, 0, 254}}));
   EXPECT_EQ(picture[1], 255) << "vertical axis";
 }
 
 TEST(Histogram2D, CountsStopAt255) {
-  BytePlane horizontal(400, 0);
+  Plane horizontal(400, 0);
   std::fill_n(horizontal.begin(), 100, 255);
-  const BytePlane picture = Histogram(horizontal, BytePlane(400, 0), 400, 1);
+  const Plane picture = Histogram(horizontal, Plane(400, 0), 400, 1);
   // 300 pixels count as 255, so 100 pixels show 100 * 255 / 255 + 128, not 100 * 255 / 300 + 128.
   EXPECT_EQ(OccupiedCells(picture, 400, 1), (std::vector<Cell>{{0, 0, 255}, {398, 0, 228}}));
 }

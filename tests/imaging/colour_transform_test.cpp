@@ -19,7 +19,6 @@ namespace quno {
 namespace {
 
 using test_support::AwkwardShapes;
-using test_support::BytePlane;
 using test_support::Colour;
 using test_support::ColourImage;
 using test_support::IntPlane;
@@ -27,6 +26,7 @@ using test_support::kBlue;
 using test_support::kCyan;
 using test_support::kRed;
 using test_support::kWhite;
+using test_support::Plane;
 using test_support::Shape;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -407,8 +407,8 @@ TEST(ReferenceHue, FollowsTheExtendedFormula) {
   }
 }
 
-BytePlane Clipped(const IntPlane& plane) {
-  BytePlane out(plane.size());
+Plane Clipped(const IntPlane& plane) {
+  Plane out(plane.size());
   ClipToByte(plane.data(), out.data(), static_cast<int>(plane.size()), 1);
   return out;
 }
@@ -418,38 +418,38 @@ TEST(ColourPictures, ShowTheModelOfRedCyanGrayBlueWhite) {
   const ModelPlanes model = ModelOf(image);
   const int n = static_cast<int>(image.size());
 
-  EXPECT_EQ(Clipped(model.y), (BytePlane{76, 178, 128, 28, 255}));
-  EXPECT_EQ(Clipped(model.ry), (BytePlane{178, 0, 0, 0, 0})) << "negative differences are black";
-  EXPECT_EQ(Clipped(model.by), (BytePlane{0, 76, 0, 226, 0}));
+  EXPECT_EQ(Clipped(model.y), (Plane{76, 178, 128, 28, 255}));
+  EXPECT_EQ(Clipped(model.ry), (Plane{178, 0, 0, 0, 0})) << "negative differences are black";
+  EXPECT_EQ(Clipped(model.by), (Plane{0, 76, 0, 226, 0}));
 
-  BytePlane saturation(image.size());
+  Plane saturation(image.size());
   EXPECT_EQ(SaturationImage(model.sat.data(), saturation.data(), n, 1), 0);
   // Saturations 193, 193, 0, 227, 0 stretched from 0 .. 227.
-  EXPECT_EQ(saturation, (BytePlane{216, 216, 0, 255, 0}));
+  EXPECT_EQ(saturation, (Plane{216, 216, 0, 255, 0}));
 
-  BytePlane hue(image.size());
+  Plane hue(image.size());
   HueDistanceImage(model.sat.data(), model.hue.data(), hue.data(), n, 1, ReferenceHue(255, 0, 0));
   // Blue's hue 352 lies 121.2 degrees from the reference's 113.2.
-  EXPECT_EQ(hue, (BytePlane{254, 0, 0, 83, 0}));
+  EXPECT_EQ(hue, (Plane{254, 0, 0, 83, 0}));
 }
 
 TEST(ClipToByte, KeepsZeroTo255AndClipsTheRest) {
   EXPECT_EQ(Clipped({INT_MIN, -1, 0, 1, 254, 255, 256, INT_MAX}),
-            (BytePlane{0, 0, 0, 1, 254, 255, 255, 255}));
+            (Plane{0, 0, 0, 1, 254, 255, 255, 255}));
 }
 
 struct SaturationImageCase {
   const char* name;
   IntPlane sat;
   int status;
-  BytePlane expected;
+  Plane expected;
 };
 
 class SaturationImageTest : public testing::TestWithParam<SaturationImageCase> {};
 
 TEST_P(SaturationImageTest, StretchesOrReportsEqualValues) {
   const SaturationImageCase& c = GetParam();
-  BytePlane out(c.sat.size(), 77);
+  Plane out(c.sat.size(), 77);
   EXPECT_EQ(SaturationImage(c.sat.data(), out.data(), static_cast<int>(c.sat.size()), 1), c.status);
   EXPECT_EQ(out, c.expected);
 }
@@ -488,7 +488,7 @@ TEST(HueDistanceImage, EveryHueAndReferenceGivesTheFormulasValue) {
                                1e300,
                                -std::numeric_limits<double>::infinity(),
                                std::numeric_limits<double>::quiet_NaN()};
-  BytePlane out(sat.size());
+  Plane out(sat.size());
   for (const double reference : references) {
     HueDistanceImage(sat.data(), hue.data(), out.data(), static_cast<int>(sat.size()), 1,
                      reference);
@@ -587,7 +587,7 @@ void ExpectTransformKernelsFollowTheFormulas(const IntPlane& a, const IntPlane& 
   ModifyLumSatHue(a.data(), b.data(), c.data(), y2.data(), sat2.data(), hue2.data(), shape.xsize,
                   shape.ysize, p.lumGain, p.satGain, p.hueShift);
   HueToColorDifference(b.data(), c.data(), ry.data(), by.data(), shape.xsize, shape.ysize);
-  BytePlane red(n), green(n), blue(n);
+  Plane red(n), green(n), blue(n);
   ColorDifferenceToRGB(a.data(), b.data(), c.data(), red.data(), green.data(), blue.data(),
                        shape.xsize, shape.ysize);
   for (std::size_t i = 0; i < n; ++i) {
@@ -714,7 +714,7 @@ TEST(ColorDifferenceToRGB, WholeNumberGreensGiveTheFormulasValues) {
     }
   }
   const int n = static_cast<int>(ry.size());
-  BytePlane r(ry.size()), g(ry.size()), b(ry.size());
+  Plane r(ry.size()), g(ry.size()), b(ry.size());
   for (int luminance = -20; luminance <= 300; ++luminance) {
     const IntPlane y(ry.size(), luminance);
     ColorDifferenceToRGB(y.data(), ry.data(), by.data(), r.data(), g.data(), b.data(), n, 1);
@@ -731,11 +731,11 @@ TEST(ColourModel, AwkwardShapesFollowTheFormulas) {
   for (const Shape shape : AwkwardShapes()) {
     const ColourImage image = test_support::RandomColourImage(shape.xsize, shape.ysize, rng);
     const ModelPlanes model = ModelOf(image);
-    BytePlane hue(image.size());
+    Plane hue(image.size());
     const double reference = ReferenceHue(10, 200, 30);
     HueDistanceImage(model.sat.data(), model.hue.data(), hue.data(), shape.xsize, shape.ysize,
                      reference);
-    BytePlane clipped(image.size());
+    Plane clipped(image.size());
     ClipToByte(model.ry.data(), clipped.data(), shape.xsize, shape.ysize);
     for (std::size_t i = 0; i < image.size(); ++i) {
       const Colour c = image.At(i);

@@ -15,27 +15,27 @@ namespace quno {
 namespace {
 
 using test_support::AwkwardShapes;
-using test_support::BytePlane;
 using test_support::Colour;
 using test_support::ColourImage;
 using test_support::kBlue;
 using test_support::kWhite;
 using test_support::kYellow;
+using test_support::Plane;
 using test_support::Shape;
 
 constexpr int kDefaultThreshold = -100;
 constexpr int kDefaultLower = -10;
 constexpr int kDefaultUpper = 100;
 
-BytePlane HardKeyOf(const ColourImage& image, int threshold) {
-  BytePlane key(image.size(), 77);
+Plane HardKeyOf(const ColourImage& image, int threshold) {
+  Plane key(image.size(), 77);
   HardKey(image.r.data(), image.g.data(), image.b.data(), key.data(), image.xsize, image.ysize,
           threshold);
   return key;
 }
 
-BytePlane SoftKeyOf(const ColourImage& image, int lower, int upper) {
-  BytePlane key(image.size(), 77);
+Plane SoftKeyOf(const ColourImage& image, int lower, int upper) {
+  Plane key(image.size(), 77);
   SoftKey(image.r.data(), image.g.data(), image.b.data(), key.data(), image.xsize, image.ysize,
           lower, upper);
   return key;
@@ -138,9 +138,9 @@ TEST(Keys, FollowTheFormulasForEveryDifferenceAndThreshold) {
   const int thresholds[] = {INT_MIN, -1000, -256, -255, -100, -10,  -1,     0,
                             1,       100,   254,  255,  256,  1000, INT_MAX};
   for (const int lower : thresholds) {
-    const BytePlane hard = HardKeyOf(image, lower);
+    const Plane hard = HardKeyOf(image, lower);
     for (const int upper : thresholds) {
-      const BytePlane soft = SoftKeyOf(image, lower, upper);
+      const Plane soft = SoftKeyOf(image, lower, upper);
       for (std::size_t i = 0; i < colours.size(); ++i) {
         ASSERT_EQ(hard[i], LiteralHardKey(colours[i], lower)) << "threshold " << lower;
         ASSERT_EQ(soft[i], LiteralSoftKey(colours[i], lower, upper))
@@ -154,8 +154,8 @@ TEST(Keys, AwkwardShapesKeyEveryPixel) {
   std::mt19937 rng(29);
   for (const Shape shape : AwkwardShapes()) {
     const ColourImage image = test_support::RandomColourImage(shape.xsize, shape.ysize, rng);
-    const BytePlane hard = HardKeyOf(image, 0);
-    const BytePlane soft = SoftKeyOf(image, kDefaultLower, kDefaultUpper);
+    const Plane hard = HardKeyOf(image, 0);
+    const Plane soft = SoftKeyOf(image, kDefaultLower, kDefaultUpper);
     for (std::size_t i = 0; i < image.size(); ++i) {
       ASSERT_EQ(hard[i], LiteralHardKey(image.At(i), 0));
       ASSERT_EQ(soft[i], LiteralSoftKey(image.At(i), kDefaultLower, kDefaultUpper));
@@ -172,7 +172,7 @@ using CompositeFunction = void (*)(const unsigned char*, const unsigned char*, c
                                    unsigned char*, int, int);
 
 ColourImage Composite(CompositeFunction composite, const ColourImage& fore, const ColourImage& back,
-                      const BytePlane& key) {
+                      const Plane& key) {
   ColourImage out(fore.xsize, fore.ysize);
   composite(fore.r.data(), fore.g.data(), fore.b.data(), back.r.data(), back.g.data(),
             back.b.data(), key.data(), out.r.data(), out.g.data(), out.b.data(), fore.xsize,
@@ -192,7 +192,7 @@ Colour LiteralComposite(Colour fore, Colour back, int k, bool removeBorder) {
 TEST(Composite, SoftKey128BlendsAndRemovesTheBorderColour) {
   const ColourImage fore = ColourImage::Row({{200, 100, 50}});
   const ColourImage back = ColourImage::Row({kBlue});
-  const BytePlane key = {128};
+  const Plane key = {128};
   EXPECT_EQ(Composite(KeyComposite, fore, back, key).At(0), (Colour{100, 50, 152}));
   EXPECT_EQ(Composite(KeyCompositeNoBorder, fore, back, key).At(0), (Colour{50, 50, 177}));
 }
@@ -206,7 +206,7 @@ TEST(Composite, FollowsTheFormulasAndCopiesWhereTheKeyIsFull) {
   for (const Shape shape : shapes) {
     const ColourImage fore = test_support::RandomColourImage(shape.xsize, shape.ysize, rng);
     const ColourImage back = test_support::RandomColourImage(shape.xsize, shape.ysize, rng);
-    BytePlane key(fore.size());
+    Plane key(fore.size());
     for (unsigned char& k : key) {
       const int draw = anyKey(rng);
       k = static_cast<unsigned char>(draw < 80 ? 0 : (draw < 160 ? 255 : anyKey(rng)));

@@ -9,12 +9,12 @@
 
 #include "camera_photo.h"
 #include "imaging/histogram.h"
+#include "operations/planes.h"
 
 namespace quno {
 namespace {
 
 using Histogram = std::array<int, kHistogramLevels>;
-using Plane = std::vector<unsigned char>;
 
 Histogram Count(const Plane& plane, int xsize, int ysize) {
   Histogram hist;

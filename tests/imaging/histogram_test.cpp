@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "imaging/histogram.h"
+#include "operations/planes.h"
 
 namespace quno {
 namespace {
 
 using Histogram = std::array<int, kHistogramLevels>;
-using Plane = std::vector<unsigned char>;
 
 Histogram HistogramOf(const std::map<int, int>& counts) {
   Histogram hist{};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace quno::cli {
+namespace quno {
 
 std::string Cell(int value);
 std::string Cell(float value);
@@ -23,4 +23,4 @@ class TableText {
   std::string text_;
 };
 
-}  // namespace quno::cli
+}  // namespace quno

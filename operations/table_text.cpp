@@ -1,8 +1,8 @@
-#include "cli/table_text.h"
+#include "operations/table_text.h"
 
 #include <charconv>
 
-namespace quno::cli {
+namespace quno {
 
 namespace {
 
@@ -43,4 +43,4 @@ void TableText::AddLine(const std::vector<std::string>& fields) {
   text_ += '\n';
 }
 
-}  // namespace quno::cli
+}  // namespace quno
