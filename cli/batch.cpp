@@ -30,14 +30,6 @@ QString Sentence(QString reason) {
   return reason;
 }
 
-// What an operation made of one input, as quno-cli writes it.
-struct Product {
-  std::optional<bmp::Image> image;  // OutputKind::Image
-  std::string table;                // OutputKind::Table
-  QString standardOutput;           // a line for standard output (Otsu's threshold)
-  QString warning;                  // a line for standard error; the result is still written
-};
-
 // Reads an image file; a reader short of memory is a failure of that file, not the end of the run.
 bool ReadInputFile(const QString& path, bmp::Image& image, QString& error) {
   try {
@@ -82,19 +74,73 @@ class Progress {
   bool onScreen_ = false;
 };
 
-class Batch {
+// One operation of the table, with the images that its options name read once for all inputs.
+class OperationWork final : public BatchWork {
  public:
-  explicit Batch(const Invocation& invocation)
+  explicit OperationWork(const Invocation& invocation)
       : invocation_(invocation),
         operation_(*invocation.operation),
         operationInvocation_{operation_.name, invocation.options} {}
 
+  OutputKind output() const override { return operation_.output; }
+  QString name() const override { return QString::fromStdString(operation_.name); }
+
+  std::optional<QString> Prepare() override {
+    for (const OptionDefinition& option : operation_.options) {
+      const auto given = invocation_.options.find(option.name);
+      if (option.type != ValueKind::File || given == invocation_.options.end()) continue;
+      const QString path = QString::fromStdString(given->second);
+      bmp::Image image;
+      QString error;
+      if (!ReadInputFile(path, image, error))
+        return QStringLiteral("%1: %2").arg(path, Sentence(error));
+      files_[option.name] = ImagePlanesOf(image);
+    }
+    return std::nullopt;
+  }
+
+  // Runs the operation on the input's planes, read by the store's rules.
+  std::optional<QString> Run(const QString& path, const bmp::Image& image,
+                             Product& product) const override {
+    InvocationFiles files;
+    for (const auto& [name, planes] : files_) files.emplace(name, planes.view());
+    const ImagePlanes planes = ImagePlanesOf(image);
+    OperationResult result = RunInvocation(operationInvocation_, planes.view(), files);
+    if (result.problem) return QString::fromStdString(*result.problem);
+    if (operation_.output == OutputKind::Image)
+      product.image = result.inputUnchanged ? image : BitmapOf(std::move(result.image));
+    else
+      product.table = std::move(result.table);
+    if (const ChosenValue* threshold = result.Chosen("threshold"))
+      product.standardOutput << QStringLiteral("%1\t%2").arg(path).arg(
+          static_cast<int>(threshold->value));
+    for (const std::string& warning : result.warnings)
+      product.warnings
+          << QStringLiteral("注意：“%1”的%2").arg(path, QString::fromStdString(warning));
+    return std::nullopt;
+  }
+
+ private:
+  const Invocation& invocation_;
+  const Operation& operation_;
+  const quno::Invocation operationInvocation_;
+  // The images that options name, as the operation reads them.
+  std::map<std::string, ImagePlanes> files_;
+};
+
+class Batch {
+ public:
+  Batch(const BatchFiles& files, BatchWork& work) : files_(files), work_(work) {}
+
   int Run() {
     QStringList inputs;
-    for (const QString& input : invocation_.inputs) Expand(input, inputs);
+    for (const QString& input : files_.inputs) Expand(input, inputs);
     QList<Job> jobs;
     if (!Plan(inputs, jobs)) return kUsageError;
-    if (!ReadExtraImages()) return kSomeFailed;
+    if (const std::optional<QString> problem = work_.Prepare()) {
+      Tell(QStringLiteral("quno-cli: %1\n").arg(*problem));
+      return kSomeFailed;
+    }
     progress_.Start(jobs.size());
     for (qsizetype done = 0; done < jobs.size(); ++done) {
       progress_.Show(done, jobs[done].input);
@@ -125,24 +171,24 @@ class Batch {
 
   // Where each result goes. False after a usage error.
   bool Plan(const QStringList& inputs, QList<Job>& jobs) {
-    const bool table = operation_.output == OutputKind::Table;
+    const bool table = work_.output() == OutputKind::Table;
     // "-o -" is standard output, where a table goes without -o too; an image never goes there.
-    const bool toStandardOutput = invocation_.output == QLatin1String("-");
+    const bool toStandardOutput = files_.output == QLatin1String("-");
     if (toStandardOutput && !table)
       return UsageError(
           QStringLiteral("%1 的结果是图像，不能写到标准输出（-o -）；请用 -o 给出输出文件")
-              .arg(OperationName()));
-    const QString output = toStandardOutput ? QString() : invocation_.output;
+              .arg(work_.name()));
+    const QString output = toStandardOutput ? QString() : files_.output;
     toFolder_ =
         toFolder_ || inputs.size() > 1 ||
         (!output.isEmpty() && (output.endsWith(QLatin1Char('/')) || QFileInfo(output).isDir()));
-    if (table && !invocation_.format.isEmpty())
-      return UsageError(QStringLiteral("%1 写 CSV 表格，不用 --format").arg(OperationName()));
+    if (table && !files_.format.isEmpty())
+      return UsageError(QStringLiteral("%1 写 CSV 表格，不用 --format").arg(work_.name()));
     if (output.isEmpty() && (!table || toFolder_))
       return UsageError(toFolder_ ? QStringLiteral("多个输入需要用 -o 给出输出文件夹")
                                   : QStringLiteral("缺少 -o 输出文件"));
     if (!toFolder_) {
-      if (!invocation_.format.isEmpty())
+      if (!files_.format.isEmpty())
         return UsageError(
             QStringLiteral("--format 只用于输出到文件夹；输出文件的格式由它的扩展名决定"));
       if (!table && !output.isEmpty() && !HasEnding(output, SavedEndings()))
@@ -167,9 +213,9 @@ class Batch {
   // The input's base name with the ending of the output's format.
   QString OutputName(const QString& input) const {
     const QFileInfo info(input);
-    if (operation_.output == OutputKind::Table)
+    if (work_.output() == OutputKind::Table)
       return info.completeBaseName() + QStringLiteral(".csv");
-    QString ending = invocation_.format;
+    QString ending = files_.format;
     // Results are exact: those of a JPEG input are not saved lossily again unless asked for.
     if (ending.isEmpty())
       ending = HasEnding(input, SavedEndings()) && SaveFormatOfName(input) != ImageFileFormat::Jpeg
@@ -181,26 +227,9 @@ class Batch {
   // The output folder is made when the first result is written: a batch that writes nothing
   // leaves nothing behind.
   bool MakeFolder(QString& error) {
-    if (!toFolder_ || QDir().mkpath(invocation_.output)) return true;
-    error = QStringLiteral("无法建立输出文件夹“%1”").arg(invocation_.output);
+    if (!toFolder_ || QDir().mkpath(files_.output)) return true;
+    error = QStringLiteral("无法建立输出文件夹“%1”").arg(files_.output);
     return false;
-  }
-
-  // The images that options name (a background, an original), read once for all inputs.
-  bool ReadExtraImages() {
-    for (const OptionDefinition& option : operation_.options) {
-      const auto given = invocation_.options.find(option.name);
-      if (option.type != ValueKind::File || given == invocation_.options.end()) continue;
-      const QString path = QString::fromStdString(given->second);
-      bmp::Image image;
-      QString error;
-      if (!ReadInputFile(path, image, error)) {
-        Tell(QStringLiteral("quno-cli: %1: %2\n").arg(path, Sentence(error)));
-        return false;
-      }
-      files_[option.name] = ImagePlanesOf(image);
-    }
-    return true;
   }
 
   // Reads, runs and writes one input; the problem, or an empty text on success.
@@ -211,19 +240,19 @@ class Batch {
     if (const QString problem = KindProblem(image); !problem.isEmpty()) return problem;
     Product product;
     try {
-      const std::optional<QString> problem = Run(job.input, image, product);
+      const std::optional<QString> problem = work_.Run(job.input, image, product);
       if (problem) return *problem;
     } catch (const std::bad_alloc&) {
       return QStringLiteral("内存不足，无法完成该操作");
     }
-    if (!product.warning.isEmpty()) Tell(Sentence(product.warning) + QLatin1Char('\n'));
+    for (const QString& warning : product.warnings) Tell(Sentence(warning) + QLatin1Char('\n'));
     if (!MakeFolder(error)) return error;
     if (!Write(job, product, error))
       return QStringLiteral("无法写入“%1”：%2")
           .arg(job.output.isEmpty() ? QStringLiteral("标准输出") : job.output, error);
-    if (!product.standardOutput.isEmpty()) {
+    for (const QString& line : product.standardOutput) {
       progress_.Clear();
-      if (!WriteToStandardOutput((product.standardOutput + QLatin1Char('\n')).toUtf8(), error))
+      if (!WriteToStandardOutput((line + QLatin1Char('\n')).toUtf8(), error))
         return QStringLiteral("无法写入“标准输出”：%1").arg(error);
     }
     return QString();
@@ -237,28 +266,8 @@ class Batch {
     return QString();
   }
 
-  // Runs the operation on the input's planes, read by the store's rules; the problem, or none
-  // with what it made in product.
-  std::optional<QString> Run(const QString& path, const bmp::Image& image, Product& product) const {
-    InvocationFiles files;
-    for (const auto& [name, planes] : files_) files.emplace(name, planes.view());
-    const ImagePlanes planes = ImagePlanesOf(image);
-    OperationResult result = RunInvocation(operationInvocation_, planes.view(), files);
-    if (result.problem) return QString::fromStdString(*result.problem);
-    if (operation_.output == OutputKind::Image)
-      product.image = result.inputUnchanged ? image : BitmapOf(std::move(result.image));
-    else
-      product.table = std::move(result.table);
-    if (const ChosenValue* threshold = result.Chosen("threshold"))
-      product.standardOutput =
-          QStringLiteral("%1\t%2").arg(path).arg(static_cast<int>(threshold->value));
-    for (const std::string& warning : result.warnings)
-      product.warning = QStringLiteral("注意：“%1”的%2").arg(path, QString::fromStdString(warning));
-    return std::nullopt;
-  }
-
   bool Write(const Job& job, const Product& product, QString& error) {
-    if (operation_.output == OutputKind::Image)
+    if (work_.output() == OutputKind::Image)
       return WriteImageFile(job.output, *product.image, error);
     const QByteArray table = QByteArray::fromStdString(product.table);
     if (!job.output.isEmpty()) return WriteFileAtomically(job.output, table, error);
@@ -293,13 +302,8 @@ class Batch {
     Print(stderr, text);
   }
 
-  QString OperationName() const { return QString::fromStdString(operation_.name); }
-
-  const Invocation& invocation_;
-  const Operation& operation_;
-  const quno::Invocation operationInvocation_;
-  // The images that options name, as the operation reads them.
-  std::map<std::string, ImagePlanes> files_;
+  const BatchFiles& files_;
+  BatchWork& work_;
   Progress progress_;
   bool toFolder_ = false;
   int failures_ = 0;
@@ -307,8 +311,13 @@ class Batch {
 
 }  // namespace
 
+int RunBatch(const BatchFiles& files, BatchWork& work) {
+  return Batch(files, work).Run();
+}
+
 int RunBatch(const Invocation& invocation) {
-  return Batch(invocation).Run();
+  OperationWork work(invocation);
+  return RunBatch({invocation.inputs, invocation.output, invocation.format}, work);
 }
 
 }  // namespace quno::cli

@@ -68,10 +68,11 @@ class Reader {
                   .arg(QString::fromStdString(*value), SavedEndings().join(QStringLiteral("、")));
       return false;
     }
-    const OptionDefinition* option =
-        name.rfind("--", 0) == 0 ? FindOption(*invocation_.operation, name.substr(2)) : nullptr;
+    const OptionDefinition* option = name.rfind("--", 0) == 0 && invocation_.operation
+                                         ? FindOption(*invocation_.operation, name.substr(2))
+                                         : nullptr;
     if (!option) {
-      error = QStringLiteral("%1 没有选项 %2").arg(OperationName(), QString::fromStdString(name));
+      error = QStringLiteral("%1 没有选项 %2").arg(CommandName(), QString::fromStdString(name));
       return false;
     }
     if (option->type == ValueKind::Flag) {
@@ -102,12 +103,36 @@ class Reader {
     return true;
   }
 
-  QString OperationName() const { return QString::fromStdString(invocation_.operation->name); }
+  QString CommandName() const {
+    return QString::fromStdString(invocation_.operation ? invocation_.operation->name
+                                                        : std::string(kRunCommand));
+  }
 
   const std::vector<std::string>& arguments_;
   Invocation& invocation_;
   std::size_t at_ = 1;
 };
+
+// "run SCRIPT INPUT...": the common options only; the first input is the script.
+bool ParseRunCommand(const std::vector<std::string>& arguments, Invocation& invocation,
+                     QString& error) {
+  invocation.request = Invocation::Request::RunScript;
+  if (std::any_of(arguments.begin() + 1, arguments.end(), IsHelp)) {
+    invocation.request = Invocation::Request::ScriptHelp;
+    return true;
+  }
+  if (!Reader(arguments, invocation).Read(error)) return false;
+  if (invocation.inputs.isEmpty()) {
+    error = QStringLiteral("缺少脚本");
+    return false;
+  }
+  invocation.script = invocation.inputs.takeFirst();
+  if (invocation.inputs.isEmpty()) {
+    error = QStringLiteral("缺少输入图像");
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -122,6 +147,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
     invocation.request = Invocation::Request::GeneralHelp;
     return true;
   }
+  if (arguments.front() == kRunCommand) return ParseRunCommand(arguments, invocation, error);
   invocation.operation = FindCliOperation(arguments.front());
   if (!invocation.operation) {
     error = QStringLiteral("没有操作“%1”").arg(QString::fromStdString(arguments.front()));

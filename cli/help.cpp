@@ -86,7 +86,8 @@ QString EndingsText(const QStringList& endings) {
 QString UsageLines() {
   return QStringLiteral(
       "用法：quno-cli 操作 [选项] 输入... [-o 输出]\n"
-      "      quno-cli 操作 --help\n");
+      "      quno-cli 操作 --help\n"
+      "      quno-cli run 脚本 输入... [-o 输出]\n");
 }
 
 QString GeneralHelp() {
@@ -121,7 +122,8 @@ QString GeneralHelp() {
        QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同；JPEG 和不能写的格式为 bmp）")
            .arg(EndingsText(SavedEndings()))},
       {QStringLiteral("-h, --help"),
-       QStringLiteral("显示帮助；操作 --help 显示该操作的选项和默认值")}};
+       QStringLiteral(
+           "显示帮助；操作 --help 显示该操作的选项和默认值；run --help 显示脚本的写法")}};
   text += Columns(common, 2, WidestFirst(common));
   text +=
       QStringLiteral(
@@ -130,9 +132,36 @@ QString GeneralHelp() {
           "多个输入时标准错误为终端则显示进度；某个输入失败时给出文件名和原因，其余照常处理。\n"
           "输出先写到同一文件夹的临时文件，完整写到磁盘后才替换已有的文件；写入失败（如磁盘已满）时"
           "已有的文件不变。\n\n"
+          "run 脚本 在一个进程里对每个输入依次做脚本的各步（程序“编辑 → 导出处理步骤”写出的步骤"
+          "文件，或手写的），见 quno-cli run --help。\n\n"
           "退出码：0 全部成功；1 有输入失败；2 用法错误（什么都没有处理）。\n")
           .arg(EndingsText(ReadEndings()), EndingsText(SavedEndings()));
   return text;
+}
+
+QString ScriptHelp() {
+  return QStringLiteral(
+      "用法：quno-cli run 脚本 输入... [-o 输出] [--format 格式]\n\n"
+      "对每个输入依次做脚本的各步，写出最后一步的结果；与导出的 shell 脚本一步一个 quno-cli "
+      "命令的结果逐字节相同。-o、--format 和多个输入、文件夹的用法与单个操作相同"
+      "（见 quno-cli --help）；最后一步是表格时写 CSV。\n\n"
+      "脚本每行一步，按顺序编号（第 1 步、第 2 步……）；# 开头的行和空行不是步骤：\n"
+      "  # 注释\n"
+      "  binarize --method otsu       第 1 步处理输入图像\n"
+      "  thinning                     第 2 步处理上一步（第 1 步）的结果\n"
+      "  @1 invert                    第 3 步处理第 1 步的结果\n"
+      "  @input                       第 4 步就是输入图像本身（对话框的“原图像”）\n"
+      "  measure --original @input    第 5 步处理第 4 步的结果，原图像是输入图像\n\n"
+      "一行是一个操作和它的选项，与单个操作的命令行相同（默认值也相同）。行首的 @input、@N 或 "
+      "@文件 指出这一步处理的图像：输入图像、前面第 N 步的结果或一个图像文件；不写时处理上一步的"
+      "结果，第 1 步处理输入图像。只有这样一个词的行就是那个图像本身。文件选项（--background、"
+      "--original）的值也可以是 @input 或 @N。\n"
+      "词的引号与 shell 相同：'...' 原样，\"...\" 中可用 \\\" 和 \\\\，引号外的反斜杠使后一个"
+      "字符原样；不在引号里、以 # 开头的词开始注释。不是绝对路径的文件相对于脚本所在的文件夹。"
+      "只有最后一步可以是表格（regions、histogram、classes）。\n\n"
+      "脚本有错时给出行号，什么都不处理（退出码 2）；某一步对某个输入失败时给出输入的文件名、"
+      "脚本的行号和原因，其余输入照常处理（退出码 1）。结果是图像时，Otsu "
+      "法选出的阀值写到标准输出（输入、制表符、阀值）。\n");
 }
 
 QString OperationHelp(const Operation& operation) {

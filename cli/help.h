@@ -13,7 +13,10 @@ QString GeneralHelp();
 // One operation: what it does, the image it takes, what it writes, its options and defaults.
 QString OperationHelp(const Operation& operation);
 
-// The two usage lines, for a usage error.
+// quno-cli run: the script's format, its inputs and outputs.
+QString ScriptHelp();
+
+// The usage lines, for a usage error.
 QString UsageLines();
 
 }  // namespace quno::cli

@@ -7,6 +7,7 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/help.h"
+#include "cli/script_run.h"
 #include "quno_version.h"
 
 namespace {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     const QString help = invocation.operation
                              ? QStringLiteral("quno-cli %1 --help")
                                    .arg(QString::fromStdString(invocation.operation->name))
+                         : invocation.request == Invocation::Request::RunScript
+                             ? QStringLiteral("quno-cli %1 --help").arg(QLatin1String(kRunCommand))
                              : QStringLiteral("quno-cli --help");
     Print(stderr,
           QStringLiteral("quno-cli: %1。\n%2查看帮助：%3\n").arg(error, UsageLines(), help));
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
     case Invocation::Request::OperationHelp:
       Print(stdout, OperationHelp(*invocation.operation));
       return kAllSucceeded;
+    case Invocation::Request::ScriptHelp:
+      Print(stdout, ScriptHelp());
+      return kAllSucceeded;
+    case Invocation::Request::RunScript:
+      return RunScript(invocation);
     case Invocation::Request::Run:
       break;
   }

@@ -47,6 +47,10 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
   COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/changelog DEPENDS ${PROJECT_BINARY_DIR}/changelog)
 add_custom_target(quno_install_data ALL
   DEPENDS ${QUNO_ICON_PNGS} ${QUNO_MAN_PAGES} ${PROJECT_BINARY_DIR}/changelog.gz)
+# The Python module is installed too when it is built (python/CMakeLists.txt).
+if(TARGET quno_python)
+  add_dependencies(quno_install_data quno_python)
+endif()
 
 install(DIRECTORY samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quno/samples)
 set(QUNO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quno)
@@ -71,5 +75,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugins, the TIFF reader, and the fonts of the Chinese texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The Python module (python/CMakeLists.txt) asks for its interpreter and numpy.
+if(QUNO_PYTHON_RECOMMENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", ${QUNO_PYTHON_RECOMMENDS}")
+  list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${QUNO_PYTHON_PACKAGE_SCRIPTS})
+  string(APPEND CPACK_PACKAGE_DESCRIPTION
+         "\nThe Python module quno gives them to Python 3, on numpy arrays.")
+endif()
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -4,6 +4,11 @@ execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed")
 endif()
+execute_process(COMMAND "${PROGRAM}" run --help OUTPUT_VARIABLE run_help RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} run --help failed")
+endif()
+string(APPEND help "\n${run_help}")
 # roff: a backslash is written twice, and a line may not start with a period or an apostrophe.
 string(REPLACE "\\" "\\\\" help "${help}")
 string(REGEX REPLACE "\n([.'])" "\n\\\\&\\1" help "${help}")
@@ -16,6 +21,9 @@ quno-cli \\- QUNO's image operations from the command line
 .br
 .B quno-cli
 \\fIOPERATION\\fR \\-\\-help
+.br
+.B quno-cli run
+\\fISCRIPT\\fR \\fIINPUT\\fR... \\-o \\fIOUTPUT\\fR
 .br
 .B quno-cli \\-\\-version
 .SH DESCRIPTION

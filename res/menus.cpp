@@ -120,6 +120,8 @@ const fw::MenuTemplate& ImageMenu() {
               Sep(),
               Cmd(ID_EDIT_COPY, "复制(&C)\tCtrl+C"),
               Cmd(ID_EDIT_CROP, "裁剪为新窗口(&P)"),
+              Sep(),
+              Cmd(ID_EDIT_EXPORT_STEPS, "导出处理步骤(&S)..."),
           }),
       ZoomPopup(),
       Cmd(ID_COLOR_TO_GRAY, "彩色转灰度(&M)"),

@@ -84,6 +84,9 @@ constexpr int ID_WINDOW_SYNC = 32827;
 constexpr int ID_WINDOW_COMPARE = 32828;
 constexpr int ID_WINDOW_DUPLICATE = 32829;
 
+// The window's steps as a script ("编辑 → 导出处理步骤").
+constexpr int ID_EDIT_EXPORT_STEPS = 32830;
+
 // Arranging the image windows ("窗口"); the list of windows is numbered from the first child id.
 constexpr int ID_WINDOW_CASCADE = 57650;
 constexpr int ID_WINDOW_TILE_HORZ = 57651;  // one above the other

@@ -43,6 +43,9 @@ const std::unordered_map<int, const char*>& Table() {
       {ID_VIEW_LINE_PROFILE, "在图像上画一条直线，查看直线上各像素的值；Esc 取消\n直线剖面"},
       {ID_EDIT_CROP, "把选中的矩形区域作为新图像在新窗口中打开\n裁剪为新窗口"},
       {ID_WINDOW_DUPLICATE, "在新窗口中打开所显示图像的副本\n复制到新窗口"},
+      {ID_EDIT_EXPORT_STEPS,
+       "把从打开的文件到所显示图像的处理步骤写成 quno-cli 的 shell 脚本或步骤文件，可用于其他图像"
+       "\n导出处理步骤"},
       {ID_WINDOW_CASCADE, "以重叠方式排列窗口\n层叠"},
       {ID_WINDOW_TILE_VERT, "将窗口左右并排排列\n左右平铺"},
       {ID_WINDOW_TILE_HORZ, "将窗口上下排列\n上下平铺"},

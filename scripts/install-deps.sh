@@ -15,6 +15,8 @@ packages=(
   fonts-noto-cjk          # the Chinese texts of menus and dialogs
   fonts-liberation        # metric equivalents of Times New Roman and Arial
   qt6-translations-l10n   # Chinese texts of Qt's own dialogs and buttons
+  pybind11-dev python3-dev  # the Python module quno, for Debian's python3
+  python3-numpy python3-pytest  # its arrays and its test suite
 )
 
 for group in "$@"; do

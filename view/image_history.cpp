@@ -89,8 +89,13 @@ ImageHistory::~ImageHistory() {
   stack_.clear();
 }
 
-void ImageHistory::Begin(const QString& name) {
-  running_.push_back(Running{StepName(name), std::nullopt, {}, std::nullopt, false});
+void ImageHistory::Begin(const QString& name, const QString& menu) {
+  QString place = menu;
+  if (place.isEmpty() && !running_.empty()) {
+    const Running& outer = running_.back();
+    place = outer.menu.isEmpty() ? outer.name : outer.menu + QStringLiteral(" → ") + outer.name;
+  }
+  running_.push_back(Running{StepName(name), place, std::nullopt, {}, std::nullopt, false});
 }
 
 void ImageHistory::End() {
@@ -99,8 +104,8 @@ void ImageHistory::End() {
   running_.pop_back();
   // Planes replaced without a change of the image were only read again from it: no step.
   if (!done.forgotten && done.image) {
-    auto data = std::make_shared<StepData>(
-        StepData{std::move(*done.image), std::move(done.planes), std::move(done.origin)});
+    auto data = std::make_shared<StepData>(StepData{std::move(*done.image), std::move(done.planes),
+                                                    std::move(done.origin), done.menu});
     stack_.push(new Step(*this, done.name, std::move(data)));
     DropOldest();
   }
@@ -162,7 +167,7 @@ std::optional<StepRecord> ImageHistory::Record(int index) const {
   const auto* step = static_cast<const Step*>(stack_.command(index));
   const StepData& data = *step->data();
   if (!data.origin) return std::nullopt;
-  StepRecord record{step->text(), *data.origin};
+  StepRecord record{step->text(), data.menu, *data.origin};
   if (!record.origin.input)
     record.origin.input = std::make_shared<const ImagePlanes>(ImagePlanesOf(data.image.image()));
   return record;
@@ -170,6 +175,13 @@ std::optional<StepRecord> ImageHistory::Record(int index) const {
 
 std::optional<StepRecord> ImageHistory::ShownRecord() const {
   return Record(stack_.index() - 1);
+}
+
+std::optional<HistoryImage> ImageHistory::ImageBefore(int index) const {
+  if (index < 0 || index >= stack_.index()) return std::nullopt;
+  const HeldImage& image = static_cast<const Step*>(stack_.command(index))->data()->image;
+  return HistoryImage{std::make_shared<const ImagePlanes>(ImagePlanesOf(image.image())),
+                      image.fileName()};
 }
 
 void ImageHistory::SetLimitBytes(std::size_t limit) {

@@ -48,11 +48,21 @@ struct PlaneChange {
   void Merge(PlaneChange&& older);
 };
 
-// A step as it was made: its name, and how its image came from the image it worked on (the input
-// always there).
+// A step as it was made: its name, where its command sits in the menus, and how its image came
+// from the image it worked on (the input always there).
 struct StepRecord {
   QString name;
+  // The menus above the command, or the command whose dialog made the step with the menus above
+  // it, joined by " → " ("去噪声", "二值化", "彩色处理 → 图像合成"); empty for a command at the
+  // top of the menu bar.
+  QString menu;
   ImageOrigin origin;
+};
+
+// An image that a window showed, with the file it was shown under.
+struct HistoryImage {
+  std::shared_ptr<const ImagePlanes> image;
+  QString fileName;
 };
 
 class ImageHistory : public ReplacedImageKeeper, public OriginKeeper {
@@ -74,8 +84,10 @@ class ImageHistory : public ReplacedImageKeeper, public OriginKeeper {
   const QUndoStack& stack() const { return stack_; }
 
   // A command or a button of a dialog runs; its first change of the shown image is a step named
-  // name (access keys and trailing dots dropped). Commands may nest: each records its own.
-  void Begin(const QString& name);
+  // name (access keys and trailing dots dropped), from the menus menu (StepRecord). Commands may
+  // nest: each records its own, and one begun without a menu inside another (a button of the
+  // dialog that a command opened) is of that command.
+  void Begin(const QString& name, const QString& menu = {});
   void End();
   // Whether a command is running; undo and redo wait until it has ended.
   bool Recording() const { return !running_.empty(); }
@@ -102,6 +114,10 @@ class ImageHistory : public ReplacedImageKeeper, public OriginKeeper {
   std::optional<StepRecord> Record(int index) const;
   // The same for the step whose image is shown, if any.
   std::optional<StepRecord> ShownRecord() const;
+  // The image shown before the step at index, for the steps done: the image it replaced, which
+  // the step before made (for index 0, the image the history starts from). None for another
+  // index.
+  std::optional<HistoryImage> ImageBefore(int index) const;
 
   std::size_t limitBytes() const { return limitBytes_; }
   void SetLimitBytes(std::size_t limit);
@@ -120,11 +136,13 @@ class ImageHistory : public ReplacedImageKeeper, public OriginKeeper {
     HeldImage image;
     PlaneChange planes;
     std::optional<ImageOrigin> origin;
+    QString menu;
     std::size_t bytes(Counted& counted) const;
   };
   class Step;
   struct Running {
     QString name;
+    QString menu;
     std::optional<HeldImage> image;
     PlaneChange planes;
     std::optional<ImageOrigin> origin;

@@ -2,7 +2,8 @@
 // is current, and its history. Files, painting and scrolling, and the mouse are in view_files.cpp,
 // view_painting.cpp and view_mouse.cpp; zoom and printing in view_zoom.cpp and
 // view_printing.cpp; the image commands in view_commands.cpp; the selection and the profile line
-// in view_marks.cpp; new windows and linked ones in view_windows.cpp.
+// in view_marks.cpp; new windows and linked ones in view_windows.cpp; the steps as a script in
+// view_export.cpp.
 #include "view/quno_view.h"
 
 #include <QMdiArea>
@@ -54,6 +55,7 @@ CQUNOView::CQUNOView(CQUNODoc* document, QWidget* parent)
   RegisterViewCommands();
   RegisterMarkCommands();
   RegisterWindowCommands();
+  RegisterExportCommand();
   readout_ = new PixelReadout(this);
   // What the operations reported was of the image before.
   connect(this, &CQUNOView::imageOpened, this, [this] {
@@ -91,8 +93,8 @@ void CQUNOView::OnInitialUpdate() {
   CreateDispDib(this, m_xsize, m_ysize);
   m_pDifferenDlg = std::make_unique<CDifferenDlg>(this);
   m_pHoughDlg = std::make_unique<CHoughTransDlg>(this);
-  RecordDialog(*m_pDifferenDlg, /*modeless=*/true);
-  RecordDialog(*m_pHoughDlg, /*modeless=*/true);
+  RecordDialog(*m_pDifferenDlg, res::ID_DIFFERENTIAL);
+  RecordDialog(*m_pHoughDlg, res::ID_HOUGH);
   if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     // The frame takes its title from the document first (it connected first).
     if (document_)
@@ -116,25 +118,39 @@ void CQUNOView::OnInitialUpdate() {
 
 // ---- The window's own image ---------------------------------------------------------------
 
-// The text of a command in the image menu, as a step's name.
-QString CQUNOView::CommandName(int id) {
-  const auto find = [id](const auto& self, const std::vector<fw::MenuItem>& items) -> QString {
+// The texts of the menus above a command of the image menu and of the command itself, as a step
+// names them; empty for a command the menu does not have.
+QStringList CQUNOView::CommandPath(int id) {
+  const auto find = [id](const auto& self, const std::vector<fw::MenuItem>& items) -> QStringList {
     for (const fw::MenuItem& item : items) {
       if (item.kind == fw::MenuItem::Command && item.id == id)
-        return StepName(QString::fromUtf8(item.text));
-      if (item.kind == fw::MenuItem::Popup)
-        if (QString name = self(self, item.items); !name.isEmpty()) return name;
+        return {StepName(QString::fromUtf8(item.text))};
+      if (item.kind != fw::MenuItem::Popup) continue;
+      if (QStringList path = self(self, item.items); !path.isEmpty()) {
+        path.prepend(StepName(QString::fromUtf8(item.text)));
+        return path;
+      }
     }
-    return QString();
+    return {};
   };
   return find(find, res::ImageMenu());
+}
+
+QString CQUNOView::CommandName(int id) {
+  const QStringList path = CommandPath(id);
+  return path.isEmpty() ? QString() : path.last();
+}
+
+QString CQUNOView::CommandMenu(int id) {
+  const QStringList path = CommandPath(id);
+  return path.mid(0, path.size() - 1).join(QStringLiteral(" → "));
 }
 
 bool CQUNOView::OnCommand(int id) {
   if (!commands_.handles(id)) return false;
   OnActivateView();
   if (id == res::ID_EDIT_UNDO || id == res::ID_EDIT_REDO) return commands_.dispatch(id);
-  history_->Begin(CommandName(id));
+  history_->Begin(CommandName(id), CommandMenu(id));
   CommandStarts();
   commands_.dispatch(id);
   history_->End();
@@ -175,8 +191,8 @@ void CQUNOView::OnActivateView() {
   history_->Attach();
 }
 
-void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
-  dialog.SetCommandObserver([this, &dialog, modeless](int id, bool starting) {
+void CQUNOView::RecordDialog(fw::Dialog& dialog, std::optional<int> modelessCommand) {
+  dialog.SetCommandObserver([this, &dialog, modelessCommand](int id, bool starting) {
     if (!starting) {
       history_->End();
       CommandEnded();
@@ -185,12 +201,15 @@ void CQUNOView::RecordDialog(fw::Dialog& dialog, bool modeless) {
       KeepMarksOnImage();
       return;
     }
-    if (modeless) {
+    // A modal dialog's buttons run inside the command that opened it, whose menus they take.
+    QString menu;
+    if (modelessCommand) {
       if (auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget()))
         if (QMdiArea* area = subWindow->mdiArea()) area->setActiveSubWindow(subWindow);
       OnActivateView();
+      menu = CommandPath(*modelessCommand).join(QStringLiteral(" → "));
     }
-    history_->Begin(dialog.GetDlgItemText(id));
+    history_->Begin(dialog.GetDlgItemText(id), menu);
     CommandStarts();
   });
 }

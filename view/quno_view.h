@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,8 +66,10 @@ class CQUNOView : public QAbstractScrollArea,
   // while the window shows its file as opened, or a step that no operation made (a file loaded).
   std::optional<StepRecord> ShownStep() const { return history_->ShownRecord(); }
   // Each command of a dialog of this window is a step of its history when it changes the image;
-  // a modeless dialog's command first activates the window, whose image the dialog works on.
-  void RecordDialog(fw::Dialog& dialog, bool modeless = false);
+  // a modeless dialog's command first activates the window, whose image the dialog works on. A
+  // modal dialog runs inside the command that opened it; a modeless one names the command that
+  // shows it.
+  void RecordDialog(fw::Dialog& dialog, std::optional<int> modelessCommand = std::nullopt);
 
   void OnInitialUpdate();
   void OnDraw(QPainter& painter);
@@ -219,6 +222,10 @@ class CQUNOView : public QAbstractScrollArea,
   bool SyncGrayPlaneWithStore(std::vector<unsigned char>& result);
   void Invalidate();
 
+  // The window's steps as a script; see view_export.cpp.
+  void RegisterExportCommand();
+  void OnExportSteps();
+
   // Zoom commands and copying what is shown; see view_zoom.cpp.
   void RegisterViewCommands();
   void ZoomStep(bool in, QPoint anchor);
@@ -262,8 +269,11 @@ class CQUNOView : public QAbstractScrollArea,
   void ExchangePlanes(PlaneChange& change);
   void AfterUndoOrRedo();
 
-  // The text of a command of the menus, as a step of the history names it.
+  // The text of a command of the menus, as a step of the history names it, and of the menus
+  // above it (StepRecord::menu).
+  static QStringList CommandPath(int id);
   static QString CommandName(int id);
+  static QString CommandMenu(int id);
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
