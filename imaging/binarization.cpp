@@ -9,6 +9,7 @@
 
 #include "imaging/histogram.h"
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -17,9 +18,22 @@ constexpr int kLevels = 256;
 constexpr unsigned char kWhite = 255;
 constexpr unsigned char kBlack = 0;
 
+// 255 where the sample lies in base .. base + span: one unsigned byte compare per sample (sample -
+// base wraps below base), which the compiler turns into vector compares.
+QUNO_VECTOR_CLONES void WhiteWithinSpan(const unsigned char* in, unsigned char* out,
+                                        std::size_t count, unsigned char base, unsigned char span) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
+  }
+}
+
+QUNO_VECTOR_CLONES void InvertSamples(const unsigned char* in, unsigned char* out,
+                                      std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
+}
+
 // 255 where low <= sample <= high, else 0, for any pair of ints. The range is first narrowed to the
-// levels 0 .. 255 that samples can take; what remains is one unsigned byte compare per sample
-// (sample - first wraps below first), which the compiler turns into vector compares.
+// levels 0 .. 255 that samples can take.
 void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count, int low,
                  int high) {
   const int first = std::max(low, 0);
@@ -30,9 +44,9 @@ void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count,
   }
   const auto base = static_cast<unsigned char>(first);
   const auto span = static_cast<unsigned char>(last - first);
-  for (std::size_t i = 0; i < count; ++i) {
-    out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
-  }
+  detail::ForEachSampleBand(count, detail::Work::kStream, [=](std::size_t begin, std::size_t end) {
+    WhiteWithinSpan(in + begin, out + begin, end - begin, base, span);
+  });
 }
 
 // Between-class variance of the split "levels <= t | levels > t": double values, extended
@@ -112,7 +126,9 @@ void OtsuThreshold(const unsigned char* in, unsigned char* out, int xsize, int y
 
 void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = detail::SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
+  detail::ForEachSampleBand(count, detail::Work::kStream, [=](std::size_t begin, std::size_t end) {
+    InvertSamples(in + begin, out + begin, end - begin);
+  });
 }
 
 }  // namespace quno

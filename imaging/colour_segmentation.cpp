@@ -40,6 +40,11 @@ std::array<int, kLevels> CellsAlong(int size, Position positionOf) {
   return cells;
 }
 
+void CountPairs(const unsigned char* horizontal, const unsigned char* vertical, std::size_t count,
+                std::uint32_t* counts) {
+  for (std::size_t i = 0; i < count; ++i) ++counts[horizontal[i] * kLevels + vertical[i]];
+}
+
 // Adds the pixels counted per value pair to their cells, saturating at 255, and records every
 // cell that becomes occupied.
 class PairCounts {
@@ -47,8 +52,20 @@ class PairCounts {
   // No pair count can wrap around within one batch of pixels.
   static constexpr std::size_t kBatch = std::size_t{1} << 31;
 
+  // Every thread counts its bands into counts of its own, which are then added up: sums of
+  // whole numbers that do not depend on the split.
   void Count(const unsigned char* horizontal, const unsigned char* vertical, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) ++counts_[horizontal[i] * kLevels + vertical[i]];
+    const detail::BandPlan plan = detail::PlanSampleBands(count, detail::Work::kCopy);
+    std::vector<std::vector<std::uint32_t>> more(static_cast<std::size_t>(plan.participants - 1));
+    detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+      std::vector<std::uint32_t>& counts = slot == 0 ? counts_ : more[slot - 1];
+      if (counts.empty()) counts.assign(kLevels * kLevels, 0);
+      CountPairs(horizontal + begin, vertical + begin, end - begin, counts.data());
+    });
+    for (const std::vector<std::uint32_t>& counts : more) {
+      if (counts.empty()) continue;
+      for (std::size_t pair = 0; pair < counts_.size(); ++pair) counts_[pair] += counts[pair];
+    }
   }
 
   void AddToCells(const std::array<int, kLevels>& columns, const std::array<int, kLevels>& rows,
@@ -110,8 +127,11 @@ void Histogram2D(const unsigned char* horizontal, const unsigned char* vertical,
 
   int largest = 0;
   for (const std::size_t cell : occupied) largest = std::max<int>(largest, out[cell]);
-  for (const std::size_t cell : occupied)
-    out[cell] = static_cast<unsigned char>(std::min(kFullCell, out[cell] * 255 / largest + 128));
+  // A cell holds 1 .. 255: one division per count rather than per cell.
+  std::array<unsigned char, kFullCell + 1> shown{};
+  for (int count = 1; count <= largest; ++count)
+    shown[count] = static_cast<unsigned char>(std::min(kFullCell, count * 255 / largest + 128));
+  for (const std::size_t cell : occupied) out[cell] = shown[out[cell]];
   DrawAxes(out, xsize, ysize);
 }
 

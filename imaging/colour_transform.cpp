@@ -4,8 +4,10 @@
 //   are whole numbers of hundredths, G a whole number of 59ths. The extended evaluation lies so
 //   close to that value that it truncates alike, unless the value is a whole number; there the
 //   rounding of the constants can leave it just on the zero side (one step nearer zero, as for
-//   R = 3, G = 0, B = 10), and the formula itself decides. That is about one pixel in fifty.
-// - SaturationHue looks the pairs (R-Y, B-Y) that colours produce up in a table filled once.
+//   R = 3, G = 0, B = 10), and the formula itself decides. That is about one pixel in fifty; for
+//   the colour differences the formula's decision at every such colour is tabulated once.
+// - SaturationHue computes the saturation of the pairs (R-Y, B-Y) that colours produce and looks
+//   their hue up in a table filled once.
 // - The other kernels tabulate their formula for the values colour images give (one entry per
 //   level, per whole degree) and evaluate it directly for any other value.
 // The tests compare every kernel with the literal formulas, over all 2^24 colours for the model.
@@ -28,15 +30,16 @@
 #include "imaging/plane_blocks.h"
 #include "imaging/plane_window.h"
 #include "imaging/truncation.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
 
 using Extended = long double;
-using detail::MapToThreePlanes;
+using detail::ForEachSample;
 using detail::SampleCount;
-using detail::Triple;
 using detail::TruncateToInt;
+using detail::Work;
 
 // The double constants, widened exactly (not the long doubles nearest to the decimals).
 constexpr Extended kRedShare = 0.3;
@@ -99,21 +102,6 @@ class TabulatedFormula {
   std::vector<Result> table_;
 };
 
-// A whole numerator, held exactly in a float (below 2^24), over a whole divisor: the quotient
-// truncated, and whether it is whole. Float division rounds correctly, so a whole quotient comes
-// out exactly. Any other lies at least 1 / divisor from a whole number, and while the quotient
-// stays below 2^17 (half a float step below 2^-8) the rounding cannot move it across one.
-struct Quotient {
-  int truncated;
-  bool whole;
-};
-
-Quotient DivideExactly(float numerator, float divisor) {
-  const float quotient = numerator / divisor;
-  const int truncated = static_cast<int>(quotient);
-  return {truncated, static_cast<float>(truncated) == quotient};
-}
-
 // ----- Colour differences ------------------------------------------------------------------------
 
 int RedDifferenceFormula(int r, int g, int b) {
@@ -126,11 +114,107 @@ int BlueDifferenceFormula(int r, int g, int b) {
       static_cast<double>(kBlueComplement * b - kRedShare * r - kGreenShare * g));
 }
 
-// The extended evaluation of a colour difference lies within 1e-13 of its exact value in
-// hundredths. Y never needs the formula: its hundredths truncate to the formula's value for every
-// colour.
-bool IsNonZeroWhole(Quotient hundredths) {
-  return hundredths.whole & (hundredths.truncated != 0);
+// Where a colour difference in hundredths, t = 70 R - 59 G - 11 B for R-Y or 89 B - 30 R - 59 G
+// for B-Y, is a nonzero multiple of 100, the formula decides whether the value is t / 100 or one
+// step nearer zero. For given R and G only one blue remainder modulo 100 makes t a multiple of 100
+// (11 and 89 are invertible modulo 100: 11 * 91 and 89 * 9 leave 1), so at most three blues per
+// pair, one per hundred. The formula is evaluated once for each of them; bit B / 100 of entry
+// R << 8 | G says that the R-Y formula steps inward there, bit 3 + B / 100 the same for B-Y.
+class InwardSteps {
+ public:
+  InwardSteps() : bits_(std::size_t{1} << 16, 0) {
+    for (int r = 0; r < 256; ++r) {
+      for (int g = 0; g < 256; ++g) {
+        std::uint8_t& bits = bits_[static_cast<std::size_t>(r << 8 | g)];
+        const int redBase = 70 * r - 59 * g;    // R-Y hundredths without the blue term
+        const int blueBase = -30 * r - 59 * g;  // B-Y hundredths without the blue term
+        for (int b = Modulo100(91 * redBase); b < 256; b += 100) {
+          if (StepsInward(redBase - 11 * b, RedDifferenceFormula(r, g, b))) bits |= 1 << (b / 100);
+        }
+        for (int b = Modulo100(-9 * blueBase); b < 256; b += 100) {
+          if (StepsInward(89 * b + blueBase, BlueDifferenceFormula(r, g, b)))
+            bits |= 8 << (b / 100);
+        }
+      }
+    }
+  }
+
+  bool Red(int r, int g, int b) const { return (Entry(r, g) >> (b / 100) & 1) != 0; }
+  bool Blue(int r, int g, int b) const { return (Entry(r, g) >> (3 + b / 100) & 1) != 0; }
+
+ private:
+  static int Modulo100(int value) { return (value % 100 + 100) % 100; }
+
+  static bool StepsInward(int hundredths, int formula) {
+    return hundredths != 0 && formula != hundredths / 100;
+  }
+
+  std::uint8_t Entry(int r, int g) const { return bits_[static_cast<std::size_t>(r << 8 | g)]; }
+
+  std::vector<std::uint8_t> bits_;
+};
+
+const InwardSteps& TheInwardSteps() {
+  static const InwardSteps steps;
+  return steps;
+}
+
+// The quotient a / 100 of every a from 0 to 32767, as the high half of a 16-bit product shifted
+// by 6 (41944 = 2^22 / 100 rounded up; the error stays below 0.006, short of the next whole
+// number): one instruction for sixteen samples.
+std::uint16_t Hundredth(std::uint16_t a) {
+  const auto high = static_cast<std::uint16_t>((static_cast<std::uint32_t>(a) * 41944u) >> 16);
+  return static_cast<std::uint16_t>(high >> 6);
+}
+
+// Y, R-Y and B-Y of a run of pixels as truncated hundredths, exact integers, and whether either
+// difference is a nonzero whole number. Every sum lies within +-25500 and is computed in 16 bits;
+// the planes are distinct and written only here (restrict). Y is never corrected: the formula
+// truncates like its hundredths for every colour.
+QUNO_VECTOR_CLONES void DifferencesInHundredths(const unsigned char* r, const unsigned char* g,
+                                                const unsigned char* b, std::size_t count,
+                                                int* __restrict y, int* __restrict ry,
+                                                int* __restrict by,
+                                                unsigned char* __restrict whole) {
+  using Sum = std::int16_t;
+  using Magnitude = std::uint16_t;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Sum red = r[i];
+    const Sum green = g[i];
+    const Sum blue = b[i];
+    const auto luminance = static_cast<Sum>(30 * red + 59 * green + 11 * blue);
+    // 70 R - 59 G - 11 B and 89 B - 30 R - 59 G.
+    const auto u = static_cast<Sum>(100 * red - luminance);
+    const auto v = static_cast<Sum>(100 * blue - luminance);
+    const auto uSize = static_cast<Magnitude>(u < 0 ? -u : u);
+    const auto vSize = static_cast<Magnitude>(v < 0 ? -v : v);
+    const Magnitude uWhole = Hundredth(uSize);
+    const Magnitude vWhole = Hundredth(vSize);
+    y[i] = Hundredth(static_cast<Magnitude>(luminance));
+    ry[i] = u < 0 ? -static_cast<int>(uWhole) : uWhole;
+    by[i] = v < 0 ? -static_cast<int>(vWhole) : vWhole;
+    whole[i] =
+        static_cast<unsigned char>(((uSize == static_cast<Magnitude>(100 * uWhole)) & (u != 0)) |
+                                   ((vSize == static_cast<Magnitude>(100 * vWhole)) & (v != 0)));
+  }
+}
+
+// A run of pixels: the hundredths, then the formula's step inward where it takes one.
+void DifferencesOfRun(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                      std::size_t count, int* y, int* ry, int* by, const InwardSteps& steps) {
+  constexpr std::size_t kRun = 2048;
+  unsigned char whole[kRun];
+  for (std::size_t start = 0; start < count; start += kRun) {
+    const std::size_t length = std::min(kRun, count - start);
+    DifferencesInHundredths(r + start, g + start, b + start, length, y + start, ry + start,
+                            by + start, whole);
+    detail::ForEachFlagged(whole, length, [&](std::size_t j) {
+      const std::size_t i = start + j;
+      const auto inward = [](int value) { return value > 0 ? value - 1 : value + 1; };
+      if (steps.Red(r[i], g[i], b[i])) ry[i] = inward(ry[i]);
+      if (steps.Blue(r[i], g[i], b[i])) by[i] = inward(by[i]);
+    });
+  }
 }
 
 // ----- Saturation and hue ------------------------------------------------------------------------
@@ -154,53 +238,78 @@ SaturationAndHue SaturationHueOf(int u, int v) {
   return {sat, static_cast<int>(theta)};
 }
 
-// Saturation and hue of every pair (R-Y, B-Y) a colour can produce. Filled with the double arc
-// tangent, which over these pairs gives the hue of the extended one (the tests compare every pair)
-// and fills the table six times faster.
-class SaturationHueTable {
+// The hue of every pair (R-Y, B-Y) a colour can produce. Filled with the double arc tangent, which
+// over these pairs gives the hue of the extended one (the tests compare every pair) and fills the
+// table six times faster.
+//
+// The saturation of these pairs is computed instead: u^2 + v^2 is at most 82,760, so the float
+// square root of its exact float value truncates like the formula's. A perfect square k^2 gives k
+// exactly; any other sum lies more than 1 / 578 below the next whole root, much farther than a
+// float step there (2^-15).
+class HueTable {
  public:
-  SaturationHueTable() : entries_(static_cast<std::size_t>(kRows) * kColumns) {
+  static constexpr int kMaxRed = 178;   // largest |R-Y|
+  static constexpr int kMaxBlue = 226;  // largest |B-Y|
+  static constexpr int kColumns = 2 * kMaxBlue + 1;
+
+  HueTable() : hues_(static_cast<std::size_t>(2 * kMaxRed + 1) * kColumns) {
     for (int u = -kMaxRed; u <= kMaxRed; ++u) {
       for (int v = -kMaxBlue; v <= kMaxBlue; ++v) {
-        const SaturationAndHue value = SaturationHueOf<double>(u, v);
-        entries_[Index(u, v)] = {static_cast<std::uint16_t>(value.sat),
-                                 static_cast<std::uint16_t>(value.hue)};
+        hues_[static_cast<std::size_t>(u + kMaxRed) * kColumns + (v + kMaxBlue)] =
+            SaturationHueOf<double>(u, v).hue;
       }
     }
   }
 
-  bool Covers(int u, int v) const {
-    return static_cast<unsigned>(u) + kMaxRed <= 2u * kMaxRed &&
-           static_cast<unsigned>(v) + kMaxBlue <= 2u * kMaxBlue;
-  }
-
-  SaturationAndHue At(int u, int v) const {
-    const Entry entry = entries_[Index(u, v)];
-    return {entry.sat, entry.hue};
-  }
+  // The hue of (u, v) at (u + 178) * 453 + (v + 226).
+  const int* Hues() const { return hues_.data(); }
 
  private:
-  static constexpr int kMaxRed = 178;   // largest |R-Y|
-  static constexpr int kMaxBlue = 226;  // largest |B-Y|
-  static constexpr int kRows = 2 * kMaxRed + 1;
-  static constexpr int kColumns = 2 * kMaxBlue + 1;
-
-  struct Entry {
-    std::uint16_t sat;
-    std::uint16_t hue;
-  };
-
-  static std::size_t Index(int u, int v) {
-    return static_cast<std::size_t>(u + kMaxRed) * kColumns +
-           static_cast<std::size_t>(v + kMaxBlue);
-  }
-
-  std::vector<Entry> entries_;
+  std::vector<int> hues_;
 };
 
-const SaturationHueTable& TheSaturationHueTable() {
-  static const SaturationHueTable table;
+const HueTable& TheHueTable() {
+  static const HueTable table;
   return table;
+}
+
+// The saturation and hue of a run of pairs where the pair lies in the table; elsewhere a flag that
+// the formulas decide. The planes are distinct and written only here (restrict), so the loop
+// vectorises (the hues with gathers, where the processor has them).
+QUNO_VECTOR_CLONES void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
+                                           const int* hues, int* __restrict sat,
+                                           int* __restrict hue, unsigned char* __restrict outside) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const int u = ry[i];
+    const int v = by[i];
+    const bool inside = (static_cast<unsigned>(u) + HueTable::kMaxRed <= 2u * HueTable::kMaxRed) &
+                        (static_cast<unsigned>(v) + HueTable::kMaxBlue <= 2u * HueTable::kMaxBlue);
+    // Masked rather than selected: a select would become a branch around the square root.
+    const int mask = -static_cast<int>(inside);
+    const int a = u & mask;
+    const int b = v & mask;
+    sat[i] = static_cast<int>(std::sqrt(static_cast<float>(a * a + b * b)));
+    hue[i] = hues[(a + HueTable::kMaxRed) * HueTable::kColumns + (b + HueTable::kMaxBlue)];
+    outside[i] = static_cast<unsigned char>(!inside);
+  }
+}
+
+// A run of pairs: from the table, and by the formulas where a pair lies outside it.
+void SaturationHueOfRun(const int* ry, const int* by, std::size_t count, int* sat, int* hue,
+                        const HueTable& table) {
+  constexpr std::size_t kRun = 2048;
+  unsigned char outside[kRun];
+  for (std::size_t start = 0; start < count; start += kRun) {
+    const std::size_t length = std::min(kRun, count - start);
+    SaturationsAndHues(ry + start, by + start, length, table.Hues(), sat + start, hue + start,
+                       outside);
+    detail::ForEachFlagged(outside, length, [&](std::size_t j) {
+      const std::size_t i = start + j;
+      const SaturationAndHue value = SaturationHueOf<Extended>(ry[i], by[i]);
+      sat[i] = value.sat;
+      hue[i] = value.hue;
+    });
+  }
 }
 
 // ----- Pictures ----------------------------------------------------------------------------------
@@ -210,6 +319,29 @@ unsigned char HueDistanceOf(int hue, double refHue) {
   if (distance > 180) distance = static_cast<double>(360 - static_cast<Extended>(distance));
   return TruncateToByte(static_cast<double>(255 - static_cast<Extended>(distance) * 255 / 180));
 }
+
+QUNO_VECTOR_CLONES void ClipRun(const int* in, unsigned char* __restrict out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+}
+
+// The smallest value (from 255 on) and the largest (from 0 on) of the saturation.
+struct SaturationRange {
+  int low = 255;
+  int high = 0;
+
+  // In locals, so that the loop vectorises.
+  QUNO_VECTOR_CLONES void Take(const int* sat, std::size_t count) {
+    int smallest = low;
+    int largest = high;
+    for (std::size_t i = 0; i < count; ++i) {
+      smallest = std::min(smallest, sat[i]);
+      largest = std::max(largest, sat[i]);
+    }
+    low = smallest;
+    high = largest;
+  }
+};
 
 // ----- Transform ---------------------------------------------------------------------------------
 
@@ -262,6 +394,19 @@ const UnitVectorTable& UnitVectors() {
   return table;
 }
 
+// HueToColorDifference on a run of pixels; also compiled for wider vectors, where rounding to the
+// nearest whole number is one instruction rather than a call.
+template <typename Lookup>
+QUNO_VECTOR_CLONES void DifferencesOfHues(const Lookup unitVectorOf, const int* sat, const int* hue,
+                                          std::size_t count, int* ry, int* by) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const int saturation = sat[i];
+    const UnitVector direction = unitVectorOf(hue[i]);
+    ry[i] = ScaledComponent(direction.sine, saturation);
+    by[i] = ScaledComponent(direction.cosine, saturation);
+  }
+}
+
 unsigned char GreenFormula(int y, int ry, int by) {
   return TruncateToByte(
       static_cast<double>(static_cast<Extended>(y) - kRedOverGreen * ry - kBlueOverGreen * by));
@@ -273,40 +418,71 @@ int Low17Bits(int value) {
   return static_cast<int>(static_cast<unsigned>(value) << 15) >> 15;
 }
 
+// R, G and B of a run of pixels, and whether the formulas must decide (see
+// ColorDifferenceToRGB). The planes are distinct and written only here (restrict), so the loop
+// vectorises.
+QUNO_VECTOR_CLONES void ColoursInFiftyNinths(const int* y, const int* ry, const int* by,
+                                             std::size_t count, unsigned char* __restrict r,
+                                             unsigned char* __restrict g,
+                                             unsigned char* __restrict b,
+                                             unsigned char* __restrict needsFormula) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const int lum = Low17Bits(y[i]);
+    const int red = Low17Bits(ry[i]);
+    const int blue = Low17Bits(by[i]);
+    const int large = (lum ^ y[i]) | (red ^ ry[i]) | (blue ^ by[i]);
+    // m + 59 * 2^17 is positive, and unsigned division is the cheaper one; its quotient less 2^17
+    // is floor(m / 59), which clips like trunc(m / 59).
+    const unsigned biased = static_cast<unsigned>(59 * lum - 30 * red - 11 * blue + 59 * 131072);
+    const unsigned quotient = biased / 59;
+    const int whole = static_cast<int>(quotient) - 131072;
+    const bool exact = biased - 59 * quotient == 0;
+    r[i] = static_cast<unsigned char>(std::clamp(lum + red, 0, 255));
+    g[i] = static_cast<unsigned char>(std::clamp(whole, 0, 255));
+    b[i] = static_cast<unsigned char>(std::clamp(lum + blue, 0, 255));
+    needsFormula[i] =
+        static_cast<unsigned char>((large != 0) | (exact & (whole >= 1) & (whole <= 255)));
+  }
+}
+
+// A run of pixels: the exact fifty-ninths, then the formulas where they decide.
+void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count, unsigned char* r,
+                  unsigned char* g, unsigned char* b) {
+  constexpr std::size_t kRun = 2048;
+  unsigned char needsFormula[kRun];
+  for (std::size_t start = 0; start < count; start += kRun) {
+    const std::size_t length = std::min(kRun, count - start);
+    ColoursInFiftyNinths(y + start, ry + start, by + start, length, r + start, g + start, b + start,
+                         needsFormula);
+    detail::ForEachFlagged(needsFormula, length, [&](std::size_t j) {
+      const std::size_t i = start + j;
+      r[i] = ClampToByte(static_cast<long long>(y[i]) + ry[i]);
+      g[i] = GreenFormula(y[i], ry[i], by[i]);
+      b[i] = ClampToByte(static_cast<long long>(y[i]) + by[i]);
+    });
+  }
+}
+
 }  // namespace
 
 void ColorDifference(const unsigned char* r, const unsigned char* g, const unsigned char* b, int* y,
                      int* ry, int* by, int xsize, int ysize) {
-  const auto fast = [=](std::size_t i) {
-    const float red = r[i];
-    const float green = g[i];
-    const float blue = b[i];
-    const Quotient luminance = DivideExactly(30 * red + 59 * green + 11 * blue, 100);
-    const Quotient redDifference = DivideExactly(70 * red - 59 * green - 11 * blue, 100);
-    const Quotient blueDifference = DivideExactly(89 * blue - 30 * red - 59 * green, 100);
-    const bool needsFormula = IsNonZeroWhole(redDifference) | IsNonZeroWhole(blueDifference);
-    return Triple<int>{luminance.truncated, redDifference.truncated, blueDifference.truncated,
-                       needsFormula};
-  };
-  const auto formula = [=](std::size_t i) {
-    const Quotient luminance = DivideExactly(30.0f * r[i] + 59.0f * g[i] + 11.0f * b[i], 100);
-    return Triple<int>{luminance.truncated, RedDifferenceFormula(r[i], g[i], b[i]),
-                       BlueDifferenceFormula(r[i], g[i], b[i])};
-  };
-  MapToThreePlanes(SampleCount(xsize, ysize), y, ry, by, fast, formula);
+  const std::size_t count = SampleCount(xsize, ysize);
+  if (count == 0) return;
+  const InwardSteps& steps = TheInwardSteps();
+  detail::ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
+    DifferencesOfRun(r + begin, g + begin, b + begin, end - begin, y + begin, ry + begin,
+                     by + begin, steps);
+  });
 }
 
 void SaturationHue(const int* ry, const int* by, int* sat, int* hue, int xsize, int ysize) {
-  const SaturationHueTable& table = TheSaturationHueTable();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int u = ry[i];
-    const int v = by[i];
-    const SaturationAndHue value =
-        table.Covers(u, v) ? table.At(u, v) : SaturationHueOf<Extended>(u, v);
-    sat[i] = value.sat;
-    hue[i] = value.hue;
-  }
+  if (count == 0) return;
+  const HueTable& table = TheHueTable();
+  detail::ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
+    SaturationHueOfRun(ry + begin, by + begin, end - begin, sat + begin, hue + begin, table);
+  });
 }
 
 // The differences from the double luminance are exact in 64 bits, so a double subtraction gives
@@ -326,16 +502,22 @@ void HueDistanceImage(const int* sat, const int* hue, unsigned char* out, int xs
   const TabulatedFormula distances(0, 359, [refHue](int h) { return HueDistanceOf(h, refHue); });
   const auto distanceOf = distances.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]);
+  ForEachSample(count, Work::kCopy,
+                [=](std::size_t i) { out[i] = sat[i] <= 0 ? 0 : distanceOf(hue[i]); });
 }
 
 int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
+  const detail::BandPlan plan = detail::PlanSampleBands(count, Work::kCopy);
+  std::vector<SaturationRange> ranges(static_cast<std::size_t>(plan.participants));
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    ranges[static_cast<std::size_t>(slot)].Take(sat + begin, end - begin);
+  });
   int low = 255;
   int high = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    low = std::min(low, sat[i]);
-    high = std::max(high, sat[i]);
+  for (const SaturationRange& range : ranges) {
+    low = std::min(low, range.low);
+    high = std::max(high, range.high);
   }
   if (low == high) return -1;
   // In 64 bits every value lies in low .. high, so every sample in 0 .. 255.
@@ -344,14 +526,15 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
     return static_cast<unsigned char>((static_cast<long long>(s) - low) * 255 / range);
   });
   const auto levelOf = levels.ForPixels();
-  for (std::size_t i = 0; i < count; ++i) out[i] = levelOf(sat[i]);
+  ForEachSample(count, Work::kCopy, [=](std::size_t i) { out[i] = levelOf(sat[i]); });
   return 0;
 }
 
 void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i)
-    out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+  detail::ForEachSampleBand(count, Work::kCopy, [=](std::size_t begin, std::size_t end) {
+    ClipRun(in + begin, out + begin, end - begin);
+  });
 }
 
 void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int* sat2, int* hue2,
@@ -363,25 +546,22 @@ void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int*
   const auto satOf = sats.ForPixels();
   const auto hueOf = hues.ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) {
+  ForEachSample(count, Work::kLight, [=](std::size_t i) {
     const int lum = y[i];
     const int saturation = sat[i];
     const int angle = hue[i];
     y2[i] = lumOf(lum);
     sat2[i] = satOf(saturation);
     hue2[i] = hueOf(angle);
-  }
+  });
 }
 
 void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
   const auto unitVectorOf = UnitVectors().ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int saturation = sat[i];
-    const UnitVector direction = unitVectorOf(hue[i]);
-    ry[i] = ScaledComponent(direction.sine, saturation);
-    by[i] = ScaledComponent(direction.cosine, saturation);
-  }
+  detail::ForEachSampleBand(count, Work::kLight, [=](std::size_t begin, std::size_t end) {
+    DifferencesOfHues(unitVectorOf, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
+  });
 }
 
 // G in 59ths: m = 59 Y - 30 (R-Y) - 11 (B-Y) is 59 times its exact value. With every input within
@@ -391,29 +571,11 @@ void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int 
 // formulas, with the sums in 64 bits.
 void ColorDifferenceToRGB(const int* y, const int* ry, const int* by, unsigned char* r,
                           unsigned char* g, unsigned char* b, int xsize, int ysize) {
-  using Bytes = Triple<unsigned char>;
-  const auto fast = [=](std::size_t i) {
-    const int lum = Low17Bits(y[i]);
-    const int red = Low17Bits(ry[i]);
-    const int blue = Low17Bits(by[i]);
-    const int large = (lum ^ y[i]) | (red ^ ry[i]) | (blue ^ by[i]);
-    // m + 59 * 2^17 is positive, and unsigned division is the cheaper one; its quotient less 2^17
-    // is floor(m / 59), which clips like trunc(m / 59).
-    const unsigned biased = static_cast<unsigned>(59 * lum - 30 * red - 11 * blue + 59 * 131072);
-    const unsigned quotient = biased / 59;
-    const int whole = static_cast<int>(quotient) - 131072;
-    const bool exact = biased - 59 * quotient == 0;
-    const bool needsFormula = (large != 0) | (exact & (whole >= 1) & (whole <= 255));
-    return Bytes{static_cast<unsigned char>(std::clamp(lum + red, 0, 255)),
-                 static_cast<unsigned char>(std::clamp(whole, 0, 255)),
-                 static_cast<unsigned char>(std::clamp(lum + blue, 0, 255)), needsFormula};
-  };
-  const auto formula = [=](std::size_t i) {
-    return Bytes{ClampToByte(static_cast<long long>(y[i]) + ry[i]),
-                 GreenFormula(y[i], ry[i], by[i]),
-                 ClampToByte(static_cast<long long>(y[i]) + by[i])};
-  };
-  MapToThreePlanes(SampleCount(xsize, ysize), r, g, b, fast, formula);
+  const std::size_t count = SampleCount(xsize, ysize);
+  if (count == 0) return;
+  detail::ForEachSampleBand(count, Work::kLight, [=](std::size_t begin, std::size_t end) {
+    ColoursOfRun(y + begin, ry + begin, by + begin, end - begin, r + begin, g + begin, b + begin);
+  });
 }
 
 }  // namespace quno

@@ -38,8 +38,9 @@ KeyTable MakeKeyTable(KeyOf keyOf) {
 
 void ApplyKeyTable(const KeyTable& table, const unsigned char* r, const unsigned char* g,
                    const unsigned char* b, unsigned char* key, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i)
+  detail::ForEachSample(count, detail::Work::kCopy, [=, &table](std::size_t i) {
     key[i] = table[BlueDeficit(r[i], g[i], b[i]) - kLowestDeficit];
+  });
 }
 
 int SoftKeyOf(int d, int lower, int upper) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -86,16 +87,12 @@ unsigned char PrewittSample(const Window3x3& w, float gain) {
   return ClipToSample(scaled);
 }
 
-}  // namespace
-
 // Two passes per row: the table keys of the row (vectorised), then the lookups.
-void FirstOrderDifferential(const unsigned char* in, unsigned char* out, int xsize, int ysize,
-                            float gain) {
-  if (xsize < 3 || ysize < 3) return;
-  const RobertsTable table(gain);
+QUNO_VECTOR_CLONES void RobertsRows(const RobertsTable& table, const unsigned char* in,
+                                    unsigned char* out, int xsize, int first, int end) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   std::vector<std::uint16_t> keys(stride);
-  for (int y = 1; y < ysize - 1; ++y) {
+  for (int y = first; y < end; ++y) {
     const unsigned char* row = in + static_cast<std::size_t>(y) * stride;
     const unsigned char* below = row + stride;
     std::uint16_t* key = keys.data();
@@ -106,6 +103,17 @@ void FirstOrderDifferential(const unsigned char* in, unsigned char* out, int xsi
     unsigned char* target = out + static_cast<std::size_t>(y) * stride;
     for (std::size_t x = 1; x + 1 < stride; ++x) target[x] = table[key[x]];
   }
+}
+
+}  // namespace
+
+void FirstOrderDifferential(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                            float gain) {
+  if (xsize < 3 || ysize < 3) return;
+  const RobertsTable table(gain);
+  detail::ForEachInteriorRowBand(xsize, ysize, detail::Work::kLight, [&](int first, int end) {
+    RobertsRows(table, in, out, xsize, first, end);
+  });
 }
 
 void SecondOrderDifferential(const unsigned char* in, unsigned char* out, int xsize, int ysize,

@@ -397,6 +397,7 @@ class Equalizer {
 }  // namespace
 
 int NeighbourKey(const unsigned char* w, int xsize, int ysize, int x, int y) {
+  if (xsize <= 0 || ysize <= 0) return 0;  // no plane, no neighbours
   const int left = x > 0 ? x - 1 : x;
   const int right = x < xsize - 1 ? x + 1 : x;
   const int above = y > 0 ? y - 1 : y;

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "imaging/thread_pool.h"
+#include "imaging/vector_targets.h"
 #include "imaging/working_memory.h"
 
 namespace quno {
@@ -106,18 +108,10 @@ inline void ButterflyLanes(float* __restrict pr, float* __restrict pi, float* __
   for (int l = 0; l < kLanes; ++l) Butterfly(pr[l], pi[l], qr[l], qi[l], c, s);
 }
 
-// The butterfly stages are also compiled for AVX2, twice as many lanes per instruction, and the
-// processor's best version is chosen when the program loads. AVX2 brings no fused multiply-add
-// (nor does the build contract products), so both versions round exactly alike.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define QUNO_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#else
-#define QUNO_ALSO_FOR_AVX2
-#endif
-
+// The butterfly stages are also compiled for wider vectors, more lanes per instruction.
 // The butterfly stages of FFT1D on a block of kLanes lines (element k of lane l at
 // k * kLanes + l), each butterfly applied to all lanes.
-QUNO_ALSO_FOR_AVX2 void ButterflyStages(float* re, float* im, const LinePlan& plan) {
+QUNO_VECTOR_CLONES void ButterflyStages(float* re, float* im, const LinePlan& plan) {
   int half = plan.length;
   int groups = 1;
   for (int stage = 0; stage < plan.stages; ++stage) {
@@ -236,6 +230,16 @@ class LaneBlock {
   std::unique_ptr<float[]> im_;
 };
 
+// The lines of one pass in bands of whole blocks of kLanes lines: lines of `length` elements,
+// `lines` of them.
+detail::BandPlan PlanLineBlocks(int lines, int length) {
+  const std::size_t blocks = (static_cast<std::size_t>(lines) + kLanes - 1) / kLanes;
+  const std::size_t blockElements = static_cast<std::size_t>(kLanes) * length;
+  const std::size_t minimumBlocks =
+      static_cast<std::size_t>(detail::Work::kHeavy) / std::max<std::size_t>(1, blockElements);
+  return detail::PlanBands(blocks, minimumBlocks);
+}
+
 }  // namespace
 
 int FftStageCount(int length) {
@@ -300,26 +304,40 @@ void Transpose(const float* source, float* destination, int rows, int columns) {
 
 int FFT2D(float* re, float* im, int sign, int xsize, int ysize) {
   if (xsize <= 0 || ysize <= 0) return 0;
-  // Everything is obtained before the data are touched, so a failure leaves them as they were.
+  // Every row (then every column) is transformed on its own, so bands of them go to the threads,
+  // each with a block of its own. Everything is obtained before the data are touched, so a
+  // failure leaves them as they were.
+  const detail::BandPlan rowBands = PlanLineBlocks(ysize, xsize);
+  const detail::BandPlan columnBands = PlanLineBlocks(xsize, ysize);
+  const int slots = std::max(rowBands.participants, columnBands.participants);
   LinePlan rowPlan;
   LinePlan columnPlan;
-  LaneBlock block;
-  if (!rowPlan.Prepare(xsize, sign) || !columnPlan.Prepare(ysize, sign) ||
-      !block.Allocate(std::max(xsize, ysize)))
-    return -1;
+  auto blocks = TryAllocate<LaneBlock>(static_cast<std::size_t>(slots));
+  if (!blocks || !rowPlan.Prepare(xsize, sign) || !columnPlan.Prepare(ysize, sign)) return -1;
+  for (int slot = 0; slot < slots; ++slot) {
+    if (!blocks[slot].Allocate(std::max(xsize, ysize))) return -1;
+  }
 
-  for (int first = 0; first < ysize; first += kLanes) {
-    const int count = std::min(kLanes, ysize - first);
-    block.LoadRows(re, im, xsize, first, count);
-    block.Transform(rowPlan);
-    block.StoreRows(re, im, rowPlan, first, count);
-  }
-  for (int first = 0; first < xsize; first += kLanes) {
-    const int count = std::min(kLanes, xsize - first);
-    block.LoadColumns(re, im, xsize, ysize, first, count);
-    block.Transform(columnPlan);
-    block.StoreColumns(re, im, xsize, columnPlan, first, count);
-  }
+  detail::ForEachBand(rowBands, [&](std::size_t begin, std::size_t end, int slot) {
+    LaneBlock& block = blocks[slot];
+    for (std::size_t b = begin; b < end; ++b) {
+      const int first = static_cast<int>(b) * kLanes;
+      const int count = std::min(kLanes, ysize - first);
+      block.LoadRows(re, im, xsize, first, count);
+      block.Transform(rowPlan);
+      block.StoreRows(re, im, rowPlan, first, count);
+    }
+  });
+  detail::ForEachBand(columnBands, [&](std::size_t begin, std::size_t end, int slot) {
+    LaneBlock& block = blocks[slot];
+    for (std::size_t b = begin; b < end; ++b) {
+      const int first = static_cast<int>(b) * kLanes;
+      const int count = std::min(kLanes, xsize - first);
+      block.LoadColumns(re, im, xsize, ysize, first, count);
+      block.Transform(columnPlan);
+      block.StoreColumns(re, im, xsize, columnPlan, first, count);
+    }
+  });
   return 0;
 }
 

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "imaging/fft.h"
 #include "imaging/plane_window.h"
+#include "imaging/thread_pool.h"
 #include "imaging/working_memory.h"
 
 namespace quno {
 namespace {
+
+using detail::ForEachSampleBand;
+using detail::Work;
 
 // The complex arrays, kept between calls: fresh pages for two image-sized float arrays on every
 // call can cost as much as the transform itself. One set per thread, so that calls never share
@@ -21,6 +26,36 @@ struct WorkingMemory {
   detail::ReusedArray<float> im;
 };
 thread_local WorkingMemory workingMemory;
+
+// The ring band around the zero frequency of a spectrum xsize wide.
+struct Ring {
+  std::int64_t centreX;
+  std::int64_t centreY;
+  std::int64_t xsize;
+  int innerRadius;
+  int outerRadius;
+};
+
+// keep(k) or drop(k) for every coefficient of the rows first .. end - 1; keep and drop are
+// copies of the band's own.
+template <typename KeepFn, typename DropFn>
+void RingRows(const Ring ring, int first, int end, KeepFn keep, DropFn drop) {
+  for (std::int64_t y = first; y < end; ++y) {
+    const std::int64_t dy = y - ring.centreY;
+    std::size_t k = static_cast<std::size_t>(y * ring.xsize);
+    for (std::int64_t x = 0; x < ring.xsize; ++x, ++k) {
+      const std::int64_t dx = x - ring.centreX;
+      // Distance rounded to a float, then truncated toward zero: 9.85 counts as 9.
+      const float distance = static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
+      const auto whole = static_cast<std::int64_t>(distance);
+      if (ring.innerRadius <= whole && whole <= ring.outerRadius) {
+        keep(k);
+      } else {
+        drop(k);
+      }
+    }
+  }
+}
 
 // The plane as complex floats, transformed forward: the centred spectrum.
 class Spectrum {
@@ -33,10 +68,14 @@ class Spectrum {
     re_ = workingMemory.re.Obtain(count_);
     im_ = workingMemory.im.Obtain(count_);
     if (!re_ || !im_) return false;
-    for (std::size_t k = 0; k < count_; ++k) {
-      re_[k] = in[k];
-      im_[k] = 0.0f;
-    }
+    float* re = re_;
+    float* im = im_;
+    ForEachSampleBand(count_, Work::kCopy, [=](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        re[k] = in[k];
+        im[k] = 0.0f;
+      }
+    });
     return FFT2D(re_, im_, +1, xsize, ysize) == 0;
   }
 
@@ -44,44 +83,42 @@ class Spectrum {
   // logarithm are double; the stored logarithm and the scaled value are rounded to floats, but
   // the largest is taken before that rounding. An all-zero spectrum leaves max at 0, and 0 / 0
   // then gives NaN, a black sample.
+  // The largest of the bands' largest values is the largest of all.
   void ToLogMagnitude() {
     float* re = re_;
     const float* im = im_;
+    const detail::BandPlan plan = detail::PlanSampleBands(count_, Work::kHeavy);
+    std::vector<double> largestOfSlot(static_cast<std::size_t>(plan.participants), 0.0);
+    detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+      double largest = largestOfSlot[static_cast<std::size_t>(slot)];
+      for (std::size_t k = begin; k < end; ++k) {
+        const double r = re[k];
+        const double i = im[k];
+        const double power = r * r + i * i;
+        const double logMagnitude = power == 0.0 ? 0.0 : 0.5 * std::log(power);
+        re[k] = static_cast<float>(logMagnitude);
+        if (logMagnitude > largest) largest = logMagnitude;
+      }
+      largestOfSlot[static_cast<std::size_t>(slot)] = largest;
+    });
     double largest = 0.0;
-    for (std::size_t k = 0; k < count_; ++k) {
-      const double r = re[k];
-      const double i = im[k];
-      const double power = r * r + i * i;
-      const double logMagnitude = power == 0.0 ? 0.0 : 0.5 * std::log(power);
-      re[k] = static_cast<float>(logMagnitude);
-      if (logMagnitude > largest) largest = logMagnitude;
+    for (const double value : largestOfSlot) {
+      if (value > largest) largest = value;
     }
-    for (std::size_t k = 0; k < count_; ++k) {
-      re[k] = static_cast<float>(static_cast<double>(re[k]) * 255.0 / largest);
-    }
+    ForEachSampleBand(count_, Work::kCopy, [=](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        re[k] = static_cast<float>(static_cast<double>(re[k]) * 255.0 / largest);
+      }
+    });
   }
 
-  // Calls keep(k) for the index of every coefficient inside the ring and drop(k) for every other.
+  // Calls keep(k) for the index of every coefficient inside the ring and drop(k) for every other,
+  // in bands of rows.
   template <typename KeepFn, typename DropFn>
   void ForRing(int innerRadius, int outerRadius, KeepFn keep, DropFn drop) const {
-    const std::int64_t centreX = xsize_ / 2;
-    const std::int64_t centreY = ysize_ / 2;
-    std::size_t k = 0;
-    for (std::int64_t y = 0; y < ysize_; ++y) {
-      const std::int64_t dy = y - centreY;
-      for (std::int64_t x = 0; x < xsize_; ++x, ++k) {
-        const std::int64_t dx = x - centreX;
-        // Distance rounded to a float, then truncated toward zero: 9.85 counts as 9.
-        const float distance =
-            static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
-        const auto whole = static_cast<std::int64_t>(distance);
-        if (innerRadius <= whole && whole <= outerRadius) {
-          keep(k);
-        } else {
-          drop(k);
-        }
-      }
-    }
+    const Ring ring{xsize_ / 2, ysize_ / 2, xsize_, innerRadius, outerRadius};
+    detail::ForEachRowBand(0, ysize_, static_cast<std::size_t>(xsize_), Work::kLight,
+                           [&](int first, int end) { RingRows(ring, first, end, keep, drop); });
   }
 
   float* Real() { return re_; }
@@ -103,7 +140,7 @@ unsigned char ToSample(float v) {
 }
 
 void ToSamples(const float* values, unsigned char* out, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) out[k] = ToSample(values[k]);
+  detail::ForEachSample(count, Work::kCopy, [=](std::size_t k) { out[k] = ToSample(values[k]); });
 }
 
 }  // namespace
@@ -114,6 +151,7 @@ void ReleaseFourierWorkingMemory() {
 }
 
 int FourierSpectrum(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
+  if (detail::SampleCount(xsize, ysize) == 0) return 0;  // no picture to make
   Spectrum spectrum;
   if (!spectrum.Compute(in, xsize, ysize)) return -1;
   spectrum.ToLogMagnitude();
@@ -123,6 +161,7 @@ int FourierSpectrum(const unsigned char* in, unsigned char* out, int xsize, int 
 
 int FourierBandFilter(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                       int innerRadius, int outerRadius) {
+  if (detail::SampleCount(xsize, ysize) == 0) return 0;  // no picture to make
   Spectrum spectrum;
   if (!spectrum.Compute(in, xsize, ysize)) return -1;
   float* re = spectrum.Real();
@@ -141,6 +180,7 @@ int FourierBandFilter(const unsigned char* in, unsigned char* out, int xsize, in
 
 int FourierBandSpectrum(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                         int innerRadius, int outerRadius) {
+  if (detail::SampleCount(xsize, ysize) == 0) return 0;  // no picture to make
   Spectrum spectrum;
   if (!spectrum.Compute(in, xsize, ysize)) return -1;
   spectrum.ToLogMagnitude();

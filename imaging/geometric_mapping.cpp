@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "imaging/centred_grid.h"
+#include "imaging/thread_pool.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -47,6 +49,7 @@ Matrix4 Diagonal4(double x, double y) {
 // offsets, all exact while the half sizes are at most 2^24 and the plane has at most INT_MAX
 // samples; larger planes are sampled one position at a time.
 constexpr int kRunLength = 512;
+constexpr int kTileRows = 32;  // see MapRuns
 
 bool FitsRunSampler(int xsize, int ysize) {
   constexpr int kExactFloatIntegers = 1 << 24;
@@ -143,29 +146,19 @@ class RunSampler {
   int a11_[kRunLength];
 };
 
-// Fills every covered output sample from the source positions that positionsOf(i, j0, count, xs,
-// ys) gives for the output positions (j0 .. j0 + count - 1, i); the uncovered last column and row
-// become 0. Each output sample depends only on its own position, so the output is visited in tiles
-// of kTileRows rows and kRunLength columns: a rotated or tilted tile reads a compact piece of the
-// input, which stays in the cache, where a whole output row reads a long diagonal.
+// The output rows i0 .. i1 - 1 (centred) of the tile rows of a band, sampled run by run; also
+// compiled for wider vectors, the position and the sampling loops with them.
 template <typename PositionsFn>
-void MapRuns(const unsigned char* in, unsigned char* out, int xsize, int ysize,
-             PositionsFn positionsOf) {
-  if (xsize <= 0 || ysize <= 0) return;
-  constexpr int kTileRows = 32;
-  const bool inRuns = FitsRunSampler(xsize, ysize);
-  const CentredPlane plane(in, xsize, ysize);
-  RunSampler sampler(in, xsize, ysize);
+QUNO_VECTOR_CLONES void MapTileRows(const CentredPlane& plane, bool inRuns, RunSampler& sampler,
+                                    int i0, int i1, int hx, int hy, unsigned char* out,
+                                    std::ptrdiff_t stride, const PositionsFn& positionsOf) {
   float xs[kRunLength];
   float ys[kRunLength];
-  const int hx = xsize / 2;
-  const int hy = ysize / 2;
-  const std::ptrdiff_t stride = xsize;
-  for (int i0 = -hy; i0 < hy; i0 += kTileRows) {
-    const int i1 = std::min(hy, i0 + kTileRows);
+  for (int tile = i0; tile < i1; tile += kTileRows) {
+    const int tileEnd = std::min(i1, tile + kTileRows);
     for (int j0 = -hx; j0 < hx; j0 += kRunLength) {
       const int count = std::min(kRunLength, hx - j0);
-      for (int i = i0; i < i1; ++i) {
+      for (int i = tile; i < tileEnd; ++i) {
         unsigned char* target = out + (i + hy) * stride + (j0 + hx);
         positionsOf(i, j0, count, xs, ys);
         if (inRuns) {
@@ -176,12 +169,37 @@ void MapRuns(const unsigned char* in, unsigned char* out, int xsize, int ysize,
       }
     }
   }
+}
+
+// Fills every covered output sample from the source positions that positionsOf(i, j0, count, xs,
+// ys) gives for the output positions (j0 .. j0 + count - 1, i); the uncovered last column and row
+// become 0. Each output sample depends only on its own position, so the output is visited in tiles
+// of kTileRows rows and kRunLength columns: a rotated or tilted tile reads a compact piece of the
+// input, which stays in the cache, where a whole output row reads a long diagonal.
+template <typename PositionsFn>
+void MapRuns(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+             PositionsFn positionsOf) {
+  if (xsize <= 0 || ysize <= 0) return;
+  const bool inRuns = FitsRunSampler(xsize, ysize);
+  const CentredPlane plane(in, xsize, ysize);
+  const int hx = xsize / 2;
+  const int hy = ysize / 2;
+  const std::ptrdiff_t stride = xsize;
+  // Bands of whole tile rows go to the threads, each with a sampler of its own.
+  const int tileRows = (2 * hy + kTileRows - 1) / kTileRows;
+  const std::size_t tileSamples = static_cast<std::size_t>(kTileRows) * (2 * hx);
+  detail::ForEachRowBand(0, tileRows, tileSamples, detail::Work::kHeavy, [&](int first, int end) {
+    RunSampler sampler(in, xsize, ysize);
+    MapTileRows(plane, inRuns, sampler, -hy + first * kTileRows,
+                std::min(hy, -hy + end * kTileRows), hx, hy, out, stride, positionsOf);
+  });
   detail::ClearUncovered(out, xsize, ysize);
 }
 
 }  // namespace
 
 unsigned char SampleBilinear(const unsigned char* in, int xsize, int ysize, float xs, float ys) {
+  if (xsize <= 0 || ysize <= 0) return 0;  // nothing is inside
   return CentredPlane(in, xsize, ysize).Sample(xs, ys);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace quno {
 namespace {
@@ -86,22 +87,36 @@ void FillColumn(unsigned char* plane, int xsize, int column, int fromRow, int to
   }
 }
 
-}  // namespace
+// Counts of a band of samples. Four partial counts: in flat areas consecutive samples share a
+// level, and one counter would make each increment wait for the previous one.
+using LevelCounts = std::array<std::uint32_t, kHistogramLevels>;
 
-// Four partial counts: in flat areas consecutive samples share a level, and one counter would make
-// each increment wait for the previous one.
-void CountHistogram(const unsigned char* plane, int xsize, int ysize, int* hist) {
+void AddCounts(const unsigned char* samples, std::size_t count, LevelCounts& counts) {
   constexpr std::size_t kPartials = 4;
-  std::array<std::array<std::uint32_t, kHistogramLevels>, kPartials> partial{};
-  const std::size_t count = SampleCount(xsize, ysize);
+  std::array<LevelCounts, kPartials> partial{};
   std::size_t i = 0;
   for (; i + kPartials <= count; i += kPartials) {
-    for (std::size_t k = 0; k < kPartials; ++k) ++partial[k][plane[i + k]];
+    for (std::size_t k = 0; k < kPartials; ++k) ++partial[k][samples[i + k]];
   }
-  for (; i < count; ++i) ++partial[0][plane[i]];
+  for (; i < count; ++i) ++partial[0][samples[i]];
+  for (int level = 0; level < kHistogramLevels; ++level) {
+    for (const LevelCounts& part : partial) counts[level] += part[level];
+  }
+}
+
+}  // namespace
+
+// Every thread counts its bands apart; the sums of whole numbers do not depend on the split.
+void CountHistogram(const unsigned char* plane, int xsize, int ysize, int* hist) {
+  const std::size_t count = SampleCount(xsize, ysize);
+  const detail::BandPlan plan = detail::PlanSampleBands(count, detail::Work::kCopy);
+  std::vector<LevelCounts> counts(static_cast<std::size_t>(plan.participants), LevelCounts{});
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    AddCounts(plane + begin, end - begin, counts[static_cast<std::size_t>(slot)]);
+  });
   for (int level = 0; level < kHistogramLevels; ++level) {
     std::uint32_t total = 0;
-    for (const auto& counts : partial) total += counts[level];
+    for (const LevelCounts& part : counts) total += part[level];
     hist[level] = static_cast<int>(total);
   }
 }

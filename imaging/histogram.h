@@ -30,7 +30,7 @@ void EqualizeHistogram(const unsigned char* in, unsigned char* out, int xsize, i
                        int* hist);
 
 // Sum of the eight neighbours of (x, y) in w, coordinates outside the plane replaced by the
-// pixel's own on that axis.
+// pixel's own on that axis; 0 for an empty plane.
 int NeighbourKey(const unsigned char* w, int xsize, int ysize, int x, int y);
 
 // Bar picture of hist over the whole plane; leaves the plane untouched when xsize < 64.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "imaging/plane_window.h"
+#include "imaging/thread_pool.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -25,6 +27,7 @@ constexpr int kAngles = 180;
 // Calls visit(x, y) for every white sample, rows top to bottom, columns left to right.
 template <typename Visit>
 void ForEachWhitePixel(const unsigned char* in, int xsize, int ysize, Visit visit) {
+  if (SampleCount(xsize, ysize) == 0) return;
   const auto stride = static_cast<std::size_t>(xsize);
   for (int y = 0; y < ysize; ++y) {
     const unsigned char* row = in + static_cast<std::size_t>(y) * stride;
@@ -66,7 +69,8 @@ int DistanceOf(double x, double y, double cos, double sin) {
   return static_cast<int>(std::fabs(x * cos + y * sin));
 }
 
-// Coordinates of the white pixels, as doubles (exact) for the distance formula.
+// Coordinates of the white pixels, as ints (converted exactly to doubles for the distance
+// formula), in raster order.
 struct WhitePixels {
   WhitePixels(const unsigned char* in, int xsize, int ysize) {
     ForEachWhitePixel(in, xsize, ysize, [this](int column, int row) {
@@ -74,25 +78,60 @@ struct WhitePixels {
       y.push_back(row);
     });
   }
-  std::vector<double> x;
-  std::vector<double> y;
+  std::vector<int> x;
+  std::vector<int> y;
 };
 
-// Counter (theta, rho) at theta * span + rho, span = xsize + ysize. Each angle's row of counters
-// is filled by all pixels before the next angle, so the row being counted stays in the cache; the
-// distances of one angle are computed first in a loop of their own, which vectorises.
+// The distances of count pixels for one angle; also compiled for wider vectors.
+QUNO_VECTOR_CLONES void DistancesOf(const int* x, const int* y, std::size_t count, double cos,
+                                    double sin, int* __restrict distances) {
+  for (std::size_t i = 0; i < count; ++i) distances[i] = DistanceOf(x[i], y[i], cos, sin);
+}
+
+// Adds one vote per distance to the counters of one angle. Neighbouring pixels mostly vote for the
+// same or the next distance; alternating between two sets of counters keeps each increment from
+// waiting for the one before.
+void CountVotes(const int* distances, std::size_t count, int* counters, int* second) {
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    ++counters[distances[i]];
+    ++second[distances[i + 1]];
+  }
+  if (i < count) ++counters[distances[i]];
+}
+
+// Counter (theta, rho) at theta * span + rho, span = xsize + ysize. The counts are sums of whole
+// votes, so they do not depend on the order of the votes: the angles go in bands to the threads,
+// and each band takes the pixels in chunks that stay in the cache while every angle of the band
+// counts them.
 std::vector<int> Accumulate(const WhitePixels& pixels, int span, const Angles& angles) {
   std::vector<int> counters(static_cast<std::size_t>(span) * kAngles, 0);
   const std::size_t count = pixels.x.size();
-  std::vector<int> distances(count);
-  for (int theta = 0; theta < kAngles; ++theta) {
-    const double cos = angles.cos[theta];
-    const double sin = angles.sin[theta];
-    for (std::size_t i = 0; i < count; ++i)
-      distances[i] = DistanceOf(pixels.x[i], pixels.y[i], cos, sin);
-    int* row = counters.data() + static_cast<std::size_t>(theta) * span;
-    for (const int rho : distances) ++row[rho];
-  }
+  constexpr std::size_t kChunk = 16384;
+  detail::ForEachRowBand(0, kAngles, count, detail::Work::kLight, [&](int first, int end) {
+    const auto rowOf = [span](std::vector<int>& table, int index) {
+      return table.data() + static_cast<std::size_t>(index) * span;
+    };
+    std::vector<int> distances(std::min(count, kChunk));
+    // A second set of counters only pays when there are many more votes than counters.
+    const bool alternate = count >= 8 * static_cast<std::size_t>(span);
+    std::vector<int> seconds(alternate ? static_cast<std::size_t>(end - first) * span : 0, 0);
+    for (std::size_t start = 0; start < count; start += kChunk) {
+      const std::size_t length = std::min(kChunk, count - start);
+      for (int theta = first; theta < end; ++theta) {
+        DistancesOf(pixels.x.data() + start, pixels.y.data() + start, length, angles.cos[theta],
+                    angles.sin[theta], distances.data());
+        int* row = rowOf(counters, theta);
+        CountVotes(distances.data(), length, row, alternate ? rowOf(seconds, theta - first) : row);
+      }
+    }
+    if (!alternate) return;
+    for (int theta = first; theta < end; ++theta) {
+      int* row = rowOf(counters, theta);
+      const int* second = rowOf(seconds, theta - first);
+      for (int rho = 0; rho < span; ++rho) row[rho] += second[rho];
+    }
+  });
   return counters;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -40,12 +41,11 @@ struct SortedColumns {
   std::vector<Sample> high;
 };
 
-void SortColumns(const Sample* above, const Sample* row, const Sample* below,
-                 SortedColumns& columns) {
-  Sample* low = columns.low.data();
-  Sample* mid = columns.mid.data();
-  Sample* high = columns.high.data();
-  const std::size_t width = columns.low.size();
+// The sorted rows are distinct arrays written only here (restrict): the loop vectorises without
+// checking every pair of arrays.
+QUNO_VECTOR_CLONES void SortColumnsInto(const Sample* above, const Sample* row, const Sample* below,
+                                        std::size_t width, Sample* __restrict low,
+                                        Sample* __restrict mid, Sample* __restrict high) {
   for (std::size_t x = 0; x < width; ++x) {
     const Sample a = above[x];
     const Sample b = row[x];
@@ -56,10 +56,16 @@ void SortColumns(const Sample* above, const Sample* row, const Sample* below,
   }
 }
 
+void SortColumns(const Sample* above, const Sample* row, const Sample* below,
+                 SortedColumns& columns) {
+  SortColumnsInto(above, row, below, columns.low.size(), columns.low.data(), columns.mid.data(),
+                  columns.high.data());
+}
+
 // The median of the block around column x is the median of the largest low, the median of the
 // mids and the smallest high of its three columns. This is a min/max network, so being exact on
 // every black-and-white block makes it exact on all blocks.
-void MedianRow(const SortedColumns& columns, Sample* target) {
+QUNO_VECTOR_CLONES void MedianRow(const SortedColumns& columns, Sample* target) {
   const Sample* low = columns.low.data();
   const Sample* mid = columns.mid.data();
   const Sample* high = columns.high.data();
@@ -72,19 +78,19 @@ void MedianRow(const SortedColumns& columns, Sample* target) {
   }
 }
 
-// Stores decide(extreme, centre) at every interior sample, where extreme is the largest (pick =
-// Max) or the smallest (pick = Min) of its eight neighbours. Rows are done in pairs: the two rows
-// share the left and right neighbours in both of them, which saves a third of the work.
+// Stores decide(extreme, centre) at every interior sample of the rows first .. end - 1, where
+// extreme is the largest (pick = Max) or the smallest (pick = Min) of its eight neighbours. Rows
+// are done in pairs: the two rows share the left and right neighbours in both of them, which
+// saves a third of the work.
 template <typename Pick, typename Decide>
-void MapNeighbourExtreme(const Sample* in, Sample* out, int xsize, int ysize, Pick pick,
-                         Decide decide) {
-  if (xsize < 3 || ysize < 3) return;
+QUNO_VECTOR_CLONES void MapNeighbourExtremeRows(const Sample* in, Sample* out, int xsize, int first,
+                                                int end, Pick pick, Decide decide) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   const auto ofThree = [pick](const Sample* row, std::size_t x) {
     return pick(pick(row[x - 1], row[x]), row[x + 1]);
   };
-  int y = 1;
-  for (; y + 2 < ysize; y += 2) {
+  int y = first;
+  for (; y + 1 < end; y += 2) {
     const Sample* above = in + (static_cast<std::size_t>(y) - 1) * stride;
     const Sample* upper = above + stride;
     const Sample* lower = upper + stride;
@@ -97,7 +103,7 @@ void MapNeighbourExtreme(const Sample* in, Sample* out, int xsize, int ysize, Pi
       lowerTarget[x] = decide(pick(pick(sides, ofThree(below, x)), upper[x]), lower[x]);
     }
   }
-  if (y + 1 < ysize) {  // an odd number of interior rows leaves one
+  if (y < end) {  // an odd number of rows leaves one
     const Sample* above = in + (static_cast<std::size_t>(y) - 1) * stride;
     const Sample* row = above + stride;
     const Sample* below = row + stride;
@@ -107,6 +113,14 @@ void MapNeighbourExtreme(const Sample* in, Sample* out, int xsize, int ysize, Pi
       target[x] = decide(pick(pick(sides, ofThree(above, x)), ofThree(below, x)), row[x]);
     }
   }
+}
+
+template <typename Pick, typename Decide>
+void MapNeighbourExtreme(const Sample* in, Sample* out, int xsize, int ysize, Pick pick,
+                         Decide decide) {
+  detail::ForEachInteriorRowBand(xsize, ysize, detail::Work::kLight, [=](int first, int end) {
+    MapNeighbourExtremeRows(in, out, xsize, first, end, pick, decide);
+  });
 }
 
 }  // namespace
@@ -119,14 +133,15 @@ void MovingAverage(const unsigned char* in, unsigned char* out, int xsize, int y
 }
 
 void MedianFilter(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
-  if (xsize < 3 || ysize < 3) return;
   const std::size_t stride = static_cast<std::size_t>(xsize);
-  SortedColumns columns(stride);
-  for (int y = 1; y < ysize - 1; ++y) {
-    const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
-    SortColumns(above, above + stride, above + 2 * stride, columns);
-    MedianRow(columns, out + static_cast<std::size_t>(y) * stride);
-  }
+  detail::ForEachInteriorRowBand(xsize, ysize, detail::Work::kLight, [=](int first, int end) {
+    SortedColumns columns(stride);
+    for (int y = first; y < end; ++y) {
+      const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
+      SortColumns(above, above + stride, above + 2 * stride, columns);
+      MedianRow(columns, out + static_cast<std::size_t>(y) * stride);
+    }
+  });
 }
 
 // The centre takes no part in dilation and erosion: only the eight neighbours can change a sample.

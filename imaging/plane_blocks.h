@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "imaging/thread_pool.h"
+
 namespace quno::detail {
 
 // The three samples a kernel writes for one pixel, and whether only its formula itself gives them
@@ -23,28 +25,32 @@ struct Triple {
 // a loop that writes only the buffers, while it cannot prove that the planes overlap neither the
 // inputs nor each other. fixBlock(start, length, needsFormula, a, b, c) may then rewrite the
 // buffers of the block that starts at pixel start.
+// Bands of whole blocks go to the threads.
 template <typename Sample, typename Value, typename FixBlock>
 void MapToThreePlanesInBlocks(std::size_t count, Sample* first, Sample* second, Sample* third,
                               Value value, FixBlock fixBlock) {
   constexpr std::size_t kBlock = 2048;
-  Sample a[kBlock];
-  Sample b[kBlock];
-  Sample c[kBlock];
-  unsigned char needsFormula[kBlock];
-  for (std::size_t start = 0; start < count; start += kBlock) {
-    const std::size_t length = std::min(kBlock, count - start);
-    for (std::size_t j = 0; j < length; ++j) {
-      const Triple<Sample> samples = value(start + j);
-      a[j] = samples.first;
-      b[j] = samples.second;
-      c[j] = samples.third;
-      needsFormula[j] = samples.needsFormula;
+  const BandPlan plan = PlanBands(count, static_cast<std::size_t>(Work::kLight), kBlock);
+  ForEachBand(plan, [=](std::size_t bandBegin, std::size_t bandEnd, int) {
+    Sample a[kBlock];
+    Sample b[kBlock];
+    Sample c[kBlock];
+    unsigned char needsFormula[kBlock];
+    for (std::size_t start = bandBegin; start < bandEnd; start += kBlock) {
+      const std::size_t length = std::min(kBlock, bandEnd - start);
+      for (std::size_t j = 0; j < length; ++j) {
+        const Triple<Sample> samples = value(start + j);
+        a[j] = samples.first;
+        b[j] = samples.second;
+        c[j] = samples.third;
+        needsFormula[j] = samples.needsFormula;
+      }
+      fixBlock(start, length, needsFormula, a, b, c);
+      std::copy_n(a, length, first + start);
+      std::copy_n(b, length, second + start);
+      std::copy_n(c, length, third + start);
     }
-    fixBlock(start, length, needsFormula, a, b, c);
-    std::copy_n(a, length, first + start);
-    std::copy_n(b, length, second + start);
-    std::copy_n(c, length, third + start);
-  }
+  });
 }
 
 // Writes value(i) of every pixel i < count to three planes.

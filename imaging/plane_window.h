@@ -3,9 +3,15 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "imaging/plane.h"
+#include "imaging/thread_pool.h"
+#include "imaging/vector_targets.h"
 
 namespace quno::detail {
 
@@ -24,9 +30,58 @@ LevelTable MakeLevelTable(LevelFn levelOf) {
   return table;
 }
 
+inline void ApplyLevelTableTo(const LevelTable& table, const unsigned char* in, unsigned char* out,
+                              std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
+}
+
+// The table for two neighbouring samples at once: entry a | b << 8 holds table[a] | table[b] << 8
+// (little-endian byte order, as the samples are read and written in pairs).
+class LevelPairTable {
+ public:
+  explicit LevelPairTable(const LevelTable& table) : pairs_(1 << 16) {
+    for (int b = 0; b < 256; ++b) {
+      for (int a = 0; a < 256; ++a)
+        pairs_[static_cast<std::size_t>(b << 8 | a)] =
+            static_cast<std::uint16_t>(table[a] | table[b] << 8);
+    }
+  }
+
+  // Half the lookups of the table of single levels; the pair table stays in the second-level cache.
+  void Apply(const LevelTable& table, const unsigned char* in, unsigned char* out,
+             std::size_t count) const {
+    const std::uint16_t* pairs = pairs_.data();
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      std::uint16_t both;
+      std::memcpy(&both, in + i, sizeof both);
+      const std::uint16_t mapped = pairs[both];
+      std::memcpy(out + i, &mapped, sizeof mapped);
+    }
+    if (i < count) out[i] = table[in[i]];
+  }
+
+ private:
+  std::vector<std::uint16_t> pairs_;
+};
+
+// The bodies of the bands are functions of their own throughout the kernels: a loop in a lambda
+// that reads what the lambda captured would have to read it again after every store of a byte
+// (which may alias anything), and would not vectorise. Planes of a million samples and more are
+// mapped two samples at a time, where forming the pair table pays.
 inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, unsigned char* out,
                             std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
+  constexpr std::size_t kPairsPay = std::size_t{1} << 20;
+  if (count < kPairsPay || std::endian::native != std::endian::little) {
+    ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+      ApplyLevelTableTo(table, in + begin, out + begin, end - begin);
+    });
+    return;
+  }
+  const LevelPairTable pairs(table);
+  ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+    pairs.Apply(table, in + begin, out + begin, end - begin);
+  });
 }
 
 // The 3 x 3 block around the sample e, row y - 1 (the lower index) first:
@@ -39,14 +94,13 @@ struct Window3x3 {
   int g, h, i;
 };
 
-// Stores sampleAt(window) at every interior sample of out (rows and columns 1 .. size - 2). The
-// frame of out is never written, and a plane narrower or lower than 3 samples gets nothing.
+// MapInterior3x3 on the rows first .. end - 1, all of them interior rows; also compiled for wider
+// vectors.
 template <typename SampleFn>
-void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
-                    SampleFn sampleAt) {
-  if (xsize < 3 || ysize < 3) return;
+QUNO_VECTOR_CLONES void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize,
+                                   int first, int end, SampleFn sampleAt) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
-  for (int y = 1; y < ysize - 1; ++y) {
+  for (int y = first; y < end; ++y) {
     const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
     const unsigned char* row = above + stride;
     const unsigned char* below = row + stride;
@@ -57,6 +111,24 @@ void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int 
       target[x] = sampleAt(window);
     }
   }
+}
+
+// Calls rows(firstRow, endRow) for bands of the interior rows 1 .. ysize - 2 of a plane at least
+// 3 x 3, on as many threads as pay.
+template <typename RowsFn>
+void ForEachInteriorRowBand(int xsize, int ysize, Work work, RowsFn rows) {
+  if (xsize < 3 || ysize < 3) return;
+  ForEachRowBand(1, ysize - 1, static_cast<std::size_t>(xsize), work, rows);
+}
+
+// Stores sampleAt(window) at every interior sample of out (rows and columns 1 .. size - 2). The
+// frame of out is never written, and a plane narrower or lower than 3 samples gets nothing.
+template <typename SampleFn>
+void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                    SampleFn sampleAt) {
+  ForEachInteriorRowBand(xsize, ysize, Work::kLight, [=](int first, int end) {
+    MapRows3x3(in, out, xsize, first, end, sampleAt);
+  });
 }
 
 }  // namespace quno::detail

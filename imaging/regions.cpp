@@ -390,10 +390,19 @@ int LabelRegions(const unsigned char* in, unsigned char* label, int xsize, int y
 void MeasureRegions(const unsigned char* label, unsigned char* measured, int xsize, int ysize,
                     int regionCount, float* area, float* perimeter, float* circularity,
                     int* centroidX, int* centroidY) {
+  if (regionCount <= 0) regionCount = 0;
   const std::size_t samples = detail::SampleCount(xsize, ysize);
-  if (samples != 0) std::memcpy(measured, label, samples);
-  if (regionCount <= 0) return;
-  const int measurable = samples == 0 ? 0 : std::min(regionCount, kMaxRegions);
+  if (samples == 0) {  // no plane: every region is without samples
+    std::fill_n(area, regionCount, 0.0f);
+    std::fill_n(perimeter, regionCount, 0.0f);
+    std::fill_n(circularity, regionCount, 0.0f);
+    std::fill_n(centroidX, regionCount, 0);
+    std::fill_n(centroidY, regionCount, 0);
+    return;
+  }
+  std::memcpy(measured, label, samples);
+  if (regionCount == 0) return;
+  const int measurable = std::min(regionCount, kMaxRegions);
 
   std::vector<RegionSums> sums(static_cast<std::size_t>(measurable));
   SumRegions(measured, xsize, 0, ysize, kFirstRegionLabel, measurable, sums.data());
@@ -465,7 +474,8 @@ void ExtractRegions(int regionCount, const unsigned char* label, unsigned char* 
 void MaskWithOriginal(const unsigned char* gray, const unsigned char* kept, unsigned char* out,
                       int xsize, int ysize) {
   const std::size_t samples = detail::SampleCount(xsize, ysize);
-  for (std::size_t i = 0; i < samples; ++i) out[i] = kept[i] != 0 ? gray[i] : 0;
+  detail::ForEachSample(samples, detail::Work::kStream,
+                        [=](std::size_t i) { out[i] = kept[i] != 0 ? gray[i] : 0; });
 }
 
 FeatureRange RangeOfFeature(const float* feature, int regionCount) {

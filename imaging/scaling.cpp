@@ -12,6 +12,7 @@
 
 #include "imaging/centred_grid.h"
 #include "imaging/plane_window.h"
+#include "imaging/vector_targets.h"
 
 namespace quno {
 namespace {
@@ -45,34 +46,72 @@ std::vector<int> ForwardTargets(int half, float mag) {
   return AxisTable(half, [mag](int c) { return c * static_cast<double>(mag); });
 }
 
-void Clear(unsigned char* out, int xsize, int ysize) {
-  std::fill_n(out, detail::SampleCount(xsize, ysize), 0);
+// The forward mapping as the sources of the targets: for every target index (0 .. size - 1) the
+// last source index that lands on it, or kOutside. A later input sample overwrites an earlier one
+// at the same position, and every source row (column) lands on the same target columns (rows), so
+// the last source row of a target row and the last source column of a target column give every
+// sample that the forward scan leaves there.
+std::vector<int> LastSources(const std::vector<int>& targets) {
+  std::vector<int> sources(targets.size(), kOutside);
+  for (std::size_t s = 0; s < targets.size(); ++s) {
+    if (targets[s] != kOutside) sources[static_cast<std::size_t>(targets[s])] = static_cast<int>(s);
+  }
+  return sources;
 }
 
-// Calls copy(r, rows[r], c, columns[c]) for every row entry r and column entry c that are both
-// inside, rows outer and columns inner, each in increasing order.
-template <typename CopyFn>
-void ForEachInsidePair(const std::vector<int>& rows, const std::vector<int>& columns, CopyFn copy) {
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r] == kOutside) continue;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (columns[c] != kOutside) copy(r, rows[r], c, columns[c]);
+// Where every output column reads in a source row, and a mask that keeps the sample (255) or
+// makes it 0 for the columns without a source; the last column of an odd width has none.
+struct ColumnSources {
+  ColumnSources(const std::vector<int>& sources, int xsize)
+      : index(static_cast<std::size_t>(xsize), 0), keep(static_cast<std::size_t>(xsize), 0) {
+    for (std::size_t c = 0; c < sources.size(); ++c) {
+      if (sources[c] == kOutside) continue;
+      index[c] = sources[c];
+      keep[c] = 255;
     }
   }
+
+  std::vector<int> index;
+  std::vector<unsigned char> keep;
+};
+
+// One output row from its source row, branch-free; also compiled for wider vectors.
+QUNO_VECTOR_CLONES void GatherRow(const unsigned char* source, const int* index,
+                                  const unsigned char* keep, std::size_t width,
+                                  unsigned char* __restrict target) {
+  for (std::size_t c = 0; c < width; ++c) target[c] = source[index[c]] & keep[c];
+}
+
+// Output sample (c, r) shows the input sample (columnSources[c], rowSources[r]), or 0 where either
+// is kOutside or lies beyond the tables (the last column and row of an odd size). Rows in bands;
+// a row with the same source row as the one before it in the band is a copy of it.
+void MapBySources(const unsigned char* in, unsigned char* out, int xsize, int ysize,
+                  const std::vector<int>& rowSources, const ColumnSources& columns) {
+  const std::size_t stride = static_cast<std::size_t>(xsize);
+  detail::ForEachRowBand(0, ysize, stride, detail::Work::kCopy, [&](int first, int end) {
+    for (int r = first; r < end; ++r) {
+      unsigned char* target = out + static_cast<std::size_t>(r) * stride;
+      const int source = static_cast<std::size_t>(r) < rowSources.size() ? rowSources[r] : kOutside;
+      if (source == kOutside) {
+        std::fill_n(target, stride, 0);
+      } else if (r > first && rowSources[r - 1] == source) {
+        std::copy_n(target - stride, stride, target);
+      } else {
+        GatherRow(in + static_cast<std::size_t>(source) * stride, columns.index.data(),
+                  columns.keep.data(), stride, target);
+      }
+    }
+  });
 }
 
 }  // namespace
 
 void ScaleNearest(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
                   float magY) {
-  Clear(out, xsize, ysize);
   if (xsize <= 0 || ysize <= 0) return;
-  const std::size_t stride = static_cast<std::size_t>(xsize);
   // Output sample (c, r) takes the input sample (columns[c], rows[r]).
-  ForEachInsidePair(NearestSamples(ysize / 2, magY), NearestSamples(xsize / 2, magX),
-                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
-                      out[r * stride + c] = in[row * stride + column];
-                    });
+  MapBySources(in, out, xsize, ysize, NearestSamples(ysize / 2, magY),
+               ColumnSources(NearestSamples(xsize / 2, magX), xsize));
 }
 
 void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
@@ -91,15 +130,11 @@ void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysi
 
 void ScaleForward(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
                   float magY) {
-  Clear(out, xsize, ysize);
   if (xsize <= 0 || ysize <= 0) return;
-  const std::size_t stride = static_cast<std::size_t>(xsize);
-  // Input sample (c, r) goes to (columns[c], rows[r]); raster order, so that a later input sample
-  // overwrites an earlier one.
-  ForEachInsidePair(ForwardTargets(ysize / 2, magY), ForwardTargets(xsize / 2, magX),
-                    [=](std::size_t r, std::size_t row, std::size_t c, std::size_t column) {
-                      out[row * stride + column] = in[r * stride + c];
-                    });
+  // Input sample (c, r) goes to (columns[c], rows[r]) in raster order, so that a later input
+  // sample overwrites an earlier one.
+  MapBySources(in, out, xsize, ysize, LastSources(ForwardTargets(ysize / 2, magY)),
+               ColumnSources(LastSources(ForwardTargets(xsize / 2, magX)), xsize));
 }
 
 }  // namespace quno

@@ -10,10 +10,13 @@
 
 #include "imaging/wavelet.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "imaging/thread_pool.h"
 #include "imaging/working_memory.h"
 
 namespace quno {
@@ -94,11 +97,11 @@ class FilteredRows {
     return true;
   }
 
-  // Makes rows 2i .. 2i + 3 available; called for i = 0, 1, 2, ... in turn.
-  void MoveTo(int i) {
-    if (i == 0) {
-      Filter(0, 0);
-      Filter(1, 1);
+  // Makes rows 2i .. 2i + 3 available; called for i = first, first + 1, ... in turn.
+  void MoveTo(int i, int first) {
+    if (i == first) {
+      Filter(0, 2 * i);
+      Filter(1, 2 * i + 1);
     } else {
       std::swap(low_[0], low_[2]);
       std::swap(low_[1], low_[3]);
@@ -109,9 +112,13 @@ class FilteredRows {
     Filter(3, (2 * i + 3) % n_);
   }
 
-  // Column c of the low (or high) halves of rows 2i .. 2i + 3.
-  Window4 LowColumn(int c) const { return {low_[0][c], low_[1][c], low_[2][c], low_[3][c]}; }
-  Window4 HighColumn(int c) const { return {high_[0][c], high_[1][c], high_[2][c], high_[3][c]}; }
+  // The low (or high) halves of rows 2i .. 2i + 3.
+  struct Halves {
+    const double* row[4];
+    Window4 Column(int c) const { return {row[0][c], row[1][c], row[2][c], row[3][c]}; }
+  };
+  Halves Low() const { return {{low_[0], low_[1], low_[2], low_[3]}}; }
+  Halves High() const { return {{high_[0], high_[1], high_[2], high_[3]}}; }
 
  private:
   void Filter(int slot, int row) {
@@ -126,6 +133,54 @@ class FilteredRows {
   double* high_[4] = {};
 };
 
+// One row of each band from the filtered rows. The bands are distinct arrays, written only here
+// (restrict), which lets the compiler vectorise the loop without checking every pair of arrays.
+void FilterColumns(const FilteredRows::Halves& lows, const FilteredRows::Halves& highs, int m,
+                   double* __restrict ll, double* __restrict right, double* __restrict below,
+                   double* __restrict diag) {
+  for (int c = 0; c < m; ++c) {
+    const Window4 low = lows.Column(c);
+    const Window4 high = highs.Column(c);
+    ll[c] = Low(low);
+    below[c] = High(low);
+    right[c] = Low(high);
+    diag[c] = High(high);
+  }
+}
+
+// Band rows first .. end - 1 of the four bands of m columns each.
+void DecomposeRows(FilteredRows& rows, int first, int end, int m, double* bandLL, double* bandRight,
+                   double* bandBelow, double* bandDiag) {
+  for (int i = first; i < end; ++i) {
+    rows.MoveTo(i, first);
+    const std::size_t offset = static_cast<std::size_t>(i) * m;
+    FilterColumns(rows.Low(), rows.High(), m, bandLL + offset, bandRight + offset,
+                  bandBelow + offset, bandDiag + offset);
+  }
+}
+
+// The rows of two bands that one row of a vertically synthesised array takes: band row i of
+// the low and the high band, and row i - 1 of each (periodically).
+struct SynthesisRows {
+  const double* low;
+  const double* high;
+  const double* lowPrevious;
+  const double* highPrevious;
+};
+
+// Row y of the vertically synthesised low and high arrays. The working rows are written only
+// here (restrict): the loop vectorises without checking every pair of arrays.
+void SynthesiseColumns(const SynthesisTaps& taps, const SynthesisRows& lows,
+                       const SynthesisRows& highs, int m, double* __restrict lowRow,
+                       double* __restrict highRow) {
+  for (int c = 0; c < m; ++c) {
+    lowRow[c] =
+        Synthesise(taps, lows.low[c], lows.high[c], lows.lowPrevious[c], lows.highPrevious[c]);
+    highRow[c] =
+        Synthesise(taps, highs.low[c], highs.high[c], highs.lowPrevious[c], highs.highPrevious[c]);
+  }
+}
+
 double* QuadrantRow(double* band, int row, int width) {
   return band + static_cast<std::size_t>(row) * width;
 }
@@ -133,31 +188,69 @@ const double* QuadrantRow(const double* band, int row, int width) {
   return band + static_cast<std::size_t>(row) * width;
 }
 
+// The smallest and largest of values, the search for the smallest starting at 500 and the one for
+// the largest at 0; NaN is passed over.
+struct Extremes {
+  double minimum = 500.0;
+  double maximum = 0.0;
+
+  void Take(const double* values, int count) {
+    for (int c = 0; c < count; ++c) {
+      if (values[c] < minimum) minimum = values[c];
+      if (values[c] > maximum) maximum = values[c];
+    }
+  }
+};
+
+// The rows in bands, each band with extremes of its own; the smallest of their minima and the
+// largest of their maxima are the extremes of all values, whatever the split.
+Extremes ExtremesOf(const double* band, int rows, int columns) {
+  const detail::BandPlan plan =
+      detail::PlanBands(static_cast<std::size_t>(rows),
+                        static_cast<std::size_t>(detail::Work::kCopy) / std::max(1, columns));
+  std::vector<Extremes> parts(static_cast<std::size_t>(plan.participants));
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    Extremes& part = parts[static_cast<std::size_t>(slot)];
+    for (std::size_t r = begin; r < end; ++r) {
+      part.Take(QuadrantRow(band, static_cast<int>(r), columns), columns);
+    }
+  });
+  Extremes all;
+  for (const Extremes& part : parts) {
+    if (part.minimum < all.minimum) all.minimum = part.minimum;
+    if (part.maximum > all.maximum) all.maximum = part.maximum;
+  }
+  return all;
+}
+
 // Values of a band stretched from its minimum to its maximum onto 0 .. 255.
 class BandStretch {
  public:
-  BandStretch(const double* band, int rows, int columns) {
-    for (int r = 0; r < rows; ++r) {
-      const double* row = QuadrantRow(band, r, columns);
-      for (int c = 0; c < columns; ++c) {
-        if (row[c] < minimum_) minimum_ = row[c];
-        if (row[c] > maximum_) maximum_ = row[c];
-      }
-    }
-  }
+  BandStretch(const double* band, int rows, int columns)
+      : extremes_(ExtremesOf(band, rows, columns)) {}
 
   // The low 8 bits of the truncated value. From finite bands the value lies in 0 .. 255; a band
   // whose minimum equals its maximum gives 0 / 0, not a number, which is black.
   unsigned char Sample(double v) const {
-    const double value = (v - minimum_) * 255.0 / (maximum_ - minimum_);
+    const double value = (v - extremes_.minimum) * 255.0 / (extremes_.maximum - extremes_.minimum);
     if (!(value >= 0.0 && value < 2147483648.0)) return 0;
     return static_cast<unsigned char>(static_cast<int>(value) & 0xff);
   }
 
  private:
-  double minimum_ = 500.0;
-  double maximum_ = 0.0;
+  Extremes extremes_;
 };
+
+// Rows first .. end - 1 of a band of `columns` values stretched into a picture whose rows are
+// `stride` samples apart.
+void StretchRows(const BandStretch stretch, const double* band, int columns, int first, int end,
+                 unsigned char* picture, int stride) {
+  for (int r = first; r < end; ++r) {
+    const double* row = QuadrantRow(band, r, columns);
+    unsigned char* target = picture + static_cast<std::size_t>(r) * stride;
+    for (int c = 0; c < columns; ++c) target[c] = stretch.Sample(row[c]);
+  }
+}
 
 struct Quadrant {
   int top;
@@ -180,6 +273,34 @@ Quadrant QuadrantOf(WaveletBand which, int xsize, int ysize) {
   return {0, 0};
 }
 
+struct WaveletBands {
+  const double* ll;
+  const double* right;
+  const double* below;
+  const double* diag;
+};
+
+// Output rows first .. end - 1 of 2m samples, `stride` apart; working holds 4m values.
+void ReconstructRows(const WaveletBands& bands, int m, int first, int end, double* working,
+                     unsigned char* out, int stride) {
+  double* lowRow = working;  // row y of the vertically synthesised low array
+  double* highRow = lowRow + m;
+  double* image = highRow + m;  // 2m values
+  for (int y = first; y < end; ++y) {
+    const int i = y / 2;
+    const int p = i == 0 ? m - 1 : i - 1;
+    const SynthesisTaps taps = y % 2 == 0 ? kEvenTaps : kOddTaps;
+    const SynthesisRows lows{QuadrantRow(bands.ll, i, m), QuadrantRow(bands.below, i, m),
+                             QuadrantRow(bands.ll, p, m), QuadrantRow(bands.below, p, m)};
+    const SynthesisRows highs{QuadrantRow(bands.right, i, m), QuadrantRow(bands.diag, i, m),
+                              QuadrantRow(bands.right, p, m), QuadrantRow(bands.diag, p, m)};
+    SynthesiseColumns(taps, lows, highs, m, lowRow, highRow);
+    WaveletSynthesis1D(lowRow, highRow, m, image);
+    unsigned char* target = out + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < 2 * m; ++x) target[x] = ClippedSample(image[x]);
+  }
+}
+
 }  // namespace
 
 void WaveletAnalysis1D(const double* in, int length, double* low, double* high) {
@@ -194,58 +315,41 @@ void WaveletSynthesis1D(const double* low, const double* high, int halfLength, d
   }
 }
 
+// Band rows in bands, each with filtered rows of its own.
 void WaveletDecompose(const unsigned char* in, int xsize, int ysize, double* bandLL,
                       double* bandRight, double* bandBelow, double* bandDiag) {
   if (xsize != ysize || xsize < 2) return;
   const int m = xsize / 2;
-  FilteredRows rows(in, xsize);
-  if (!rows.Allocate()) return;
-  for (int i = 0; i < m; ++i) {
-    rows.MoveTo(i);
-    double* ll = QuadrantRow(bandLL, i, m);
-    double* right = QuadrantRow(bandRight, i, m);
-    double* below = QuadrantRow(bandBelow, i, m);
-    double* diag = QuadrantRow(bandDiag, i, m);
-    for (int c = 0; c < m; ++c) {
-      const Window4 low = rows.LowColumn(c);
-      const Window4 high = rows.HighColumn(c);
-      ll[c] = Low(low);
-      below[c] = High(low);
-      right[c] = Low(high);
-      diag[c] = High(high);
-    }
+  const detail::BandPlan plan = detail::PlanBands(
+      static_cast<std::size_t>(m), static_cast<std::size_t>(detail::Work::kLight) / xsize);
+  std::vector<FilteredRows> slots;
+  for (int slot = 0; slot < plan.participants; ++slot) {
+    slots.emplace_back(in, xsize);
+    if (!slots.back().Allocate()) return;
   }
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    DecomposeRows(slots[static_cast<std::size_t>(slot)], static_cast<int>(begin),
+                  static_cast<int>(end), m, bandLL, bandRight, bandBelow, bandDiag);
+  });
 }
 
+// Output rows in bands, each with working rows of its own.
 void WaveletReconstruct(const double* bandLL, const double* bandRight, const double* bandBelow,
                         const double* bandDiag, int xsize, int ysize, unsigned char* out) {
   if (xsize != ysize || xsize < 2) return;
   const int m = xsize / 2;
-  auto memory = detail::TryAllocate<double>(static_cast<std::size_t>(4) * m);
-  if (!memory) return;
-  double* lowRow = memory.get();  // row y of the horizontally low array
-  double* highRow = lowRow + m;
-  double* image = highRow + m;  // 2m values
-  for (int y = 0; y < 2 * m; ++y) {
-    const int i = y / 2;
-    const int p = i == 0 ? m - 1 : i - 1;
-    const SynthesisTaps taps = y % 2 == 0 ? kEvenTaps : kOddTaps;
-    const double* ll = QuadrantRow(bandLL, i, m);
-    const double* llPrevious = QuadrantRow(bandLL, p, m);
-    const double* below = QuadrantRow(bandBelow, i, m);
-    const double* belowPrevious = QuadrantRow(bandBelow, p, m);
-    const double* right = QuadrantRow(bandRight, i, m);
-    const double* rightPrevious = QuadrantRow(bandRight, p, m);
-    const double* diag = QuadrantRow(bandDiag, i, m);
-    const double* diagPrevious = QuadrantRow(bandDiag, p, m);
-    for (int c = 0; c < m; ++c) {
-      lowRow[c] = Synthesise(taps, ll[c], below[c], llPrevious[c], belowPrevious[c]);
-      highRow[c] = Synthesise(taps, right[c], diag[c], rightPrevious[c], diagPrevious[c]);
-    }
-    WaveletSynthesis1D(lowRow, highRow, m, image);
-    unsigned char* target = out + static_cast<std::size_t>(y) * xsize;
-    for (int x = 0; x < 2 * m; ++x) target[x] = ClippedSample(image[x]);
+  const detail::BandPlan plan = detail::PlanBands(
+      static_cast<std::size_t>(2 * m), static_cast<std::size_t>(detail::Work::kLight) / xsize);
+  std::vector<std::unique_ptr<double[]>> slots;
+  for (int slot = 0; slot < plan.participants; ++slot) {
+    slots.push_back(detail::TryAllocate<double>(static_cast<std::size_t>(4) * m));
+    if (!slots.back()) return;
   }
+  const WaveletBands bands{bandLL, bandRight, bandBelow, bandDiag};
+  detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
+    ReconstructRows(bands, m, static_cast<int>(begin), static_cast<int>(end),
+                    slots[static_cast<std::size_t>(slot)].get(), out, xsize);
+  });
 }
 
 void ComposeWaveletImage(const double* bandLL, const double* bandRight, const double* bandBelow,
@@ -263,12 +367,11 @@ void ComposeWaveletImage(const double* bandLL, const double* bandRight, const do
   for (const auto& [band, which] : bands) {
     const BandStretch stretch(band, hy, hx);
     const Quadrant quadrant = QuadrantOf(which, xsize, ysize);
-    for (int r = 0; r < hy; ++r) {
-      const double* row = QuadrantRow(band, r, hx);
-      unsigned char* target =
-          out + static_cast<std::size_t>(quadrant.top + r) * xsize + quadrant.left;
-      for (int c = 0; c < hx; ++c) target[c] = stretch.Sample(row[c]);
-    }
+    const double* values = band;
+    unsigned char* picture = out + static_cast<std::size_t>(quadrant.top) * xsize + quadrant.left;
+    detail::ForEachRowBand(
+        0, hy, static_cast<std::size_t>(hx), detail::Work::kCopy,
+        [&](int first, int end) { StretchRows(stretch, values, hx, first, end, picture, xsize); });
   }
 }
 

@@ -196,6 +196,27 @@ TEST(StretchRange, FullRangeIsIdentityAndInputUnchanged) {
   EXPECT_EQ(in, AllLevels());
 }
 
+// Planes of a million samples and more are mapped two samples at a time (an odd count leaves one
+// at the end): every sample must still be its level's value, as the 256 levels give it.
+TEST(PointOperations, LargePlanesMapEverySampleAsItsLevel) {
+  constexpr int kSide = 1025;
+  Plane in(kSide * kSide);
+  unsigned state = 7;
+  for (unsigned char& sample : in) {
+    state = state * 1664525u + 1013904223u;
+    sample = static_cast<unsigned char>(state >> 24);
+  }
+  const Plane levels = AllLevels();
+  Plane levelOut(levels.size());
+  Plane out(in.size());
+  ScaleBrightness(levels.data(), levelOut.data(), 256, 1, 1.37f);
+  ScaleBrightness(in.data(), out.data(), kSide, kSide, 1.37f);
+  for (std::size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], levelOut[in[i]]) << "sample " << i;
+  StretchRange(levels.data(), levelOut.data(), 256, 1, 201, 33);
+  StretchRange(in.data(), out.data(), kSide, kSide, 201, 33);
+  for (std::size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], levelOut[in[i]]) << "sample " << i;
+}
+
 TEST(StretchRange, UniformPlaneBecomesBlack) {
   const Plane in(12, 200);
   Plane out(in.size(), 77);
