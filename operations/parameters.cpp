@@ -54,10 +54,14 @@ Parameter RealOption(std::string name, float defaultValue, std::string help,
           range};
 }
 
-Parameter ChoiceOption(std::string name, std::vector<std::string> choices, std::string help) {
+// labels: the dialog's text for each choice, in their order.
+Parameter ChoiceOption(std::string name, std::vector<std::string> choices, std::string help,
+                       std::vector<std::string> labels) {
   std::string defaultValue = choices.front();
-  return {std::move(name), ParameterType::Choice, std::move(defaultValue), std::move(help),
-          std::move(choices)};
+  Parameter parameter{std::move(name), ParameterType::Choice, std::move(defaultValue),
+                      std::move(help), std::move(choices)};
+  parameter.labels = std::move(labels);
+  return parameter;
 }
 
 Parameter RangeOption(std::string name, int lowest, int highest, std::string help,
@@ -71,8 +75,11 @@ Parameter RangeOption(std::string name, int lowest, int highest, std::string hel
           range};
 }
 
-Parameter FlagOption(std::string name, std::string help) {
-  return {std::move(name), ParameterType::Flag, "", std::move(help)};
+// without, with: the dialog's texts for the flag not given and given.
+Parameter FlagOption(std::string name, std::string help, std::string without, std::string with) {
+  Parameter parameter{std::move(name), ParameterType::Flag, "", std::move(help)};
+  parameter.labels = {std::move(without), std::move(with)};
+  return parameter;
 }
 
 Parameter FileOption(std::string name, std::string help, bool required) {
@@ -80,7 +87,8 @@ Parameter FileOption(std::string name, std::string help, bool required) {
 }
 
 // Parameters that several operations share.
-const Parameter kSmooth = FlagOption("smooth", "用平滑化后的直方图（五级移动平均）");
+const Parameter kSmooth =
+    FlagOption("smooth", "用平滑化后的直方图（五级移动平均）", "原数据", "平滑化");
 // In the order of the wavelet dialog's buttons (WaveletBand).
 const std::vector<std::string> kBandNames = {"low", "right", "below", "diagonal"};
 const Parameter kMagX = RealOption("mag-x", kGeometric.magX, "放大率 X");
@@ -91,8 +99,9 @@ const Parameter kAngleZ = RealOption("angle", kGeometric.rotZ, "旋转角（度�
 const Parameter kOriginal =
     FileOption("original", "原图像抽取：在区域内显示这个同样大小图像文件的灰度值", false);
 // In the order of the dialog's radio group (RegionFeatureChoice).
-const Parameter kFeature = ChoiceOption("feature", {"circularity", "area", "perimeter", "centroid"},
-                                        "分类目标：圆形度、面积、周长或重心");
+const Parameter kFeature =
+    ChoiceOption("feature", {"circularity", "area", "perimeter", "centroid"},
+                 "分类目标：圆形度、面积、周长或重心", {"圆形度", "面积", "周长", "重心"});
 const Parameter kClasses = IntegerOption("classes", kClassification.classCount,
                                          "分类数（0 到区域数）", ValueRange{0, kMaxRegions});
 const Parameter kThreshold = IntegerOption("threshold", kKeys.hard, "硬合成键的阀值", kKeyRange);
@@ -127,7 +136,8 @@ std::vector<OperationDescription> BuildTable() {
         IntegerOption("high", kBinarize.high, "高阀值，仅 between 用；小于低阀值时取低阀值",
                       kSampleRange),
         ChoiceOption("method", {"below", "above", "between", "otsu"},
-                     "处理方法：below 以下、above 以上、between 中间、otsu 大津法")}},
+                     "处理方法：below 以下、above 以上、between 中间、otsu 大津法",
+                     {"以下", "以上", "中间", "大津法"})}},
       {"invert", "二值化", "反转：255 减去样本值", "", ImageKind::Gray, ResultKind::Image, {}},
 
       {"histogram",
@@ -173,7 +183,8 @@ std::vector<OperationDescription> BuildTable() {
        ImageKind::Gray,
        ResultKind::Image,
        {ChoiceOption("method", {"first", "second", "prewitt"},
-                     "变换方法：first 一阶微分、second 二阶微分、prewitt Prewitt 法"),
+                     "变换方法：first 一阶微分、second 二阶微分、prewitt Prewitt 法",
+                     {"一阶微分", "二阶微分", "Prewitt法"}),
         RealOption("gain", DifferentialParameters{}.gain, "输出像素倍数", kNotNegative)}},
 
       {"thinning",
@@ -260,7 +271,9 @@ std::vector<OperationDescription> BuildTable() {
        ResultKind::Image,
        {ChoiceOption("picture", {"y", "r-y", "b-y", "saturation", "hue", "red", "green", "blue"},
                      "图像：y 亮度、r-y 和 b-y 色差、saturation 彩度、hue 色相、red/green/blue "
-                     "原色"),
+                     "原色",
+                     {"亮度(Y)", "色差(R-Y)", "色差(B-Y)", "彩度图像", "色相图像", "红(R)", "绿(G)",
+                      "蓝(B)"}),
         {"reference",
          ParameterType::Colour,
          ColourText(kReference.red, kReference.green, kReference.blue),
@@ -285,7 +298,8 @@ std::vector<OperationDescription> BuildTable() {
        "",
        ImageKind::Colour,
        ResultKind::Image,
-       {ChoiceOption("vertical", {"green", "blue"}, "纵轴的通道：green 或 blue")}},
+       {ChoiceOption("vertical", {"green", "blue"}, "纵轴的通道：green 或 blue",
+                     {"横轴R-纵轴G", "横轴R-纵轴B"})}},
       {"colour-extract",
        "彩色分割",
        "抽出：R、G、B 都在范围内的像素保留颜色，其余为黑色",
@@ -302,14 +316,16 @@ std::vector<OperationDescription> BuildTable() {
        "d = (R + G) / 2 − B ≥ 阀值处为 255（前景），其余为 0。",
        ImageKind::Colour,
        ResultKind::Image,
-       {kThreshold}},
+       {kThreshold},
+       "硬合成"},
       {"soft-key",
        "图像合成",
        "软合成键：在两个阀值之间渐变的键",
        "",
        ImageKind::Colour,
        ResultKind::Image,
-       {kSoftMin, kSoftMax}},
+       {kSoftMin, kSoftMax},
+       "软合成"},
       {"composite",
        "图像合成",
        "合成图像：按键把输入（前景）叠在背景图像上",
@@ -319,7 +335,9 @@ std::vector<OperationDescription> BuildTable() {
        ResultKind::Image,
        {FileOption("background", "背景图像（24 位彩色，与前景大小相同）", true),
         ChoiceOption("key", {"hard", "soft", "soft-no-border"},
-                     "合成键：hard 硬合成、soft 软合成、soft-no-border 软合成并去除边界"),
+                     "合成键：hard 硬合成、soft 软合成、soft-no-border 软合成并去除边界",
+                     // Without border is the button's own text.
+                     {"硬合成", "软合成", "软合成"}),
         kThreshold, kSoftMin, kSoftMax}},
 
       {"scale",
@@ -329,7 +347,8 @@ std::vector<OperationDescription> BuildTable() {
        ImageKind::Gray,
        ResultKind::Image,
        {ChoiceOption("method", {"linear", "nearest", "forward"},
-                     "方法：linear 线行内插法、nearest 最近旁法、forward 错误方法"),
+                     "方法：linear 线行内插法、nearest 最近旁法、forward 错误方法",
+                     {"线行内插法", "最近旁法", "错误方法"}),
         kMagX, kMagY}},
       {"translate",
        "几何变换",
@@ -388,7 +407,8 @@ std::vector<OperationDescription> BuildTable() {
        ResultKind::Image,
        {ChoiceOption(
             "picture", {"spectrum", "filtered", "band-spectrum"},
-            "图像：spectrum 频率图像、filtered 滤波后图像、band-spectrum 通过域带的频率图像"),
+            "图像：spectrum 频率图像、filtered 滤波后图像、band-spectrum 通过域带的频率图像",
+            {"频率图像", "滤波后图像", "通过域带"}),
         RangeOption("band", kFourier.innerRadius, kFourier.outerRadius,
                     "通过域带 内半径:外半径（filtered 和 band-spectrum）",
                     ValueRange{0, std::numeric_limits<int>::max()})}},
@@ -403,7 +423,9 @@ std::vector<OperationDescription> BuildTable() {
        ImageKind::Gray,
        ResultKind::Image,
        {ChoiceOption("picture", {"bands", "reconstruction", "image"},
-                     "图像：bands 小波图像、reconstruction 恢复图像、image 原来的图像"),
+                     "图像：bands 小波图像、reconstruction 恢复图像、image 原来的图像",
+                     // The image the dialog opens on, which "原图像" shows.
+                     {"小波图像", "恢复图像", "原图像"}),
         {"zero", ParameterType::Bands, "none", "置零的子带，用逗号分开，或 none", kBandNames},
         {"then-zero", ParameterType::Bands, "none", "图像画好之后置零的子带，或 none",
          kBandNames}}},
@@ -443,6 +465,28 @@ const OperationDescription* FindOperation(std::string_view name) {
   const auto found = std::find_if(table.begin(), table.end(),
                                   [&](const OperationDescription& d) { return d.name == name; });
   return found == table.end() ? nullptr : &*found;
+}
+
+std::vector<std::string> DialogLabelsOf(const Invocation& invocation) {
+  const OperationDescription* operation = FindOperation(invocation.operation);
+  if (!operation) return {};
+  std::vector<std::string> labels;
+  if (!operation->group.empty()) labels.push_back(operation->group);
+  for (const Parameter& parameter : operation->parameters) {
+    if (parameter.labels.empty()) continue;
+    const auto given = invocation.values.find(parameter.name);
+    if (parameter.type == ParameterType::Flag) {
+      labels.push_back(parameter.labels[given == invocation.values.end() ? 0 : 1]);
+      continue;
+    }
+    const std::string& value =
+        given == invocation.values.end() ? parameter.defaultValue : given->second;
+    const auto choice = std::find(parameter.choices.begin(), parameter.choices.end(), value);
+    if (choice != parameter.choices.end())
+      labels.push_back(
+          parameter.labels[static_cast<std::size_t>(choice - parameter.choices.begin())]);
+  }
+  return labels;
 }
 
 std::vector<std::string> ArgumentsOf(const Invocation& invocation) {

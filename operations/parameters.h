@@ -52,6 +52,10 @@ struct Parameter {
   std::vector<std::string> choices = {};  // Choice: the values, the default first; Bands: names
   bool required = false;                  // the operation cannot run without it
   std::optional<ValueRange> range = {};   // none: every value of the type means something
+  // What a dialog shows for the values, where one does: for a choice a text for each, in the order
+  // of the choices (its radio's text, its button's, or the group that holds its button); for a
+  // flag two, without it and with it. Empty: no dialog shows them.
+  std::vector<std::string> labels = {};
 };
 
 enum class ResultKind {
@@ -68,6 +72,9 @@ struct OperationDescription {
   std::optional<ImageKind> input;
   ResultKind result;
   std::vector<Parameter> parameters;
+  // The group of the dialog that holds its button, where a button of another operation there has
+  // the same text (the compositing dialog's two "合成键"); empty elsewhere.
+  std::string group = {};
 
   const Parameter* Find(std::string_view parameter) const;
 };
@@ -82,6 +89,11 @@ struct Invocation {
   std::map<std::string, std::string> values;
   bool operator==(const Invocation&) const = default;
 };
+
+// What a dialog showed for the invocation besides the button that ran it: the operation's group,
+// then the labels of its choices and flags in the table's order, a choice not given by its
+// default's. A value the table does not label has none.
+std::vector<std::string> DialogLabelsOf(const Invocation& invocation);
 
 // The invocation as quno-cli's arguments: the operation, then "--name" and the value of each
 // given parameter in the table's order (a flag alone).

@@ -385,6 +385,18 @@ class ShellWriter {
 
 }  // namespace
 
+std::string StepName(const std::string& calledAs, const Invocation& invocation) {
+  std::vector<std::string> told;
+  for (std::string& label : DialogLabelsOf(invocation)) {
+    if (calledAs.find(label) != std::string::npos) continue;
+    if (std::find(told.begin(), told.end(), label) == told.end()) told.push_back(std::move(label));
+  }
+  if (told.empty()) return calledAs;
+  std::string name = calledAs + "（";
+  for (std::size_t k = 0; k < told.size(); ++k) name += (k ? "，" : "") + told[k];
+  return name + "）";
+}
+
 std::optional<ImageReference> ImageReferenceOfValue(std::string_view value) {
   if (value == kInputWord) return ImageReference::Input();
   if (std::optional<int> step = StepNumberOf(value); step && *step >= 1)

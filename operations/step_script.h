@@ -53,8 +53,8 @@ struct ImageReference {
 };
 
 struct ScriptStep {
-  // How the step is called, as the menu and the button named it ("二值化 → 二值处理"); written as
-  // the comment line above the step.
+  // How the step is called, as the menu and the button named it with what the dialog showed for
+  // its choices (StepName); written as the comment line above the step.
   std::string name;
   ImageReference source;
   // None: the step is its source itself.
@@ -67,6 +67,11 @@ struct StepScript {
   std::vector<std::string> header;  // comment lines at the top, without "# "
   std::vector<ScriptStep> steps;    // step N is steps[N - 1]
 };
+
+// A step's name: how the menu and the button called it, followed by what the dialog showed for
+// the choices of its invocation that this does not already say (DialogLabelsOf):
+// "二值化 → 二值处理（大津法）", "几何变换 → 最近旁法".
+std::string StepName(const std::string& calledAs, const Invocation& invocation);
 
 // A problem of a script: the line it is on (0: of the whole script, or of a script not read from
 // a text) and the step's number (0: of no step). UTF-8, in quno-cli's words.

@@ -89,7 +89,10 @@ class Exporter {
     sources_[input] = *source;
     step.source = *source;
     step.invocation = origin.invocation;
-    if (step.invocation) NameFiles(*step.invocation);
+    if (step.invocation) {
+      step.name = StepName(step.name, *step.invocation);
+      NameFiles(*step.invocation);
+    }
     steps().push_back(std::move(step));
     return std::nullopt;
   }

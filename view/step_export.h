@@ -25,7 +25,7 @@ struct StepExport {
   // Why the steps cannot be written, naming the step (a sentence for the user); the rest is then
   // empty.
   std::optional<QString> refusal;
-  StepScript script;  // each step named as the menu and the button named it
+  StepScript script;  // each step named as the menu and the button named it, with its choices
   // The opened file when it still holds the image the steps start from: the script's input
   // unless another is given.
   std::optional<QString> input;

@@ -166,8 +166,9 @@ class StepExportTest : public QObject {
     QVERIFY(Export(w, script));
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
     const QString text = ReadText(script);
-    for (const char* line : {"# 1. 二值化 → 二值处理\n", "# 2. 细线化\n", "# 3. 特征提取 → 测量\n",
-                             "# 4. 几何变换 → 旋转【Z轴】\n", "# 5. 去噪声 → 2值图像膨胀\n"})
+    for (const char* line :
+         {"# 1. 二值化 → 二值处理（大津法）\n", "# 2. 细线化\n", "# 3. 特征提取 → 测量\n",
+          "# 4. 几何变换 → 旋转【Z轴】\n", "# 5. 去噪声 → 2值图像膨胀\n"})
       QVERIFY2(text.contains(QString::fromUtf8(line)), line);
     QVERIFY(
         text.contains(QStringLiteral("\"$QUNO_CLI\" rotate --angle 30.0 -o \"$work/4.bmp\" -- "
@@ -254,7 +255,7 @@ class StepExportTest : public QObject {
     const QString steps = folder + QStringLiteral("/snapshot.quno");
     QVERIFY(Export(w, steps));
     QVERIFY(ReadText(steps).contains(QStringLiteral(
-        "# 4. 二值化 → 二值处理\n@1 binarize --low 90 --high 120 --method below\n")));
+        "# 4. 二值化 → 二值处理（以下）\n@1 binarize --low 90 --high 120 --method below\n")));
     // Into a PNG file, by its name.
     const QString script = folder + QStringLiteral("/snapshot.sh");
     QVERIFY(Export(w, script));
@@ -362,6 +363,10 @@ class StepExportTest : public QObject {
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
     const QString text = ReadText(script);
     QVERIFY(text.contains(QStringLiteral("--background %1").arg(back)));
+    // Both keys' buttons have one text: the key's group tells them apart.
+    QVERIFY(text.contains(QStringLiteral("# 3. 彩色处理 → 图像合成 → 合成键（软合成）\n")));
+    QVERIFY(
+        text.contains(QStringLiteral("# 4. 彩色处理 → 图像合成 → 合成图像(去除边界)（软合成）\n")));
     const Ran ran = Sh(folder, {script});
     QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
     QCOMPARE(FileImage(folder + QStringLiteral("/result.bmp")), shown);

@@ -279,6 +279,21 @@ TEST(ParameterTable, NamesEveryOperationOnceWithChoicesInTheRecipesOrder) {
   EXPECT_EQ(FindOperation("hard-key")->input, ImageKind::Colour);
 }
 
+// A label for each choice, in their order, or none; a flag's two, without and with it.
+TEST(ParameterTable, LabelsEveryChoiceOrNone) {
+  for (const OperationDescription& operation : OperationTable()) {
+    for (const Parameter& parameter : operation.parameters) {
+      if (parameter.labels.empty()) continue;
+      const std::size_t expected =
+          parameter.type == ParameterType::Flag ? 2 : parameter.choices.size();
+      EXPECT_TRUE(parameter.type == ParameterType::Choice || parameter.type == ParameterType::Flag)
+          << operation.name << " --" << parameter.name;
+      EXPECT_EQ(parameter.labels.size(), expected) << operation.name << " --" << parameter.name;
+    }
+  }
+  EXPECT_EQ(FindOperation("binarize")->Find("method")->labels.back(), "大津法");
+}
+
 TEST(Invocation, IsWrittenAsArgumentsAndReadBack) {
   const Invocation invocation{"hough", {{"point", "120,80"}}};
   EXPECT_EQ(ArgumentsOf(invocation), (std::vector<std::string>{"hough", "--point", "120,80"}));

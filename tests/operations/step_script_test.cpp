@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/execution.h"
+#include "operations/invocations.h"
 #include "operations/step_script.h"
 
 namespace quno {
@@ -127,6 +128,58 @@ TEST(StepScriptText, AWordWithALineBreakIsNotWritten) {
   const ScriptText text = StepScriptText(script);
   ASSERT_TRUE(text.problem);
   EXPECT_EQ(text.problem->step, 2);
+}
+
+// A step's name says what the dialog showed for the choices its button used, as the dialog's
+// invocation gives them, and not again what the button's own text says.
+TEST(StepName, AddsTheDialogsChoicesThatTheButtonDoesNotSay) {
+  WaveletParameters zeroedAfterReconstruction{WaveletPicture::Reconstruction, {}, {}};
+  zeroedAfterReconstruction.thenZero = {WaveletBand::kRight};
+  const struct {
+    const char* calledAs;
+    Invocation invocation;
+    const char* name;
+  } kCases[] = {
+      {"二值化 → 二值处理", BinarizeInvocation({BinarizationMethod::Otsu, 100, 120}),
+       "二值化 → 二值处理（大津法）"},
+      {"二值化 → 二值处理", BinarizeInvocation({}), "二值化 → 二值处理（以下）"},
+      {"二值化 → 反转", InvertInvocation(), "二值化 → 反转"},
+      {"微分处理 → 执行", DifferentialInvocation({EdgeOperator::Prewitt, 1.0f}),
+       "微分处理 → 执行（Prewitt法）"},
+      {"直方图 → 直方图图像", HistogramPictureInvocation(true), "直方图 → 直方图图像（平滑化）"},
+      {"直方图 → 直方图图像", HistogramPictureInvocation(false), "直方图 → 直方图图像（原数据）"},
+      {"模式识别 → 模式识别", ClassifyInvocation({kByArea, 3}), "模式识别 → 模式识别（面积）"},
+      // The button names the method, the picture or the channel itself.
+      {"几何变换 → 最近旁法", GeometricInvocation(GeometricOperation::ScaleNearest, {}),
+       "几何变换 → 最近旁法"},
+      {"几何变换 → 旋转【Z轴】", GeometricInvocation(GeometricOperation::Rotate, {}),
+       "几何变换 → 旋转【Z轴】"},
+      {"彩色处理 → 颜色变换 → 色差(R-Y)",
+       ColourPictureInvocation(ColourTransformPicture::RedDifference, {}),
+       "彩色处理 → 颜色变换 → 色差(R-Y)"},
+      {"彩色处理 → 彩色分割 → 横轴R-纵轴B", Histogram2DInvocation(VerticalChannel::Blue),
+       "彩色处理 → 彩色分割 → 横轴R-纵轴B"},
+      {"傅里叶变换 → 频率图像", FourierInvocation({FourierPicture::Spectrum, 10, 100}),
+       "傅里叶变换 → 频率图像"},
+      {"傅里叶变换 → 表示", FourierInvocation({FourierPicture::BandSpectrum, 10, 100}),
+       "傅里叶变换 → 表示（通过域带）"},
+      // A zeroing button blackens a quadrant of whatever picture is shown.
+      {"小波变换 → 右侧", WaveletInvocation(zeroedAfterReconstruction),
+       "小波变换 → 右侧（恢复图像）"},
+      {"小波变换 → 右侧", WaveletInvocation({WaveletPicture::Image, {}, {WaveletBand::kRight}}),
+       "小波变换 → 右侧（原图像）"},
+      // The compositing dialog's buttons of one text in the groups of the two keys.
+      {"彩色处理 → 图像合成 → 合成键", KeyInvocation(KeyKind::Soft, {}),
+       "彩色处理 → 图像合成 → 合成键（软合成）"},
+      {"彩色处理 → 图像合成 → 合成图像", CompositeInvocation("b.bmp", KeyKind::Hard, false, {}),
+       "彩色处理 → 图像合成 → 合成图像（硬合成）"},
+      {"彩色处理 → 图像合成 → 合成图像(去除边界)",
+       CompositeInvocation("b.bmp", KeyKind::Soft, true, {}),
+       "彩色处理 → 图像合成 → 合成图像(去除边界)（软合成）"},
+      // Read from a step file: a choice not given is its default.
+      {"微分处理 → 执行", Invocation{"differential", {}}, "微分处理 → 执行（一阶微分）"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(StepName(c.calledAs, c.invocation), c.name) << c.calledAs;
 }
 
 TEST(StepScript, ReferencesResolveThroughStepsThatAreTheirSource) {
