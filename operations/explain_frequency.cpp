@@ -18,6 +18,7 @@ namespace {
 
 using explain::Builder;
 using explain::Num;
+using explain::PlaneExplainer;
 using explain::Point;
 
 // A Fourier value as a sample: 255 above 255, 0 below 0 or not a number, else truncated.
@@ -162,12 +163,11 @@ std::string BandList(const std::vector<WaveletBand>& bands) {
 // The display starts as the image; "小波图像" draws the bands, each stretched by its own range,
 // then the bands set to zero blacken their quadrants, "恢复图像" draws the image from the bands as
 // they then are, and the bands set to zero after it blacken theirs.
-class WaveletExplainer : public PixelExplainer {
+class WaveletExplainer : public PlaneExplainer {
  public:
   WaveletExplainer(PlaneView in, const WaveletParameters& parameters, PlaneView result)
-      : PixelExplainer(in.xsize, in.ysize),
+      : PlaneExplainer(in),
         parameters_(parameters),
-        input_(in.samples, in.samples + in.size()),
         result_(result.samples, result.samples + result.size()) {
     if (in.xsize == in.ysize && in.xsize >= 2) DecomposeWavelet(in, bands_);
   }
@@ -180,7 +180,7 @@ class WaveletExplainer : public PixelExplainer {
                                                              : "小波变换的原图像",
               x, y);
     const std::size_t k = static_cast<std::size_t>(y) * xsize() + x;
-    const int input = input_[k];
+    const int input = At(x, y);
     if (!parameters_.zero.empty()) b.Line("置零的子带：" + BandList(parameters_.zero));
     if (!parameters_.thenZero.empty()) b.Line("然后置零的子带：" + BandList(parameters_.thenZero));
     const int m = xsize() / 2;
@@ -223,7 +223,6 @@ class WaveletExplainer : public PixelExplainer {
 
  private:
   WaveletParameters parameters_;
-  Plane input_;
   Plane result_;
   mutable WaveletBands bands_;  // Band() gives access without changing them
 };

@@ -20,21 +20,11 @@ namespace {
 
 using explain::Builder;
 using explain::Num;
+using explain::PlaneExplainer;
 using explain::Point;
 using Extended = long double;
 
 constexpr int kLineLevel = 128;
-
-class PlaneExplainer : public PixelExplainer {
- protected:
-  explicit PlaneExplainer(PlaneView in)
-      : PixelExplainer(in.xsize, in.ysize), in_(in.samples, in.samples + in.size()) {}
-  int At(int x, int y) const { return in_[static_cast<std::size_t>(y) * xsize() + x]; }
-  const Plane& input() const { return in_; }
-
- private:
-  Plane in_;
-};
 
 std::string GeometricTitle(GeometricOperation operation, const GeometricParameters& p) {
   const std::string mag = "放大率 X " + Num(p.magX) + "，Y " + Num(p.magY);

@@ -19,33 +19,11 @@ namespace {
 
 using explain::Builder;
 using explain::Num;
+using explain::PlaneExplainer;
 using explain::Point;
 using Extended = long double;
 
 constexpr int kWhite = 255;
-
-// The input copied, so that the explainer owns what it reads.
-class GrayExplainer : public PixelExplainer {
- protected:
-  explicit GrayExplainer(PlaneView in)
-      : PixelExplainer(in.xsize, in.ysize), in_(in.samples, in.samples + in.size()) {}
-  int At(int x, int y) const { return in_[static_cast<std::size_t>(y) * xsize() + x]; }
-  bool OnFrame(int x, int y) const {
-    return xsize() < 3 || ysize() < 3 || x == 0 || y == 0 || x == xsize() - 1 || y == ysize() - 1;
-  }
-  // a .. i around (x, y), row y - 1 first.
-  std::array<int, 9> Window(int x, int y) const {
-    return {At(x - 1, y - 1), At(x, y - 1),     At(x + 1, y - 1), At(x - 1, y),    At(x, y),
-            At(x + 1, y),     At(x - 1, y + 1), At(x, y + 1),     At(x + 1, y + 1)};
-  }
-  std::string SampleLine(int x, int y) const {
-    return "输入样本 " + Point(x, y) + " = " + Num(At(x, y));
-  }
-  const Plane& input() const { return in_; }
-
- private:
-  Plane in_;
-};
 
 // ---- Binarization -------------------------------------------------------------------------------
 
@@ -73,10 +51,10 @@ OtsuTerms OtsuTermsAt(const Histogram& histogram, int t) {
   return terms;
 }
 
-class BinarizeExplainer : public GrayExplainer {
+class BinarizeExplainer : public PlaneExplainer {
  public:
   BinarizeExplainer(PlaneView in, const BinarizeParameters& parameters)
-      : GrayExplainer(in), parameters_(parameters) {
+      : PlaneExplainer(in), parameters_(parameters) {
     low_ = parameters.low;
     high_ = std::max(parameters.high, parameters.low);
     if (parameters.method == BinarizationMethod::Otsu) {
@@ -143,9 +121,9 @@ class BinarizeExplainer : public GrayExplainer {
   OtsuTerms otsu_;
 };
 
-class InvertExplainer : public GrayExplainer {
+class InvertExplainer : public PlaneExplainer {
  public:
-  explicit InvertExplainer(PlaneView in) : GrayExplainer(in) {}
+  explicit InvertExplainer(PlaneView in) : PlaneExplainer(in) {}
 
  protected:
   Explanation ExplainInside(int x, int y) const override {
@@ -192,10 +170,10 @@ int Apply(const std::array<int, 9>& samples, const std::array<int, 9>& weights) 
   return sum;
 }
 
-class DifferentialExplainer : public GrayExplainer {
+class DifferentialExplainer : public PlaneExplainer {
  public:
   DifferentialExplainer(PlaneView in, const DifferentialParameters& parameters)
-      : GrayExplainer(in), parameters_(parameters) {}
+      : PlaneExplainer(in), parameters_(parameters) {}
 
  protected:
   Explanation ExplainInside(int x, int y) const override {
@@ -308,10 +286,10 @@ std::string JoinSamples(const std::array<int, 9>& samples, const char* separator
   return text;
 }
 
-class FilterExplainer : public GrayExplainer {
+class FilterExplainer : public PlaneExplainer {
  public:
   FilterExplainer(PlaneView in, DirectOperation operation)
-      : GrayExplainer(in), operation_(operation) {}
+      : PlaneExplainer(in), operation_(operation) {}
 
  protected:
   Explanation ExplainInside(int x, int y) const override {
@@ -385,10 +363,10 @@ class FilterExplainer : public GrayExplainer {
   DirectOperation operation_;
 };
 
-class ThinningExplainer : public GrayExplainer {
+class ThinningExplainer : public PlaneExplainer {
  public:
   explicit ThinningExplainer(PlaneView in)
-      : GrayExplainer(in), passOf_(in.size()), thinned_(in.size()) {
+      : PlaneExplainer(in), passOf_(in.size()), thinned_(in.size()) {
     passes_ =
         detail::ThinningWithPasses(in.samples, thinned_.data(), in.xsize, in.ysize, passOf_.data());
   }
@@ -421,10 +399,10 @@ class ThinningExplainer : public GrayExplainer {
 
 // ---- Histogram transforms -----------------------------------------------------------------------
 
-class BrightnessExplainer : public GrayExplainer {
+class BrightnessExplainer : public PlaneExplainer {
  public:
   BrightnessExplainer(PlaneView in, const BrightnessParameters& parameters)
-      : GrayExplainer(in), factor_(parameters.factor) {}
+      : PlaneExplainer(in), factor_(parameters.factor) {}
 
  protected:
   Explanation ExplainInside(int x, int y) const override {
@@ -451,9 +429,9 @@ class BrightnessExplainer : public GrayExplainer {
   float factor_;
 };
 
-class StretchExplainer : public GrayExplainer {
+class StretchExplainer : public PlaneExplainer {
  public:
-  explicit StretchExplainer(PlaneView in) : GrayExplainer(in), range_(LevelRangeOf(in)) {}
+  explicit StretchExplainer(PlaneView in) : PlaneExplainer(in), range_(LevelRangeOf(in)) {}
 
  protected:
   Explanation ExplainInside(int x, int y) const override {
@@ -491,10 +469,10 @@ class StretchExplainer : public GrayExplainer {
 // Exact equalization hands out the pixels from the brightest level down, floor(n / 256) to each
 // output level 255 .. 1. A level's pixels therefore take the places after those of all brighter
 // pixels; only where a level is split between two output levels do the surroundings decide.
-class EqualizeExplainer : public GrayExplainer {
+class EqualizeExplainer : public PlaneExplainer {
  public:
   EqualizeExplainer(PlaneView in, PlaneView result)
-      : GrayExplainer(in), result_(result.samples, result.samples + result.size()) {
+      : PlaneExplainer(in), result_(result.samples, result.samples + result.size()) {
     histogram_ = HistogramOf(in);
     quota_ = static_cast<long long>(in.size()) / kHistogramLevels;
   }
@@ -543,9 +521,9 @@ class EqualizeExplainer : public GrayExplainer {
   long long quota_ = 0;
 };
 
-class HistogramPictureExplainer : public GrayExplainer {
+class HistogramPictureExplainer : public PlaneExplainer {
  public:
-  HistogramPictureExplainer(PlaneView in, bool smoothed) : GrayExplainer(in), smoothed_(smoothed) {
+  HistogramPictureExplainer(PlaneView in, bool smoothed) : PlaneExplainer(in), smoothed_(smoothed) {
     histogram_ = HistogramOf(in);
     if (smoothed) histogram_ = SmoothedHistogram(histogram_);
     bars_ = in.xsize >= 256 ? 256 : (in.xsize >= 128 ? 128 : 64);

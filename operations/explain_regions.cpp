@@ -12,19 +12,18 @@ namespace {
 
 using explain::Builder;
 using explain::Num;
+using explain::PlaneExplainer;
 using explain::Point;
 
-class RegionsExplainer : public PixelExplainer {
+class RegionsExplainer : public PlaneExplainer {
  public:
   RegionsExplainer(PlaneView in, const RegionPictureParameters& parameters)
-      : PixelExplainer(in.xsize, in.ysize),
-        parameters_(parameters),
-        input_(in.samples, in.samples + in.size()) {
+      : PlaneExplainer(in), parameters_(parameters) {
     if (parameters.original.samples)
       original_.assign(parameters.original.samples,
                        parameters.original.samples + parameters.original.size());
     parameters_.original = {};
-    Plane binary = input_;
+    Plane binary = input();
     outcome_ = MeasureRegionsOf(binary.data(), in.xsize, in.ysize, regions_);
     if (parameters.picture == RegionPicture::Classes && regions_.count > 0)
       classification_ = ClassifyRegionsBy(regions_, parameters.feature, parameters.classCount);
@@ -35,16 +34,16 @@ class RegionsExplainer : public PixelExplainer {
     Builder b(Title(), x, y);
     const std::size_t i = static_cast<std::size_t>(y) * xsize() + x;
     if (parameters_.picture == RegionPicture::ClearedFrame) {
-      b.Line("输入样本 " + Point(x, y) + " = " + Num(input_[i]));
+      b.Line(SampleLine(x, y));
       if (OnTwoPixelFrame(x, y)) return b.Line("在宽两个像素的边框上：清为 0").Gray(0);
-      return b.Line("不在边框上：原样").Gray(input_[i]);
+      return b.Line("不在边框上：原样").Gray(At(x, y));
     }
     b.WholeImage("区域由整幅图像标号和测量：这里给出本像素所属的区域和它的特征");
-    b.Line("输入样本 " + Point(x, y) + " = " + Num(input_[i]));
+    b.Line(SampleLine(x, y));
     if (outcome_ == MeasureOutcome::TooManyRegions)
-      return b.Line("区域超过 155 个，不能标号：图像不变").Gray(input_[i]);
+      return b.Line("区域超过 155 个，不能标号：图像不变").Gray(At(x, y));
     if (outcome_ == MeasureOutcome::OutOfMemory || regions_.count == 0)
-      return b.Line("没有区域：图像不变").Gray(input_[i]);
+      return b.Line("没有区域：图像不变").Gray(At(x, y));
     b.Line("测量前宽两个像素的边框清为 0；共 " + Num(regions_.count) + " 个区域，按 8 连通标号");
     b.Term("区域数", regions_.count, Num(regions_.count));
     const int label = regions_.label[i];
@@ -176,7 +175,6 @@ class RegionsExplainer : public PixelExplainer {
   }
 
   RegionPictureParameters parameters_;
-  Plane input_;
   Plane original_;
   RegionMeasurement regions_;
   MeasureOutcome outcome_ = MeasureOutcome::Measured;

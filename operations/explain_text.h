@@ -1,6 +1,7 @@
 // How the explanations write their numbers and formulas: exact values (a float in the shortest form
 // that reads back as the same float, so that a student can redo the step), the real minus sign
-// between terms, and an explanation built line by line. Internal to the explanation sources.
+// between terms, and an explanation built line by line; and the explainer of an operation on one
+// gray plane. Internal to the explanation sources.
 #pragma once
 
 #include <array>
@@ -42,6 +43,31 @@ class Builder {
 
  private:
   Explanation e_;
+};
+
+// An explainer of an operation on one gray plane: the input copied, so that the explainer owns
+// what it reads, and read by column and row.
+class PlaneExplainer : public PixelExplainer {
+ protected:
+  explicit PlaneExplainer(PlaneView in)
+      : PixelExplainer(in.xsize, in.ysize), in_(in.samples, in.samples + in.size()) {}
+  int At(int x, int y) const { return in_[static_cast<std::size_t>(y) * xsize() + x]; }
+  // On the frame that the 3 x 3 operations do not write.
+  bool OnFrame(int x, int y) const {
+    return xsize() < 3 || ysize() < 3 || x == 0 || y == 0 || x == xsize() - 1 || y == ysize() - 1;
+  }
+  // a .. i around (x, y), row y - 1 first.
+  std::array<int, 9> Window(int x, int y) const {
+    return {At(x - 1, y - 1), At(x, y - 1),     At(x + 1, y - 1), At(x - 1, y),    At(x, y),
+            At(x + 1, y),     At(x - 1, y + 1), At(x, y + 1),     At(x + 1, y + 1)};
+  }
+  std::string SampleLine(int x, int y) const {
+    return "输入样本 " + Point(x, y) + " = " + Num(At(x, y));
+  }
+  const Plane& input() const { return in_; }
+
+ private:
+  Plane in_;
 };
 
 }  // namespace quno::explain
