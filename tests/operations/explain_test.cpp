@@ -8,7 +8,6 @@
 #include <string>
 
 #include "imaging/binarization.h"
-#include "imaging/colour_segmentation.h"
 #include "imaging/histogram.h"
 #include "operations/chosen.h"
 #include "operations/colour.h"
@@ -17,6 +16,7 @@
 #include "operations/frequency.h"
 #include "operations/geometric.h"
 #include "operations/gray.h"
+#include "operations/invocations.h"
 #include "operations/regions.h"
 
 namespace quno {
@@ -104,6 +104,33 @@ Explained ColourResult(const Inputs& in, const std::function<void(ColourPlanes&)
   return e;
 }
 
+// The image that the invocation makes from the inputs, by the one recipe of its operation: from
+// the colour image where the operation takes one (or either kind), with the background as the
+// file it names.
+OperationResult Invoke(const Inputs& in, const Invocation& invocation) {
+  const OperationDescription* operation = FindOperation(invocation.operation);
+  const ImageView image = operation->input == ImageKind::Gray
+                              ? ImageView::Gray(in.gray.data(), in.xsize, in.ysize)
+                              : ImageView::Colour(in.colour.red.data(), in.colour.green.data(),
+                                                  in.colour.blue.data(), in.xsize, in.ysize);
+  const InvocationFiles files = {
+      {"background", ImageView::Colour(in.background.red.data(), in.background.green.data(),
+                                       in.background.blue.data(), in.xsize, in.ysize)}};
+  return RunInvocation(invocation, image, files);
+}
+
+Explained Invoked(const Inputs& in, const Invocation& invocation, ExplainerPointer explainer) {
+  OperationResult result = Invoke(in, invocation);
+  EXPECT_FALSE(result.problem) << *result.problem;
+  Explained e;
+  if (result.image.kind == ImageKind::Gray)
+    e.gray = std::move(result.image.gray);
+  else
+    e.colour = std::move(result.image.colour);
+  e.explainer = std::move(explainer);
+  return e;
+}
+
 Operation Binarization(BinarizeParameters parameters) {
   return [=](const Inputs& in) {
     return GrayResult(
@@ -137,40 +164,30 @@ Operation Geometric(GeometricOperation operation, GeometricParameters parameters
   };
 }
 
+Invocation RegionsInvocation(const RegionPictureParameters& p) {
+  switch (p.picture) {
+    case RegionPicture::ClearedFrame:
+      return ClearFrameInvocation();
+    case RegionPicture::Measurement:
+      break;
+    case RegionPicture::ExtractByArea:
+      return ExtractionInvocation(ExtractionFeature::Area, p.lower, p.upper);
+    case RegionPicture::ExtractByCircularity:
+      return ExtractionInvocation(ExtractionFeature::Circularity, p.lower, p.upper);
+    case RegionPicture::Classes:
+      return ClassifyInvocation({p.feature, p.classCount});
+  }
+  return MeasureInvocation();
+}
+
+// A class count beyond the regions found is refused; its explanation shows the measurement image,
+// which the dialog leaves shown.
 Operation RegionsPicture(RegionPictureParameters parameters) {
   return [=](const Inputs& in) {
-    return GrayResult(
-        in,
-        [&](unsigned char* out) {
-          // As the dialogs and quno-cli show it: the input where nothing could be measured.
-          Plane binary = in.gray;
-          RegionMeasurement regions;
-          const MeasureOutcome outcome =
-              MeasureRegionsOf(binary.data(), in.xsize, in.ysize, regions);
-          std::copy(in.gray.begin(), in.gray.end(), out);
-          if (outcome != MeasureOutcome::Measured || regions.count == 0) return;
-          switch (parameters.picture) {
-            case RegionPicture::Measurement:
-              std::copy(regions.measured.begin(), regions.measured.end(), out);
-              return;
-            case RegionPicture::ExtractByArea:
-            case RegionPicture::ExtractByCircularity:
-              ExtractRegionsByFeature(regions,
-                                      parameters.picture == RegionPicture::ExtractByArea
-                                          ? ExtractionFeature::Area
-                                          : ExtractionFeature::Circularity,
-                                      parameters.lower, parameters.upper, out);
-              return;
-            case RegionPicture::ClearedFrame:  // run as an invocation below
-            case RegionPicture::Classes:
-              break;
-          }
-          std::copy(regions.measured.begin(), regions.measured.end(), out);
-          const auto classes =
-              ClassifyRegionsBy(regions, parameters.feature, parameters.classCount);
-          if (classes) PaintClassification(regions, *classes, out);
-        },
-        [&](const Plane&) { return ExplainRegions(in.plane(), parameters); });
+    const Invocation invocation = RegionsInvocation(parameters);
+    const bool refused = Invoke(in, invocation).problem.has_value();
+    return Invoked(in, refused ? MeasureInvocation() : invocation,
+                   ExplainRegions(in.plane(), parameters));
   };
 }
 
@@ -181,28 +198,30 @@ Operation Picture(ColourTransformPicture picture, HueReference reference = {}) {
         [&](unsigned char* out) {
           ColourModel model;
           ComputeColourModel(in.image(), model);
-          const std::size_t count = in.gray.size();
-          switch (picture) {
-            case ColourTransformPicture::Luminance:
-              return ClippedPicture(model, model.y, out);
-            case ColourTransformPicture::RedDifference:
-              return ClippedPicture(model, model.ry, out);
-            case ColourTransformPicture::BlueDifference:
-              return ClippedPicture(model, model.by, out);
-            case ColourTransformPicture::Saturation:
-              return SaturationPicture(model, out);
-            case ColourTransformPicture::Hue:
-              return HuePicture(model, reference.red, reference.green, reference.blue, out);
-            case ColourTransformPicture::Red:
-              return (void)std::copy_n(in.colour.red.begin(), count, out);
-            case ColourTransformPicture::Green:
-              return (void)std::copy_n(in.colour.green.begin(), count, out);
-            case ColourTransformPicture::Blue:
-              break;
-          }
-          std::copy_n(in.colour.blue.begin(), count, out);
+          ColourTransformPictureOf(in.image(), model, picture, reference, out);
         },
         [&](const Plane&) { return ExplainColourPicture(in.image(), picture, reference); });
+  };
+}
+
+Operation HistogramPictureOf(bool smoothed) {
+  return [=](const Inputs& in) {
+    return Invoked(in, HistogramPictureInvocation(smoothed),
+                   ExplainHistogramPicture(in.plane(), smoothed));
+  };
+}
+
+Operation ColourTransform(ColourTransformParameters parameters) {
+  return [=](const Inputs& in) {
+    return Invoked(in, ColourTransformInvocation(parameters),
+                   ExplainColourTransform(in.image(), parameters));
+  };
+}
+
+Operation Histogram2DPicture(VerticalChannel vertical) {
+  return [=](const Inputs& in) {
+    return Invoked(in, Histogram2DInvocation(vertical),
+                   ExplainHistogram2D(in.image(), vertical == VerticalChannel::Blue));
   };
 }
 
@@ -216,16 +235,11 @@ Operation Key(KeyKind kind, KeyThresholds thresholds) {
 
 Operation Composite(CompositeKey key, KeyThresholds thresholds) {
   return [=](const Inputs& in) {
-    return ColourResult(
-        in,
-        [&](ColourPlanes& out) {
-          Plane keys(in.gray.size());
-          ComputeKey(in.image(), key == CompositeKey::Hard ? KeyKind::Hard : KeyKind::Soft,
-                     thresholds, keys.data());
-          CompositeByKey(in.image(), in.back(), keys.data(), key == CompositeKey::SoftWithoutBorder,
-                         out.red.data(), out.green.data(), out.blue.data());
-        },
-        ExplainComposite(in.image(), in.back(), key, thresholds));
+    return Invoked(in,
+                   CompositeInvocation("background.bmp",
+                                       key == CompositeKey::Hard ? KeyKind::Hard : KeyKind::Soft,
+                                       key == CompositeKey::SoftWithoutBorder, thresholds),
+                   ExplainComposite(in.image(), in.back(), key, thresholds));
   };
 }
 
@@ -331,25 +345,8 @@ std::vector<ExplainCase> Cases() {
                return ExplainEqualize(in.plane(), PlaneView(out, in.xsize, in.ysize));
              });
        }},
-      {"HistogramPicture", Content::Levels,
-       [](const Inputs& in) {
-         return GrayResult(
-             in,
-             [&](unsigned char* out) {
-               HistogramPicture(HistogramOf(in.plane()), in.xsize, in.ysize, out);
-             },
-             [&](const Plane&) { return ExplainHistogramPicture(in.plane(), false); });
-       }},
-      {"HistogramPictureSmoothed", Content::FewLevels,
-       [](const Inputs& in) {
-         return GrayResult(
-             in,
-             [&](unsigned char* out) {
-               HistogramPicture(SmoothedHistogram(HistogramOf(in.plane())), in.xsize, in.ysize,
-                                out);
-             },
-             [&](const Plane&) { return ExplainHistogramPicture(in.plane(), true); });
-       }},
+      {"HistogramPicture", Content::Levels, HistogramPictureOf(false)},
+      {"HistogramPictureSmoothed", Content::FewLevels, HistogramPictureOf(true)},
       {"Measure", Content::Binary, RegionsPicture({RegionPicture::Measurement})},
       {"ExtractByArea", Content::Binary,
        RegionsPicture({RegionPicture::ExtractByArea, 2.0f, 6.0f})},
@@ -360,15 +357,7 @@ std::vector<ExplainCase> Cases() {
       {"ClassesByCentroid", Content::Binary,
        RegionsPicture({RegionPicture::Classes, 0, 0, kByCentroid, 3})},
       {"ToGray", Content::Colour,
-       [](const Inputs& in) {
-         return GrayResult(
-             in,
-             [&](unsigned char* out) {
-               for (std::size_t i = 0; i < in.gray.size(); ++i)
-                 out[i] = GrayLevelOf(in.colour.red[i], in.colour.green[i], in.colour.blue[i]);
-             },
-             [&](const Plane&) { return ExplainToGray(in.image()); });
-       }},
+       [](const Inputs& in) { return Invoked(in, ToGrayInvocation(), ExplainToGray(in.image())); }},
       {"PictureY", Content::Colour, Picture(ColourTransformPicture::Luminance)},
       {"PictureRY", Content::Colour, Picture(ColourTransformPicture::RedDifference)},
       {"PictureBY", Content::Colour, Picture(ColourTransformPicture::BlueDifference)},
@@ -377,49 +366,10 @@ std::vector<ExplainCase> Cases() {
       {"PictureHueOtherReference", Content::Colour,
        Picture(ColourTransformPicture::Hue, {300, 40, 255})},
       {"PictureGreen", Content::Colour, Picture(ColourTransformPicture::Green)},
-      {"ColourTransform", Content::Colour,
-       [](const Inputs& in) {
-         const ColourTransformParameters parameters{1.3f, 0.8f, -400.0f};
-         return ColourResult(
-             in,
-             [&](ColourPlanes& out) {
-               ColourModel model;
-               ColourModel changed;
-               ComputeColourModel(in.image(), model);
-               TransformColours(model, parameters, changed, out.red, out.green, out.blue);
-             },
-             ExplainColourTransform(in.image(), parameters));
-       }},
-      {"ColourTransformDefaults", Content::Colour,
-       [](const Inputs& in) {
-         return ColourResult(
-             in,
-             [&](ColourPlanes& out) {
-               ColourModel model;
-               ColourModel changed;
-               ComputeColourModel(in.image(), model);
-               TransformColours(model, {}, changed, out.red, out.green, out.blue);
-             },
-             ExplainColourTransform(in.image(), {}));
-       }},
-      {"Histogram2DGreen", Content::Colour,
-       [](const Inputs& in) {
-         return GrayResult(
-             in,
-             [&](unsigned char* out) {
-               Histogram2D(in.colour.red.data(), in.colour.green.data(), out, in.xsize, in.ysize);
-             },
-             [&](const Plane&) { return ExplainHistogram2D(in.image(), false); });
-       }},
-      {"Histogram2DBlue", Content::Colour,
-       [](const Inputs& in) {
-         return GrayResult(
-             in,
-             [&](unsigned char* out) {
-               Histogram2D(in.colour.red.data(), in.colour.blue.data(), out, in.xsize, in.ysize);
-             },
-             [&](const Plane&) { return ExplainHistogram2D(in.image(), true); });
-       }},
+      {"ColourTransform", Content::Colour, ColourTransform({1.3f, 0.8f, -400.0f})},
+      {"ColourTransformDefaults", Content::Colour, ColourTransform({})},
+      {"Histogram2DGreen", Content::Colour, Histogram2DPicture(VerticalChannel::Green)},
+      {"Histogram2DBlue", Content::Colour, Histogram2DPicture(VerticalChannel::Blue)},
       {"ColourExtract", Content::Colour,
        [](const Inputs& in) {
          const ColourRanges ranges{30, 200, 60, 255, 0, 180};
