@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "cli/input_order.h"
+#include "cli/messages.h"
 #include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
@@ -22,17 +23,6 @@
 namespace quno::cli {
 
 namespace {
-
-void Print(std::FILE* stream, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-// A reason as the user reads it: one sentence, ending with a full stop.
-QString Sentence(QString reason) {
-  if (!reason.endsWith(QStringLiteral("。"))) reason += QStringLiteral("。");
-  return reason;
-}
 
 // Reads an image file; a reader short of memory is a failure of that file, not the end of the run.
 bool ReadInputFile(const QString& path, bmp::Image& image, QString& error) {
@@ -358,8 +348,7 @@ class Batch {
   // Nothing is written after the progress line: a terminal would show it on the same line.
   void Tell(const QString& text) {
     progress_.Clear();
-    std::fflush(stdout);
-    Print(stderr, text);
+    cli::Tell(text);
   }
 
   const BatchFiles& files_;

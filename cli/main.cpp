@@ -7,17 +7,9 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/help.h"
+#include "cli/messages.h"
 #include "cli/script_run.h"
 #include "quno_version.h"
-
-namespace {
-
-void Print(std::FILE* stream, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quno::cli;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/messages.h"
 #include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
@@ -22,17 +23,6 @@ constexpr std::size_t kLargestScript = std::size_t{4} << 20;
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-QString Sentence(QString reason) {
-  if (!reason.endsWith(QStringLiteral("。"))) reason += QStringLiteral("。");
-  return reason;
-}
-
-void Tell(const QString& text) {
-  std::fflush(stdout);
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
 // The script's text; false after telling why it cannot be read.
