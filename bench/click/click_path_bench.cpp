@@ -1,6 +1,6 @@
 // What a click costs beyond its kernel on a 2048 x 2048 gray image, from the button to the
 // repainted view (store -> planes -> kernel -> store and history -> display picture -> pixels of a
-// 1280 x 960 view): a direct command of the menu and a button of a dialog, each measured next to
+// 1280 x 960 view): direct commands of the menu and a button of a dialog, each measured next to
 // its kernel alone on the same image.
 #include <benchmark/benchmark.h>
 
@@ -125,6 +125,30 @@ void BM_KernelBinarize(benchmark::State& state) {
   }
 }
 
+// Thinning of the photo binarized by Otsu's method: each click thins that image (the step before is
+// undone, untimed) and tells its passes and deletions in the status bar.
+void BM_ClickThinning(benchmark::State& state) {
+  Window& window = TheWindow();
+  const bool repaint = state.range(0) != 0;
+  quno::Disp_image(quno::bench::BinaryPhoto(kSize).data());
+  for (auto _ : state) {
+    window.view->OnCommand(quno::res::ID_THINNING);
+    if (repaint) window.Paint();
+    state.PauseTiming();
+    window.view->OnCommand(quno::res::ID_EDIT_UNDO);
+    state.ResumeTiming();
+  }
+}
+
+void BM_KernelThinning(benchmark::State& state) {
+  const quno::Plane& input = quno::bench::BinaryPhoto(kSize);
+  std::vector<unsigned char> output(kSize * kSize);
+  for (auto _ : state) {
+    quno::Thinning(input.data(), output.data(), kSize, kSize);
+    benchmark::DoNotOptimize(output.data());
+  }
+}
+
 // Dilation of the same image again and again turns it white after a few hundred clicks; the
 // numbers do not depend on the samples (the kernel takes the same time on any input).
 BENCHMARK(BM_ClickDilation)
@@ -142,6 +166,13 @@ BENCHMARK(BM_ClickBinarize)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_KernelBinarize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClickThinning)
+    ->ArgName("repaint")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KernelThinning)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
