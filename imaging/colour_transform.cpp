@@ -171,11 +171,10 @@ std::uint16_t Hundredth(std::uint16_t a) {
 // difference is a nonzero whole number. Every sum lies within +-25500 and is computed in 16 bits;
 // the planes are distinct and written only here (restrict). Y is never corrected: the formula
 // truncates like its hundredths for every colour.
-QUNO_VECTOR_CLONES void DifferencesInHundredths(const unsigned char* r, const unsigned char* g,
-                                                const unsigned char* b, std::size_t count,
-                                                int* __restrict y, int* __restrict ry,
-                                                int* __restrict by,
-                                                unsigned char* __restrict whole) {
+QUNO_VECTOR_LOOP void DifferencesInHundredths(const unsigned char* r, const unsigned char* g,
+                                              const unsigned char* b, std::size_t count,
+                                              int* __restrict y, int* __restrict ry,
+                                              int* __restrict by, unsigned char* __restrict whole) {
   using Sum = std::int16_t;
   using Magnitude = std::uint16_t;
   for (std::size_t i = 0; i < count; ++i) {
@@ -206,8 +205,8 @@ void DifferencesOfRun(const unsigned char* r, const unsigned char* g, const unsi
   unsigned char whole[kRun];
   for (std::size_t start = 0; start < count; start += kRun) {
     const std::size_t length = std::min(kRun, count - start);
-    DifferencesInHundredths(r + start, g + start, b + start, length, y + start, ry + start,
-                            by + start, whole);
+    detail::Vectorised<DifferencesInHundredths>(r + start, g + start, b + start, length, y + start,
+                                                ry + start, by + start, whole);
     detail::ForEachFlagged(whole, length, [&](std::size_t j) {
       const std::size_t i = start + j;
       const auto inward = [](int value) { return value > 0 ? value - 1 : value + 1; };
@@ -276,9 +275,9 @@ const HueTable& TheHueTable() {
 // The saturation and hue of a run of pairs where the pair lies in the table; elsewhere a flag that
 // the formulas decide. The planes are distinct and written only here (restrict), so the loop
 // vectorises (the hues with gathers, where the processor has them).
-QUNO_VECTOR_CLONES void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
-                                           const int* hues, int* __restrict sat,
-                                           int* __restrict hue, unsigned char* __restrict outside) {
+QUNO_VECTOR_LOOP void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
+                                         const int* hues, int* __restrict sat, int* __restrict hue,
+                                         unsigned char* __restrict outside) {
   for (std::size_t i = 0; i < count; ++i) {
     const int u = ry[i];
     const int v = by[i];
@@ -301,8 +300,8 @@ void SaturationHueOfRun(const int* ry, const int* by, std::size_t count, int* sa
   unsigned char outside[kRun];
   for (std::size_t start = 0; start < count; start += kRun) {
     const std::size_t length = std::min(kRun, count - start);
-    SaturationsAndHues(ry + start, by + start, length, table.Hues(), sat + start, hue + start,
-                       outside);
+    detail::Vectorised<SaturationsAndHues>(ry + start, by + start, length, table.Hues(),
+                                           sat + start, hue + start, outside);
     detail::ForEachFlagged(outside, length, [&](std::size_t j) {
       const std::size_t i = start + j;
       const SaturationAndHue value = SaturationHueOf<Extended>(ry[i], by[i]);
@@ -320,7 +319,7 @@ unsigned char HueDistanceOf(int hue, double refHue) {
   return TruncateToByte(static_cast<double>(255 - static_cast<Extended>(distance) * 255 / 180));
 }
 
-QUNO_VECTOR_CLONES void ClipRun(const int* in, unsigned char* __restrict out, std::size_t count) {
+QUNO_VECTOR_LOOP void ClipRun(const int* in, unsigned char* __restrict out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
 }
@@ -329,19 +328,19 @@ QUNO_VECTOR_CLONES void ClipRun(const int* in, unsigned char* __restrict out, st
 struct SaturationRange {
   int low = 255;
   int high = 0;
-
-  // In locals, so that the loop vectorises.
-  QUNO_VECTOR_CLONES void Take(const int* sat, std::size_t count) {
-    int smallest = low;
-    int largest = high;
-    for (std::size_t i = 0; i < count; ++i) {
-      smallest = std::min(smallest, sat[i]);
-      largest = std::max(largest, sat[i]);
-    }
-    low = smallest;
-    high = largest;
-  }
 };
+
+// In locals, so that the loop vectorises.
+QUNO_VECTOR_LOOP void TakeSaturations(const int* sat, std::size_t count, SaturationRange& range) {
+  int smallest = range.low;
+  int largest = range.high;
+  for (std::size_t i = 0; i < count; ++i) {
+    smallest = std::min(smallest, sat[i]);
+    largest = std::max(largest, sat[i]);
+  }
+  range.low = smallest;
+  range.high = largest;
+}
 
 // ----- Transform ---------------------------------------------------------------------------------
 
@@ -397,8 +396,8 @@ const UnitVectorTable& UnitVectors() {
 // HueToColorDifference on a run of pixels; also compiled for wider vectors, where rounding to the
 // nearest whole number is one instruction rather than a call.
 template <typename Lookup>
-QUNO_VECTOR_CLONES void DifferencesOfHues(const Lookup unitVectorOf, const int* sat, const int* hue,
-                                          std::size_t count, int* ry, int* by) {
+QUNO_VECTOR_LOOP void DifferencesOfHues(const Lookup unitVectorOf, const int* sat, const int* hue,
+                                        std::size_t count, int* ry, int* by) {
   for (std::size_t i = 0; i < count; ++i) {
     const int saturation = sat[i];
     const UnitVector direction = unitVectorOf(hue[i]);
@@ -421,11 +420,10 @@ int Low17Bits(int value) {
 // R, G and B of a run of pixels, and whether the formulas must decide (see
 // ColorDifferenceToRGB). The planes are distinct and written only here (restrict), so the loop
 // vectorises.
-QUNO_VECTOR_CLONES void ColoursInFiftyNinths(const int* y, const int* ry, const int* by,
-                                             std::size_t count, unsigned char* __restrict r,
-                                             unsigned char* __restrict g,
-                                             unsigned char* __restrict b,
-                                             unsigned char* __restrict needsFormula) {
+QUNO_VECTOR_LOOP void ColoursInFiftyNinths(const int* y, const int* ry, const int* by,
+                                           std::size_t count, unsigned char* __restrict r,
+                                           unsigned char* __restrict g, unsigned char* __restrict b,
+                                           unsigned char* __restrict needsFormula) {
   for (std::size_t i = 0; i < count; ++i) {
     const int lum = Low17Bits(y[i]);
     const int red = Low17Bits(ry[i]);
@@ -452,8 +450,8 @@ void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count,
   unsigned char needsFormula[kRun];
   for (std::size_t start = 0; start < count; start += kRun) {
     const std::size_t length = std::min(kRun, count - start);
-    ColoursInFiftyNinths(y + start, ry + start, by + start, length, r + start, g + start, b + start,
-                         needsFormula);
+    detail::Vectorised<ColoursInFiftyNinths>(y + start, ry + start, by + start, length, r + start,
+                                             g + start, b + start, needsFormula);
     detail::ForEachFlagged(needsFormula, length, [&](std::size_t j) {
       const std::size_t i = start + j;
       r[i] = ClampToByte(static_cast<long long>(y[i]) + ry[i]);
@@ -511,7 +509,8 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
   const detail::BandPlan plan = detail::PlanSampleBands(count, Work::kCopy);
   std::vector<SaturationRange> ranges(static_cast<std::size_t>(plan.participants));
   detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
-    ranges[static_cast<std::size_t>(slot)].Take(sat + begin, end - begin);
+    detail::Vectorised<TakeSaturations>(sat + begin, end - begin,
+                                        ranges[static_cast<std::size_t>(slot)]);
   });
   int low = 255;
   int high = 0;
@@ -533,7 +532,7 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
 void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
   detail::ForEachSampleBand(count, Work::kCopy, [=](std::size_t begin, std::size_t end) {
-    ClipRun(in + begin, out + begin, end - begin);
+    detail::Vectorised<ClipRun>(in + begin, out + begin, end - begin);
   });
 }
 
@@ -560,7 +559,8 @@ void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int 
   const auto unitVectorOf = UnitVectors().ForPixels();
   const std::size_t count = SampleCount(xsize, ysize);
   detail::ForEachSampleBand(count, Work::kLight, [=](std::size_t begin, std::size_t end) {
-    DifferencesOfHues(unitVectorOf, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
+    detail::Vectorised<DifferencesOfHues<UnitVectorTable::Lookup>>(
+        unitVectorOf, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
   });
 }
 

@@ -43,9 +43,9 @@ struct SortedColumns {
 
 // The sorted rows are distinct arrays written only here (restrict): the loop vectorises without
 // checking every pair of arrays.
-QUNO_VECTOR_CLONES void SortColumnsInto(const Sample* above, const Sample* row, const Sample* below,
-                                        std::size_t width, Sample* __restrict low,
-                                        Sample* __restrict mid, Sample* __restrict high) {
+QUNO_VECTOR_LOOP void SortColumnsInto(const Sample* above, const Sample* row, const Sample* below,
+                                      std::size_t width, Sample* __restrict low,
+                                      Sample* __restrict mid, Sample* __restrict high) {
   for (std::size_t x = 0; x < width; ++x) {
     const Sample a = above[x];
     const Sample b = row[x];
@@ -58,14 +58,14 @@ QUNO_VECTOR_CLONES void SortColumnsInto(const Sample* above, const Sample* row, 
 
 void SortColumns(const Sample* above, const Sample* row, const Sample* below,
                  SortedColumns& columns) {
-  SortColumnsInto(above, row, below, columns.low.size(), columns.low.data(), columns.mid.data(),
-                  columns.high.data());
+  detail::Vectorised<SortColumnsInto>(above, row, below, columns.low.size(), columns.low.data(),
+                                      columns.mid.data(), columns.high.data());
 }
 
 // The median of the block around column x is the median of the largest low, the median of the
 // mids and the smallest high of its three columns. This is a min/max network, so being exact on
 // every black-and-white block makes it exact on all blocks.
-QUNO_VECTOR_CLONES void MedianRow(const SortedColumns& columns, Sample* target) {
+QUNO_VECTOR_LOOP void MedianRow(const SortedColumns& columns, Sample* target) {
   const Sample* low = columns.low.data();
   const Sample* mid = columns.mid.data();
   const Sample* high = columns.high.data();
@@ -83,8 +83,8 @@ QUNO_VECTOR_CLONES void MedianRow(const SortedColumns& columns, Sample* target) 
 // are done in pairs: the two rows share the left and right neighbours in both of them, which
 // saves a third of the work.
 template <typename Pick, typename Decide>
-QUNO_VECTOR_CLONES void MapNeighbourExtremeRows(const Sample* in, Sample* out, int xsize, int first,
-                                                int end, Pick pick, Decide decide) {
+QUNO_VECTOR_LOOP void MapNeighbourExtremeRows(const Sample* in, Sample* out, int xsize, int first,
+                                              int end, Pick pick, Decide decide) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   const auto ofThree = [pick](const Sample* row, std::size_t x) {
     return pick(pick(row[x - 1], row[x]), row[x + 1]);
@@ -119,7 +119,8 @@ template <typename Pick, typename Decide>
 void MapNeighbourExtreme(const Sample* in, Sample* out, int xsize, int ysize, Pick pick,
                          Decide decide) {
   detail::ForEachInteriorRowBand(xsize, ysize, detail::Work::kLight, [=](int first, int end) {
-    MapNeighbourExtremeRows(in, out, xsize, first, end, pick, decide);
+    detail::Vectorised<MapNeighbourExtremeRows<Pick, Decide>>(in, out, xsize, first, end, pick,
+                                                              decide);
   });
 }
 
@@ -139,7 +140,7 @@ void MedianFilter(const unsigned char* in, unsigned char* out, int xsize, int ys
     for (int y = first; y < end; ++y) {
       const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
       SortColumns(above, above + stride, above + 2 * stride, columns);
-      MedianRow(columns, out + static_cast<std::size_t>(y) * stride);
+      detail::Vectorised<MedianRow>(columns, out + static_cast<std::size_t>(y) * stride);
     }
   });
 }

@@ -97,8 +97,8 @@ struct Window3x3 {
 // MapInterior3x3 on the rows first .. end - 1, all of them interior rows; also compiled for wider
 // vectors.
 template <typename SampleFn>
-QUNO_VECTOR_CLONES void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize,
-                                   int first, int end, SampleFn sampleAt) {
+QUNO_VECTOR_LOOP void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize, int first,
+                                 int end, SampleFn sampleAt) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   for (int y = first; y < end; ++y) {
     const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
@@ -127,7 +127,7 @@ template <typename SampleFn>
 void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                     SampleFn sampleAt) {
   ForEachInteriorRowBand(xsize, ysize, Work::kLight, [=](int first, int end) {
-    MapRows3x3(in, out, xsize, first, end, sampleAt);
+    Vectorised<MapRows3x3<SampleFn>>(in, out, xsize, first, end, sampleAt);
   });
 }
 
