@@ -374,35 +374,105 @@ UnitVector UnitVectorOf(int hue) {
   return {{unit.sine, unit.sine.ToDouble()}, {unit.cosine, unit.cosine.ToDouble()}};
 }
 
-// trunc(component * sat), the extended product rounded to double. The double product lies within
-// 2^-51 of it (relative), so it truncates alike unless it lies that close to a whole number;
-// there, and for 0, the extended product decides.
-int ScaledComponent(const UnitComponent& component, int sat) {
-  const double product = component.nearest * sat;
-  if (std::fabs(product - std::nearbyint(product)) > std::fabs(product) * 0x1p-49)
-    return TruncateToInt(product);
-  return detail::TruncatedProduct(component.extended, sat);
-}
+// The sines and cosines of every whole degree that a shift within three turns (+-1080) leaves
+// after its corrections, computed once: the 64-bit values, and their nearest doubles apart for the
+// vectorised loop.
+class UnitVectorTable {
+ public:
+  static constexpr int kFirst = -720;
+  static constexpr int kLast = 1080;
+  static constexpr unsigned kEntries = kLast - kFirst + 1;
 
-// The unit vectors of every whole degree that a shift within three turns (+-1080) leaves after its
-// corrections, computed once.
-using UnitVectorTable = TabulatedFormula<UnitVector (*)(int)>;
+  UnitVectorTable() {
+    for (int hue = kFirst; hue <= kLast; ++hue) {
+      const UnitVector unit = UnitVectorOf(hue);
+      vectors_.push_back(unit);
+      sines_.push_back(unit.sine.nearest);
+      cosines_.push_back(unit.cosine.nearest);
+    }
+  }
+
+  // The entry of a hue, kEntries or more for a hue outside the table.
+  static unsigned EntryOf(int hue) {
+    return static_cast<unsigned>(hue) - static_cast<unsigned>(kFirst);
+  }
+
+  UnitVector Of(int hue) const {
+    const unsigned entry = EntryOf(hue);
+    return entry < kEntries ? vectors_[entry] : UnitVectorOf(hue);
+  }
+  const double* Sines() const { return sines_.data(); }
+  const double* Cosines() const { return cosines_.data(); }
+
+ private:
+  std::vector<UnitVector> vectors_;
+  std::vector<double> sines_;
+  std::vector<double> cosines_;
+};
 
 const UnitVectorTable& UnitVectors() {
-  static const UnitVectorTable table(-720, 1080, UnitVectorOf);
+  static const UnitVectorTable table;
   return table;
 }
 
-// HueToColorDifference on a run of pixels; also compiled for wider vectors, where rounding to the
-// nearest whole number is one instruction rather than a call.
-template <typename Lookup>
-QUNO_VECTOR_LOOP void DifferencesOfHues(const Lookup unitVectorOf, const int* sat, const int* hue,
-                                        std::size_t count, int* ry, int* by) {
+// Whether the double product p = d * s of the nearest double d of a 64-bit component E may
+// truncate otherwise than the formula's r, E * s rounded to 64 bits and then to double. With
+// u = 2^-53 and x = E * s exact: |d - E| <= u |E|, so d * s lies within u |x| of x and p within
+// u (1 + u) |x| more; r lies within (2^-64 + u + 2^-64 u) |x| of x. Together |p - r| < 3.01 u |x|,
+// and |x| <= (1 + 2.01 u) |p|: |p - r| < 2^-51 |p|. A whole number (0 among them) at least that
+// far from p therefore lies on the same side of p and r, and both truncate alike. p = 0 means
+// d = 0 or s = 0, and then r = 0 too.
+//
+// The distance to the nearest whole number is exact: adding and taking away 1.5 * 2^52 rounds
+// |p| < 2^51 to it, and the difference of p and a whole number this near is exact.
+QUNO_VECTOR_LOOP bool NearWhole(double p) {
+  constexpr double kRounding = 0x1.8p52;
+  const double whole = (p + kRounding) - kRounding;
+  return std::fabs(p - whole) < std::fabs(p) * 0x1p-51;
+}
+
+// trunc(p) for |p| <= 2^31: at most INT_MAX (only -1 * INT_MIN would be more, and is whole).
+QUNO_VECTOR_LOOP int TruncatedBelow2To31(double p) {
+  return static_cast<int>(std::min(p, 2147483647.0));
+}
+
+// HueToColorDifference on a run of pixels by the double products, and a flag where the extended
+// products must decide: near a whole number, or for a hue outside the table. The planes are
+// distinct and written only here (restrict), so the loop vectorises (the table with gathers,
+// where the processor has them).
+QUNO_VECTOR_LOOP void DifferencesOfHuesInDoubles(const double* sines, const double* cosines,
+                                                 const int* sat, const int* hue, std::size_t count,
+                                                 int* __restrict ry, int* __restrict by,
+                                                 unsigned char* __restrict undecided) {
   for (std::size_t i = 0; i < count; ++i) {
-    const int saturation = sat[i];
-    const UnitVector direction = unitVectorOf(hue[i]);
-    ry[i] = ScaledComponent(direction.sine, saturation);
-    by[i] = ScaledComponent(direction.cosine, saturation);
+    const unsigned entry = UnitVectorTable::EntryOf(hue[i]);
+    const bool inside = entry < UnitVectorTable::kEntries;
+    const unsigned read = inside ? entry : 0;  // |sine| and |cosine| <= 1 there too
+    const double saturation = sat[i];
+    const double red = sines[read] * saturation;
+    const double blue = cosines[read] * saturation;
+    ry[i] = TruncatedBelow2To31(red);
+    by[i] = TruncatedBelow2To31(blue);
+    undecided[i] = static_cast<unsigned char>(!inside | NearWhole(red) | NearWhole(blue));
+  }
+}
+
+// A run of pixels: the double products, then the extended ones where they decide.
+void DifferencesOfHuesRun(const UnitVectorTable& table, const int* sat, const int* hue,
+                          std::size_t count, int* ry, int* by) {
+  constexpr std::size_t kRun = 2048;
+  unsigned char undecided[kRun];
+  for (std::size_t start = 0; start < count; start += kRun) {
+    const std::size_t length = std::min(kRun, count - start);
+    detail::Vectorised<DifferencesOfHuesInDoubles>(table.Sines(), table.Cosines(), sat + start,
+                                                   hue + start, length, ry + start, by + start,
+                                                   undecided);
+    detail::ForEachFlagged(undecided, length, [&](std::size_t j) {
+      const std::size_t i = start + j;
+      const UnitVector direction = table.Of(hue[i]);
+      ry[i] = detail::TruncatedProduct(direction.sine.extended, sat[i]);
+      by[i] = detail::TruncatedProduct(direction.cosine.extended, sat[i]);
+    });
   }
 }
 
@@ -556,11 +626,10 @@ void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int*
 }
 
 void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
-  const auto unitVectorOf = UnitVectors().ForPixels();
+  const UnitVectorTable& table = UnitVectors();
   const std::size_t count = SampleCount(xsize, ysize);
-  detail::ForEachSampleBand(count, Work::kLight, [=](std::size_t begin, std::size_t end) {
-    detail::Vectorised<DifferencesOfHues<UnitVectorTable::Lookup>>(
-        unitVectorOf, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
+  detail::ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
+    DifferencesOfHuesRun(table, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
   });
 }
 
