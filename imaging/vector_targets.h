@@ -1,5 +1,7 @@
 // Loops that are also compiled for wider vectors. A loop written as a function marked
-// QUNO_VECTOR_LOOP and called through Vectorised<Loop>(arguments) exists in versions for
+// QUNO_VECTOR_LOOP (and the functions and lambdas it calls marked QUNO_VECTOR_LOOP and
+// QUNO_VECTOR_LAMBDA, where the compiler might not inline them of its own accord) and called
+// through Vectorised<Loop>(arguments) exists in versions for
 // AVX-512 (the instructions of x86-64-v4), AVX2 and the baseline; each call runs the version
 // chosen once per process: the widest the processor has, or a narrower one that QUNO_VECTOR
 // asks for (baseline, avx2, avx512), so that the tests can run every version on one machine. Not
@@ -11,6 +13,13 @@
 #pragma once
 
 #include <utility>
+
+// A lambda that a vectorised loop calls: inlined with it, so compiled for the same instructions.
+#if defined(__GNUC__)
+#define QUNO_VECTOR_LAMBDA __attribute__((always_inline))
+#else
+#define QUNO_VECTOR_LAMBDA
+#endif
 
 namespace quno::detail {
 
