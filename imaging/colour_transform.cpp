@@ -203,8 +203,7 @@ void DifferencesOfRun(const unsigned char* r, const unsigned char* g, const unsi
                       std::size_t count, int* y, int* ry, int* by, const InwardSteps& steps) {
   constexpr std::size_t kRun = 2048;
   unsigned char whole[kRun];
-  for (std::size_t start = 0; start < count; start += kRun) {
-    const std::size_t length = std::min(kRun, count - start);
+  detail::ForEachRunFromCacheLine(y, count, kRun, [&](std::size_t start, std::size_t length) {
     detail::Vectorised<DifferencesInHundredths>(r + start, g + start, b + start, length, y + start,
                                                 ry + start, by + start, whole);
     detail::ForEachFlagged(whole, length, [&](std::size_t j) {
@@ -213,7 +212,7 @@ void DifferencesOfRun(const unsigned char* r, const unsigned char* g, const unsi
       if (steps.Red(r[i], g[i], b[i])) ry[i] = inward(ry[i]);
       if (steps.Blue(r[i], g[i], b[i])) by[i] = inward(by[i]);
     });
-  }
+  });
 }
 
 // ----- Saturation and hue ------------------------------------------------------------------------
@@ -237,34 +236,35 @@ SaturationAndHue SaturationHueOf(int u, int v) {
   return {sat, static_cast<int>(theta)};
 }
 
-// The hue of every pair (R-Y, B-Y) a colour can produce. Filled with the double arc tangent, which
-// over these pairs gives the hue of the extended one (the tests compare every pair) and fills the
-// table six times faster.
+// The saturation and hue of every pair (R-Y, B-Y) a colour can produce, in one entry: hue | sat <<
+// 16. The hue comes from the double arc tangent, which over these pairs gives the hue of the
+// extended one (the tests compare every pair) and fills the table six times faster.
 //
-// The saturation of these pairs is computed instead: u^2 + v^2 is at most 82,760, so the float
-// square root of its exact float value truncates like the formula's. A perfect square k^2 gives k
-// exactly; any other sum lies more than 1 / 578 below the next whole root, much farther than a
-// float step there (2^-15).
+// The saturation of these pairs comes from a float square root: u^2 + v^2 is at most 82,760, so
+// the float square root of its exact float value truncates like the formula's. A perfect square
+// k^2 gives k exactly; any other sum lies more than 1 / 578 below the next whole root, much
+// farther than a float step there (2^-15).
 class HueTable {
  public:
   static constexpr int kMaxRed = 178;   // largest |R-Y|
   static constexpr int kMaxBlue = 226;  // largest |B-Y|
   static constexpr int kColumns = 2 * kMaxBlue + 1;
 
-  HueTable() : hues_(static_cast<std::size_t>(2 * kMaxRed + 1) * kColumns) {
+  HueTable() : entries_(static_cast<std::size_t>(2 * kMaxRed + 1) * kColumns) {
     for (int u = -kMaxRed; u <= kMaxRed; ++u) {
       for (int v = -kMaxBlue; v <= kMaxBlue; ++v) {
-        hues_[static_cast<std::size_t>(u + kMaxRed) * kColumns + (v + kMaxBlue)] =
-            SaturationHueOf<double>(u, v).hue;
+        const int sat = static_cast<int>(std::sqrt(static_cast<float>(u * u + v * v)));
+        entries_[static_cast<std::size_t>(u + kMaxRed) * kColumns + (v + kMaxBlue)] =
+            SaturationHueOf<double>(u, v).hue | sat << 16;
       }
     }
   }
 
-  // The hue of (u, v) at (u + 178) * 453 + (v + 226).
-  const int* Hues() const { return hues_.data(); }
+  // The entry of (u, v) at (u + 178) * 453 + (v + 226).
+  const int* Entries() const { return entries_.data(); }
 
  private:
-  std::vector<int> hues_;
+  std::vector<int> entries_;
 };
 
 const HueTable& TheHueTable() {
@@ -272,43 +272,48 @@ const HueTable& TheHueTable() {
   return table;
 }
 
-// The saturation and hue of a run of pairs where the pair lies in the table; elsewhere a flag that
-// the formulas decide. The planes are distinct and written only here (restrict), so the loop
-// vectorises (the hues with gathers, where the processor has them).
+bool InsideHueTable(int u, int v) {
+  return (static_cast<unsigned>(u) + HueTable::kMaxRed <= 2u * HueTable::kMaxRed) &
+         (static_cast<unsigned>(v) + HueTable::kMaxBlue <= 2u * HueTable::kMaxBlue);
+}
+
+// The saturation and hue of a run of pairs where the pair lies in the table, and whether any lies
+// outside (colours give none). The planes are distinct and written only here (restrict), so the
+// loop vectorises (the table with gathers, where the processor has them).
 QUNO_VECTOR_LOOP void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
-                                         const int* hues, int* __restrict sat, int* __restrict hue,
-                                         unsigned char* __restrict outside) {
+                                         const int* entries, int* __restrict sat,
+                                         int* __restrict hue, bool& anyOutside) {
+  int outside = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const int u = ry[i];
     const int v = by[i];
-    const bool inside = (static_cast<unsigned>(u) + HueTable::kMaxRed <= 2u * HueTable::kMaxRed) &
-                        (static_cast<unsigned>(v) + HueTable::kMaxBlue <= 2u * HueTable::kMaxBlue);
-    // Masked rather than selected: a select would become a branch around the square root.
+    const bool inside = InsideHueTable(u, v);
     const int mask = -static_cast<int>(inside);
-    const int a = u & mask;
-    const int b = v & mask;
-    sat[i] = static_cast<int>(std::sqrt(static_cast<float>(a * a + b * b)));
-    hue[i] = hues[(a + HueTable::kMaxRed) * HueTable::kColumns + (b + HueTable::kMaxBlue)];
-    outside[i] = static_cast<unsigned char>(!inside);
+    const int entry = entries[((u & mask) + HueTable::kMaxRed) * HueTable::kColumns +
+                              ((v & mask) + HueTable::kMaxBlue)];
+    sat[i] = entry >> 16;
+    hue[i] = entry & 0xFFFF;
+    outside |= !inside;
   }
+  anyOutside = outside != 0;
 }
 
 // A run of pairs: from the table, and by the formulas where a pair lies outside it.
 void SaturationHueOfRun(const int* ry, const int* by, std::size_t count, int* sat, int* hue,
                         const HueTable& table) {
   constexpr std::size_t kRun = 2048;
-  unsigned char outside[kRun];
-  for (std::size_t start = 0; start < count; start += kRun) {
-    const std::size_t length = std::min(kRun, count - start);
-    detail::Vectorised<SaturationsAndHues>(ry + start, by + start, length, table.Hues(),
-                                           sat + start, hue + start, outside);
-    detail::ForEachFlagged(outside, length, [&](std::size_t j) {
-      const std::size_t i = start + j;
+  detail::ForEachRunFromCacheLine(ry, count, kRun, [&](std::size_t start, std::size_t length) {
+    bool anyOutside = false;
+    detail::Vectorised<SaturationsAndHues>(ry + start, by + start, length, table.Entries(),
+                                           sat + start, hue + start, anyOutside);
+    if (!anyOutside) return;
+    for (std::size_t i = start; i < start + length; ++i) {
+      if (InsideHueTable(ry[i], by[i])) continue;
       const SaturationAndHue value = SaturationHueOf<Extended>(ry[i], by[i]);
       sat[i] = value.sat;
       hue[i] = value.hue;
-    });
-  }
+    }
+  });
 }
 
 // ----- Pictures ----------------------------------------------------------------------------------
@@ -319,9 +324,16 @@ unsigned char HueDistanceOf(int hue, double refHue) {
   return TruncateToByte(static_cast<double>(255 - static_cast<Extended>(distance) * 255 / 180));
 }
 
-QUNO_VECTOR_LOOP void ClipRun(const int* in, unsigned char* __restrict out, std::size_t count) {
+QUNO_VECTOR_LOOP void ClipSamples(const int* in, unsigned char* __restrict out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+}
+
+// The vectors start at a cache line of the input, which moves four times the output's bytes.
+QUNO_VECTOR_LOOP void ClipRun(const int* in, unsigned char* out, std::size_t count) {
+  const std::size_t head = detail::ElementsBeforeCacheLine(in, count);
+  ClipSamples(in, out, head);
+  ClipSamples(in + head, out + head, count - head);
 }
 
 // The smallest value (from 255 on) and the largest (from 0 on) of the saturation.
@@ -462,8 +474,7 @@ void DifferencesOfHuesRun(const UnitVectorTable& table, const int* sat, const in
                           std::size_t count, int* ry, int* by) {
   constexpr std::size_t kRun = 2048;
   unsigned char undecided[kRun];
-  for (std::size_t start = 0; start < count; start += kRun) {
-    const std::size_t length = std::min(kRun, count - start);
+  detail::ForEachRunFromCacheLine(sat, count, kRun, [&](std::size_t start, std::size_t length) {
     detail::Vectorised<DifferencesOfHuesInDoubles>(table.Sines(), table.Cosines(), sat + start,
                                                    hue + start, length, ry + start, by + start,
                                                    undecided);
@@ -473,7 +484,7 @@ void DifferencesOfHuesRun(const UnitVectorTable& table, const int* sat, const in
       ry[i] = detail::TruncatedProduct(direction.sine.extended, sat[i]);
       by[i] = detail::TruncatedProduct(direction.cosine.extended, sat[i]);
     });
-  }
+  });
 }
 
 unsigned char GreenFormula(int y, int ry, int by) {
@@ -518,8 +529,7 @@ void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count,
                   unsigned char* g, unsigned char* b) {
   constexpr std::size_t kRun = 2048;
   unsigned char needsFormula[kRun];
-  for (std::size_t start = 0; start < count; start += kRun) {
-    const std::size_t length = std::min(kRun, count - start);
+  detail::ForEachRunFromCacheLine(y, count, kRun, [&](std::size_t start, std::size_t length) {
     detail::Vectorised<ColoursInFiftyNinths>(y + start, ry + start, by + start, length, r + start,
                                              g + start, b + start, needsFormula);
     detail::ForEachFlagged(needsFormula, length, [&](std::size_t j) {
@@ -528,7 +538,7 @@ void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count,
       g[i] = GreenFormula(y[i], ry[i], by[i]);
       b[i] = ClampToByte(static_cast<long long>(y[i]) + by[i]);
     });
-  }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 // many samples one instruction handles.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 // A lambda that a vectorised loop calls: inlined with it, so compiled for the same instructions.
@@ -38,6 +41,29 @@ VectorVersion ActiveVectorVersion();
 
 // baseline, avx2, avx512.
 const char* VectorVersionName(VectorVersion version);
+
+// How many of the count elements from `first` lie before the next 64-byte boundary (a cache line):
+// a loop that starts its vectors there reads whole lines. A vector load across two lines costs
+// about twice one within a line, and large planes from the allocator start 16 bytes past one.
+template <typename T>
+std::size_t ElementsBeforeCacheLine(const T* first, std::size_t count) {
+  constexpr std::size_t kLine = 64;
+  const std::size_t bytes = (kLine - reinterpret_cast<std::uintptr_t>(first) % kLine) % kLine;
+  return std::min(count, bytes / sizeof(T));
+}
+
+// Calls run(start, length) over [0, count) in runs of at most `most` elements; the first run ends
+// where `aligned` + its end is a cache line, so that runs of a multiple of 64 bytes start on one.
+template <typename T, typename Run>
+void ForEachRunFromCacheLine(const T* aligned, std::size_t count, std::size_t most, Run run) {
+  std::size_t start = 0;
+  const std::size_t head = ElementsBeforeCacheLine(aligned, count);
+  if (head > 0) {
+    run(start, head);
+    start = head;
+  }
+  for (; start < count; start += most) run(start, std::min(most, count - start));
+}
 
 // GCC on x86-64 Linux builds the versions; other builds (Clang's, MinGW's) have the baseline only.
 // On Windows GCC does not align the stack for the wide registers.
