@@ -2,8 +2,10 @@
 // window. Not part of the public interface (imaging.h does not include it).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +84,54 @@ inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, un
   ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
     pairs.Apply(table, in + begin, out + begin, end - begin);
   });
+}
+
+// A float formula for a level table: (level + shift) * scale, truncated toward zero and clipped to
+// 0 .. 255. Where it gives the table at all 256 levels, which is checked, a plane is mapped by
+// vector arithmetic rather than by a lookup per sample, with the same bytes.
+struct LevelFormula {
+  float shift;
+  float scale;
+};
+
+QUNO_VECTOR_LOOP float FormulaValue(unsigned char level, float shift, float scale) {
+  return (static_cast<float>(level) + shift) * scale;
+}
+
+// Clipped as a whole number: the compiler turns int bounds, not float ones, into vector minima and
+// maxima. For a value of magnitude below 2^30 (see FormulaGivesTable).
+QUNO_VECTOR_LOOP unsigned char LevelByFormula(unsigned char level, float shift, float scale) {
+  const int whole = static_cast<int>(FormulaValue(level, shift, scale));
+  return static_cast<unsigned char>(std::clamp(whole, 0, 255));
+}
+
+inline bool FormulaGivesTable(const LevelFormula& formula, const LevelTable& table) {
+  for (int level = 0; level < 256; ++level) {
+    const auto sample = static_cast<unsigned char>(level);
+    if (!(std::fabs(FormulaValue(sample, formula.shift, formula.scale)) < 0x1p30f)) return false;
+    if (LevelByFormula(sample, formula.shift, formula.scale) != table[level]) return false;
+  }
+  return true;
+}
+
+QUNO_VECTOR_LOOP void MapLevelsByFormula(const unsigned char* in, unsigned char* out,
+                                         std::size_t count, float shift, float scale) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = LevelByFormula(in[i], shift, scale);
+}
+
+// ApplyLevelTable by the first of the formulas that gives the table, if any does.
+template <std::size_t kFormulas>
+void ApplyLevelTable(const LevelTable& table, const std::array<LevelFormula, kFormulas>& formulas,
+                     const unsigned char* in, unsigned char* out, std::size_t count) {
+  for (const LevelFormula& formula : formulas) {
+    if (!FormulaGivesTable(formula, table)) continue;
+    ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+      Vectorised<MapLevelsByFormula>(in + begin, out + begin, end - begin, formula.shift,
+                                     formula.scale);
+    });
+    return;
+  }
+  ApplyLevelTable(table, in, out, count);
 }
 
 // The 3 x 3 block around the sample e, row y - 1 (the lower index) first:
