@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 
+#include "cli/input_order.h"
 #include "imagestore/allocation.h"
 #include "imagestore/image_files.h"
 #include "imagestore/image_planes.h"
@@ -46,6 +50,31 @@ struct Job {
   QString output;
 };
 
+// What became of one input, told in the order of the inputs once its work is done.
+struct Outcome {
+  QStringList warnings;  // told first
+  QString problem;       // why the input failed; empty when it succeeded
+  // What goes to standard output when the input succeeded: a table without -o, the threshold.
+  QByteArray standardOutput;
+};
+
+// How many inputs are worked on at once: -j, else as many as the hardware runs threads at once
+// (those the process may use), never more than there are inputs.
+int JobThreads(int asked, qsizetype inputs) {
+  const int threads = asked > 0 ? asked : std::max(1, QThread::idealThreadCount());
+  return static_cast<int>(std::clamp<qsizetype>(inputs, 1, threads));
+}
+
+// While several inputs are at work, each one's kernels run on its share of the hardware's
+// threads (one thread each for a batch of many inputs): the whole inputs, their reading and
+// writing included, keep the cores busy, and the kernels' threads do not multiply with the jobs.
+// A QUNO_THREADS the user set stays as it is. Before the first kernel, which reads it once.
+void ShareThreadsWithKernels(int jobs) {
+  if (jobs <= 1 || !qEnvironmentVariableIsEmpty("QUNO_THREADS")) return;
+  const int share = std::max(1, QThread::idealThreadCount() / jobs);
+  qputenv("QUNO_THREADS", QByteArray::number(share));
+}
+
 // The progress line on standard error, shown only for batches when standard error is a terminal.
 class Progress {
  public:
@@ -55,10 +84,11 @@ class Progress {
   }
   ~Progress() { Clear(); }
 
-  void Show(qsizetype done, const QString& input) {
+  // The inputs finished, and the first one still at work (or waiting) in their order.
+  void Show(qsizetype finished, const QString& input) {
     if (!shown_) return;
     Clear();
-    Print(stderr, QStringLiteral("[%1/%2] %3").arg(done + 1).arg(total_).arg(input));
+    Print(stderr, QStringLiteral("[%1/%2] %3").arg(finished).arg(total_).arg(input));
     std::fflush(stderr);
     onScreen_ = true;
   }
@@ -142,12 +172,20 @@ class Batch {
       return kSomeFailed;
     }
     progress_.Start(jobs.size());
-    for (qsizetype done = 0; done < jobs.size(); ++done) {
-      progress_.Show(done, jobs[done].input);
-      const QString problem = Process(jobs[done]);
-      progress_.Clear();
-      if (!problem.isEmpty()) Fail(jobs[done].input, problem);
-    }
+    const int threads = JobThreads(files_.jobs, jobs.size());
+    ShareThreadsWithKernels(threads);
+    RunInInputOrder<Outcome>(
+        static_cast<std::size_t>(jobs.size()), threads,
+        [&](std::size_t i) { return Process(jobs[static_cast<qsizetype>(i)]); },
+        [&](std::size_t i, const Outcome& outcome) {
+          Tell(jobs[static_cast<qsizetype>(i)].input, outcome);
+        },
+        [&](InputsProgress at) {
+          if (at.firstUnfinished < static_cast<std::size_t>(jobs.size()))
+            progress_.Show(static_cast<qsizetype>(at.finished),
+                           jobs[static_cast<qsizetype>(at.firstUnfinished)].input);
+        });
+    progress_.Clear();
     return failures_ == 0 ? kAllSucceeded : kSomeFailed;
   }
 
@@ -226,36 +264,60 @@ class Batch {
 
   // The output folder is made when the first result is written: a batch that writes nothing
   // leaves nothing behind.
-  bool MakeFolder(QString& error) {
+  bool MakeFolder(QString& error) const {
+    std::lock_guard lock(folderMutex_);
     if (!toFolder_ || QDir().mkpath(files_.output)) return true;
     error = QStringLiteral("无法建立输出文件夹“%1”").arg(files_.output);
     return false;
   }
 
-  // Reads, runs and writes one input; the problem, or an empty text on success.
-  QString Process(const Job& job) {
+  // Reads, runs and writes one input; on any thread, several inputs at once: it writes nothing
+  // but the input's own output file, and what it has to say comes back in the outcome.
+  Outcome Process(const Job& job) const {
+    Outcome outcome;
     bmp::Image image;
-    QString error;
-    if (!ReadInputFile(job.input, image, error)) return error;
-    if (const QString problem = KindProblem(image); !problem.isEmpty()) return problem;
+    if (!ReadInputFile(job.input, image, outcome.problem)) return outcome;
+    outcome.problem = KindProblem(image);
+    if (!outcome.problem.isEmpty()) return outcome;
     Product product;
     try {
       const std::optional<QString> problem = work_.Run(job.input, image, product);
-      if (problem) return *problem;
+      if (problem) {
+        outcome.problem = *problem;
+        return outcome;
+      }
     } catch (const std::bad_alloc&) {
-      return QStringLiteral("内存不足，无法完成该操作");
+      outcome.problem = QStringLiteral("内存不足，无法完成该操作");
+      return outcome;
     }
-    for (const QString& warning : product.warnings) Tell(Sentence(warning) + QLatin1Char('\n'));
-    if (!MakeFolder(error)) return error;
-    if (!Write(job, product, error))
-      return QStringLiteral("无法写入“%1”：%2")
-          .arg(job.output.isEmpty() ? QStringLiteral("标准输出") : job.output, error);
-    for (const QString& line : product.standardOutput) {
-      progress_.Clear();
-      if (!WriteToStandardOutput((line + QLatin1Char('\n')).toUtf8(), error))
-        return QStringLiteral("无法写入“标准输出”：%1").arg(error);
+    outcome.warnings = product.warnings;
+    QString error;
+    if (!MakeFolder(error)) {
+      outcome.problem = error;
+      return outcome;
     }
-    return QString();
+    if (work_.output() == OutputKind::Table && job.output.isEmpty()) {
+      outcome.standardOutput = QByteArray::fromStdString(product.table);
+    } else if (!Write(job, product, error)) {
+      outcome.problem = QStringLiteral("无法写入“%1”：%2").arg(job.output, error);
+      return outcome;
+    }
+    for (const QString& line : product.standardOutput)
+      outcome.standardOutput += (line + QLatin1Char('\n')).toUtf8();
+    return outcome;
+  }
+
+  // What became of an input, told after what became of every input before it.
+  void Tell(const QString& input, const Outcome& outcome) {
+    for (const QString& warning : outcome.warnings) Tell(Sentence(warning) + QLatin1Char('\n'));
+    if (!outcome.problem.isEmpty()) {
+      Fail(input, outcome.problem);
+      return;
+    }
+    if (outcome.standardOutput.isEmpty()) return;
+    progress_.Clear();
+    if (QString error; !WriteToStandardOutput(outcome.standardOutput, error))
+      Fail(input, QStringLiteral("无法写入“标准输出”：%1").arg(error));
   }
 
   // Of gray and colour images the operation itself says which it takes.
@@ -266,12 +328,10 @@ class Batch {
     return QString();
   }
 
-  bool Write(const Job& job, const Product& product, QString& error) {
+  bool Write(const Job& job, const Product& product, QString& error) const {
     if (work_.output() == OutputKind::Image)
       return WriteImageFile(job.output, *product.image, error);
-    const QByteArray table = QByteArray::fromStdString(product.table);
-    if (!job.output.isEmpty()) return WriteFileAtomically(job.output, table, error);
-    return WriteToStandardOutput(table, error);
+    return WriteFileAtomically(job.output, QByteArray::fromStdString(product.table), error);
   }
 
   // Standard output may be a file on a full disk too: every write is flushed and checked.
@@ -306,6 +366,7 @@ class Batch {
   BatchWork& work_;
   Progress progress_;
   bool toFolder_ = false;
+  mutable std::mutex folderMutex_;
   int failures_ = 0;
 };
 
@@ -317,7 +378,7 @@ int RunBatch(const BatchFiles& files, BatchWork& work) {
 
 int RunBatch(const Invocation& invocation) {
   OperationWork work(invocation);
-  return RunBatch({invocation.inputs, invocation.output, invocation.format}, work);
+  return RunBatch({invocation.inputs, invocation.output, invocation.format, invocation.jobs}, work);
 }
 
 }  // namespace quno::cli

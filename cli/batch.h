@@ -45,10 +45,13 @@ struct BatchFiles {
   QStringList inputs;
   QString output;  // -o; empty when not given
   QString format;  // --format; empty when not given
+  int jobs = 0;    // -j: inputs worked on at once; 0 for the hardware's threads
 };
 
 // Runs work on every input and writes each result; an input that fails is told on standard error
-// with its name and reason and the others go on. Returns the exit code.
+// with its name and reason and the others go on. Several inputs are worked on at once (Run is
+// called on several threads); what is written and said is the same as one at a time, in the order
+// of the inputs. Returns the exit code.
 int RunBatch(const BatchFiles& files, BatchWork& work);
 
 // Runs invocation.operation on every input.

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <optional>
+#include <system_error>
 
 #include "cli/option_values.h"
 #include "imagestore/image_files.h"
@@ -10,6 +12,9 @@
 namespace quno::cli {
 
 namespace {
+
+// More inputs at once than this would be threads that only wait for the disk.
+constexpr int kMostJobs = 256;
 
 bool IsHelp(const std::string& argument) {
   return argument == "-h" || argument == "--help";
@@ -60,6 +65,11 @@ class Reader {
       invocation_.output = QFile::decodeName(value->c_str());
       return true;
     }
+    if (name == "-j" || name == "--jobs" || IsAttachedJobs(name)) {
+      if (IsAttachedJobs(name)) value = name.substr(2);
+      if (!TakeValue(name, value, error)) return false;
+      return ReadJobs(*value, error);
+    }
     if (name == "--format") {
       if (!TakeValue(name, value, error)) return false;
       invocation_.format = QString::fromStdString(*value).toLower();
@@ -89,6 +99,25 @@ class Reader {
       return false;
     }
     invocation_.options[option->name] = *value;
+    return true;
+  }
+
+  // "-j4", as make takes it.
+  static bool IsAttachedJobs(const std::string& name) {
+    return name.size() > 2 && name.rfind("-j", 0) == 0 && name[2] != '-';
+  }
+
+  bool ReadJobs(const std::string& text, QString& error) {
+    int jobs = 0;
+    const char* end = text.data() + text.size();
+    const auto [rest, problem] = std::from_chars(text.data(), end, jobs);
+    if (problem != std::errc{} || rest != end || jobs < 1 || jobs > kMostJobs) {
+      error = QStringLiteral("选项 -j 的值“%1”不是 1 到 %2 的整数")
+                  .arg(QString::fromStdString(text))
+                  .arg(kMostJobs);
+      return false;
+    }
+    invocation_.jobs = jobs;
     return true;
   }
 

@@ -21,6 +21,7 @@ struct Invocation {
   QStringList inputs;
   QString output;  // -o; empty when not given
   QString format;  // --format; empty when not given
+  int jobs = 0;    // -j: inputs worked on at once; 0 when not given (the hardware's threads)
 };
 
 // The word that runs a script instead of an operation.

@@ -121,6 +121,9 @@ QString GeneralHelp() {
       {QStringLiteral("--format 格式"),
        QStringLiteral("输出到文件夹时图像的格式：%1（默认与输入相同；JPEG 和不能写的格式为 bmp）")
            .arg(EndingsText(SavedEndings()))},
+      {QStringLiteral("-j, --jobs N"),
+       QStringLiteral(
+           "同时处理的输入个数（默认为处理器的线程数）；结果、消息和它们的顺序与逐个处理时相同")},
       {QStringLiteral("-h, --help"),
        QStringLiteral(
            "显示帮助；操作 --help 显示该操作的选项和默认值；run --help 显示脚本的写法")}};
@@ -129,7 +132,8 @@ QString GeneralHelp() {
       QStringLiteral(
           "\n输入是图像文件或文件夹（文件夹里扩展名为 %1 的图像）。输出图像的格式由文件名的扩展名"
           "决定：%2；灰度图像保存为 8 位灰度图像。\n"
-          "多个输入时标准错误为终端则显示进度；某个输入失败时给出文件名和原因，其余照常处理。\n"
+          "多个输入时标准错误为终端则显示进度（已完成的输入数）；某个输入失败时给出文件名和原因，其"
+          "余照常处理。\n"
           "输出先写到同一文件夹的临时文件，完整写到磁盘后才替换已有的文件；写入失败（如磁盘已满）时"
           "已有的文件不变。\n\n"
           "run 脚本 在一个进程里对每个输入依次做脚本的各步（程序“编辑 → 导出处理步骤”写出的步骤"
@@ -143,7 +147,7 @@ QString ScriptHelp() {
   return QStringLiteral(
       "用法：quno-cli run 脚本 输入... [-o 输出] [--format 格式]\n\n"
       "对每个输入依次做脚本的各步，写出最后一步的结果；与导出的 shell 脚本一步一个 quno-cli "
-      "命令的结果逐字节相同。-o、--format 和多个输入、文件夹的用法与单个操作相同"
+      "命令的结果逐字节相同。-o、--format、-j 和多个输入、文件夹的用法与单个操作相同"
       "（见 quno-cli --help）；最后一步是表格时写 CSV。\n\n"
       "脚本每行一步，按顺序编号（第 1 步、第 2 步……）；# 开头的行和空行不是步骤：\n"
       "  # 注释\n"
@@ -179,7 +183,7 @@ QString OperationHelp(const Operation& operation) {
       rows.append({OptionUsage(option), OptionHelp(option)});
     text += QStringLiteral("\n选项：\n") + Columns(rows, 2, WidestFirst(rows));
   }
-  text += QStringLiteral("\n通用选项 -o、--format、-h 见 quno-cli --help。\n");
+  text += QStringLiteral("\n通用选项 -o、--format、-j、-h 见 quno-cli --help。\n");
   return text;
 }
 

@@ -128,7 +128,7 @@ int RunScript(const Invocation& invocation) {
     return kUsageError;
   }
   ScriptWork work(invocation.script, std::move(parsed.script));
-  return RunBatch({invocation.inputs, invocation.output, invocation.format}, work);
+  return RunBatch({invocation.inputs, invocation.output, invocation.format, invocation.jobs}, work);
 }
 
 }  // namespace quno::cli

@@ -39,6 +39,13 @@ bool TryResize(std::vector<T>& buffer, std::size_t count) {
   return detail::TryGrow([&] { buffer.resize(count); });
 }
 
+// Makes buffer a copy of the count elements at first, without clearing new room first; false on
+// failure, buffer as it was.
+template <class T>
+bool TryAssign(std::vector<T>& buffer, const T* first, std::size_t count) {
+  return detail::TryGrow([&] { buffer.assign(first, first + count); });
+}
+
 // Makes room for count elements without changing the contents; false on failure.
 template <class T>
 bool TryReserve(std::vector<T>& buffer, std::size_t count) {

@@ -237,6 +237,11 @@ int SaveUnderChosenName(const QString& startPath) {
 // The display picture over the image's samples. The QImage does not own them; it is dropped
 // whenever the image changes, and pictures handed out are copies.
 QImage WrapPicture(const bmp::Image& image) {
+  // A gray image is drawn as gray levels, which painting converts three times as fast as palette
+  // indices: the same pixels.
+  if (HasGrayRamp(image) && image.indices.size() == PlaneSamples(image.width, image.height))
+    return QImage(const_cast<unsigned char*>(image.indices.data()), image.width, image.height,
+                  image.width, QImage::Format_Grayscale8);
   if (IsPaletteImage(image)) {
     // Not the const-data constructor: a read-only QImage copies its pixels on setColorTable.
     QImage picture(const_cast<unsigned char*>(image.indices.data()), image.width, image.height,
@@ -345,6 +350,17 @@ void ReadImageData(unsigned char* gray) {
   ReadGrayLevels(PixelsOf(TheStore().image), gray);
 }
 
+bool ReadGrayPlane(Plane& gray) {
+  const Store& store = TheStore();
+  if (HasGrayRamp(store.image) && store.image.indices.size() == store.pixelCount())
+    return TryAssign(gray, store.image.indices.data(), store.pixelCount());
+  Plane levels;
+  if (!TryResize(levels, store.pixelCount())) return false;
+  ReadImageData(levels.data());
+  gray.swap(levels);
+  return true;
+}
+
 void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* blue) {
   ReadColours(PixelsOf(TheStore().image), red, green, blue);
 }
@@ -362,25 +378,48 @@ bool ReadPixel(int x, int y, PixelValue& value) {
   return true;
 }
 
+namespace {
+
+// A gray result over a gray image goes into its samples: no memory is needed and the display
+// picture shows it as it is. Not while a restore point may have to bring the old image back, nor
+// when the keeper wants the image replaced.
+bool ResultGoesIntoSamples() {
+  const Store& store = TheStore();
+  return store.restorePoints == 0 && !store.keeperWantsReplaced() && HasGrayRamp(store.image) &&
+         store.image.indices.size() == store.pixelCount();
+}
+
+}  // namespace
+
 StoreProblem PutGrayImage(const unsigned char* gray) {
   Store& store = TheStore();
   bmp::Image& image = store.image;
-  // A gray result over a gray image goes into its samples: no memory is needed and the display
-  // picture shows it as it is. Not while a restore point may have to bring the old image back, nor
-  // when the keeper wants the image replaced.
-  if (store.restorePoints == 0 && !store.keeperWantsReplaced() && HasGrayRamp(image) &&
-      image.indices.size() == store.pixelCount()) {
+  if (ResultGoesIntoSamples()) {
     std::copy_n(gray, store.pixelCount(), image.indices.begin());
     image.alpha = false;
     store.changed();
     return {};
   }
   std::vector<unsigned char> samples;
-  if (!TryResize(samples, store.pixelCount())) return OutOfMemory();
-  std::copy_n(gray, samples.size(), samples.begin());
+  if (!TryAssign(samples, gray, store.pixelCount())) return OutOfMemory();
   Replace(GrayBitmap(image.width, image.height, std::move(samples)), store.fileName,
           /*anotherImage=*/false);
   return {};
+}
+
+bool PutGrayPlane(Plane&& gray) {
+  Store& store = TheStore();
+  bmp::Image& image = store.image;
+  if (gray.size() != store.pixelCount()) return false;
+  if (ResultGoesIntoSamples()) {
+    image.indices = std::move(gray);
+    image.alpha = false;
+    store.changed();
+    return true;
+  }
+  Replace(GrayBitmap(image.width, image.height, std::move(gray)), store.fileName,
+          /*anotherImage=*/false);
+  return true;
 }
 
 void Disp_image(const unsigned char* gray) {
@@ -407,8 +446,7 @@ void Disp_imageRGB(const unsigned char* red, const unsigned char* green,
 
 StoreProblem NewGrayImage(int xsize, int ysize, const unsigned char* gray) {
   std::vector<unsigned char> samples;
-  if (!TryResizePlane(samples, xsize, ysize)) return OutOfMemory();
-  std::copy_n(gray, samples.size(), samples.begin());
+  if (!TryAssign(samples, gray, PlaneSamples(xsize, ysize))) return OutOfMemory();
   Replace(GrayBitmap(xsize, ysize, std::move(samples)), QString(), /*anotherImage=*/true);
   return {};
 }
@@ -429,8 +467,7 @@ StoreProblem NewColourImage(int xsize, int ysize, const unsigned char* red,
 StoreProblem ConvertToGray() {
   Store& store = TheStore();
   std::vector<unsigned char> gray;
-  if (!TryResize(gray, store.pixelCount())) return OutOfMemory();
-  ReadImageData(gray.data());
+  if (!ReadGrayPlane(gray)) return OutOfMemory();
   Replace(GrayBitmap(store.image.width, store.image.height, std::move(gray)), store.fileName,
           /*anotherImage=*/true);
   return {};

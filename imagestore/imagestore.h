@@ -16,6 +16,7 @@
 
 #include "imagestore/image_types.h"
 #include "imagestore/store_problem.h"
+#include "operations/planes.h"
 
 class QPainter;
 class QWidget;
@@ -56,6 +57,13 @@ void ReadImageDataRGB(unsigned char* red, unsigned char* green, unsigned char* b
 void Disp_image(const unsigned char* gray);
 void Disp_imageRGB(const unsigned char* red, const unsigned char* green, const unsigned char* blue);
 void Color_to_mono();
+// The gray levels of the current image into gray, sized to GetXSize() * GetYSize(): the samples
+// of a gray image copied straight into the plane. False, gray as it was, when memory runs short.
+bool ReadGrayPlane(Plane& gray);
+// Takes gray, a plane of GetXSize() * GetYSize() samples, as the current gray image: its samples
+// are moved into the store, not copied: no image-sized memory is needed. A plane
+// of another size leaves the image and the plane as they were (false).
+bool PutGrayPlane(Plane&& gray);
 // Their silent forms: the problem (memory short), the image then as it was.
 StoreProblem PutGrayImage(const unsigned char* gray);
 StoreProblem PutColourImage(const unsigned char* red, const unsigned char* green,

@@ -37,11 +37,18 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Permissions of a new file: what the user's umask leaves of rw-rw-rw-.
-mode_t NewFileMode() {
+// Permissions of a new file: what the user's umask leaves of rw-rw-rw-. The umask can only be
+// read by setting it, for a moment, to 0: read once, when the program starts on one thread, so that
+// no file or folder that another thread makes meanwhile (quno-cli writes several at once) goes
+// unmasked. Nothing in QUNO changes the umask afterwards.
+const mode_t kNewFileMode = [] {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return static_cast<mode_t>(0666 & ~mask);
+}();
+
+mode_t NewFileMode() {
+  return kNewFileMode;
 }
 
 }  // namespace

@@ -42,11 +42,26 @@ void Invert(PlaneView in, unsigned char* out) {
   InvertGray(in.samples, out, in.xsize, in.ysize);
 }
 
-void RunDirect(PlaneView in, DirectOperation operation, unsigned char* out) {
+namespace {
+
+// Over out, a copy of in.
+void RunDirectOverCopy(PlaneView in, DirectOperation operation, unsigned char* out) {
   using Kernel = void (*)(const unsigned char*, unsigned char*, int, int);
   static constexpr Kernel kKernels[] = {Thinning, MovingAverage, MedianFilter, Dilation, Erosion};
-  std::copy_n(in.samples, in.size(), out);
   kKernels[static_cast<int>(operation)](in.samples, out, in.xsize, in.ysize);
+}
+
+}  // namespace
+
+void RunDirect(PlaneView in, DirectOperation operation, unsigned char* out) {
+  std::copy_n(in.samples, in.size(), out);
+  RunDirectOverCopy(in, operation, out);
+}
+
+Plane RunDirect(PlaneView in, DirectOperation operation) {
+  Plane out(in.samples, in.samples + in.size());
+  RunDirectOverCopy(in, operation, out.data());
+  return out;
 }
 
 Histogram HistogramOf(PlaneView in) {

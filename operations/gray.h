@@ -42,6 +42,8 @@ enum class DirectOperation { Thinning, MovingAverage, Median, Dilation, Erosion 
 // The 3 x 3 filters write only the interior: out starts as a copy of in, so the frame keeps the
 // input's samples.
 void RunDirect(PlaneView in, DirectOperation operation, unsigned char* out);
+// The same into a plane of its own, made as the copy of in (never cleared first).
+Plane RunDirect(PlaneView in, DirectOperation operation);
 
 using Histogram = std::array<int, kHistogramLevels>;
 Histogram HistogramOf(PlaneView in);

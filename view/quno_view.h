@@ -219,7 +219,6 @@ class CQUNOView : public QAbstractScrollArea,
   void OnWaveletTransform();
   void OnPatternRecognition();
   void RunDirectOperation(DirectOperation operation);
-  bool SyncGrayPlaneWithStore(std::vector<unsigned char>& result);
   void Invalidate();
 
   // The window's steps as a script; see view_export.cpp.
@@ -277,8 +276,6 @@ class CQUNOView : public QAbstractScrollArea,
 
   CQUNODoc* document_;
   fw::CommandMap commands_;
-  // The result plane of the direct commands, kept between clicks.
-  std::vector<unsigned char> directResult_;
   QSize scrollSize_;  // the image's size; the scroll range is its zoomed size
   ViewZoom zoom_;
   PixelReadout* readout_ = nullptr;

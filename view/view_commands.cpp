@@ -110,31 +110,24 @@ void CQUNOView::OnColorToGray() {
 
 // ---- Direct operations ----------------------------------------------------------------------
 
-// Refreshes the gray plane from the store and sizes result like it (kept between clicks, so
-// resized only when the image's size changed); false, with nothing changed, when memory runs short.
-bool CQUNOView::SyncGrayPlaneWithStore(std::vector<unsigned char>& result) {
-  // The store's image can change size behind the view (compositing, a file re-opened under the
-  // same name): the working plane always follows the store, never the other way round.
-  const int xsize = GetXSize();
-  const int ysize = GetYSize();
-  std::vector<unsigned char> plane;
-  // The plane replaced goes to the window's history, so a fresh one is read every time.
-  if (!TryResizePlane(plane, xsize, ysize) || !TryResizePlane(result, xsize, ysize)) return false;
-  ReadImageData(plane.data());
-  ReplaceGrayPlane(std::move(plane));
-  return true;
-}
-
-// Each works on the image shown, which its step replaces.
+// Each works on the image shown, which its step replaces: the gray plane is refreshed from the
+// store, the result goes into a plane of its own that the store then takes (moved, not copied).
+// When memory runs short, nothing changes.
 void CQUNOView::RunDirectOperation(DirectOperation operation) {
-  if (!SyncGrayPlaneWithStore(directResult_)) {
+  // The store's image can change size behind the view (compositing, a file re-opened under the
+  // same name): the working plane always follows the store, never the other way round. The plane
+  // replaced goes to the window's history, so a fresh one is read every time.
+  std::vector<unsigned char> plane;
+  std::vector<unsigned char> result;
+  // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
+  // eroding does not paint a black frame.
+  const auto run = [&] { result = RunDirect(PlaneView(plane, GetXSize(), GetYSize()), operation); };
+  if (!ReadGrayPlane(plane) || !TryCompute(run)) {
     ReportOutOfMemory(this);
     return;
   }
-  // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
-  // eroding does not paint a black frame.
-  RunDirect(PlaneView(m_pImage, m_xsize, m_ysize), operation, directResult_.data());
-  Disp_image(directResult_.data());
+  ReplaceGrayPlane(std::move(plane));
+  PutGrayPlane(std::move(result));
   ReportOrigin({DirectInvocation(operation), nullptr, {}});
   Invalidate();
 }

@@ -1,6 +1,7 @@
-// What a click costs beyond its kernel: a direct command on a 2048 x 2048 gray image, from the
-// menu command to the repainted view (store -> plane -> kernel -> store -> display picture ->
-// pixels of an 1280 x 960 viewport), measured next to the kernel alone on the same image.
+// What a click costs beyond its kernel on a 2048 x 2048 gray image, from the button to the
+// repainted view (store -> planes -> kernel -> store and history -> display picture -> pixels of a
+// 1280 x 960 view): a direct command of the menu and a button of a dialog, each measured next to
+// its kernel alone on the same image.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,10 +12,13 @@
 #include <vector>
 
 #include "bench/bench_planes.h"
+#include "dialogs/binary_dlg.h"
 #include "imagestore/bmp_codec.h"
 #include "imagestore/imagestore.h"
 #include "imagestore/store_prompts.h"
 #include "imaging/imaging.h"
+#include "operations/gray.h"
+#include "res/binary_dlg_template.h"
 #include "res/resource.h"
 #include "view/quno_doc.h"
 #include "view/quno_view.h"
@@ -55,6 +59,8 @@ struct Window {
     view->OnInitialUpdate();
     view->show();
     view->OpenImageFile(path);
+    // Opening fits the window to the image; a workspace keeps it on the screen.
+    view->resize(1280, 960);
     screen = QImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     Paint();
   }
@@ -69,11 +75,14 @@ Window& TheWindow() {
   return *theWindow;
 }
 
+// Each click with its repaint ("repaint:1"), and without it ("repaint:0": the command or button
+// alone, what the store, the planes and the history cost).
 void BM_ClickDilation(benchmark::State& state) {
   Window& window = TheWindow();
+  const bool repaint = state.range(0) != 0;
   for (auto _ : state) {
     window.view->OnCommand(quno::res::ID_DILATION);
-    window.Paint();
+    if (repaint) window.Paint();
   }
 }
 
@@ -92,11 +101,47 @@ void BM_KernelDilation(benchmark::State& state) {
   }
 }
 
+// The binarization dialog's button: the threshold is applied to the dialog's snapshot, so every
+// click shows the same picture.
+void BM_ClickBinarize(benchmark::State& state) {
+  Window& window = TheWindow();
+  const bool repaint = state.range(0) != 0;
+  quno::CBinaryDlg dialog(window.view.get());
+  window.view->RecordDialog(dialog);
+  dialog.Create(window.view.get());
+  for (auto _ : state) {
+    dialog.SendCommand(quno::res::IDC_BINARY_RUN);
+    if (repaint) window.Paint();
+  }
+  dialog.DestroyWindow();
+}
+
+void BM_KernelBinarize(benchmark::State& state) {
+  std::vector<unsigned char> input(kSize * kSize), output(kSize * kSize);
+  quno::ReadImageData(input.data());
+  for (auto _ : state) {
+    quno::Binarize(quno::PlaneView(input, kSize, kSize), quno::BinarizeParameters{}, output.data());
+    benchmark::DoNotOptimize(output.data());
+  }
+}
+
 // Dilation of the same image again and again turns it white after a few hundred clicks; the
 // numbers do not depend on the samples (the kernel takes the same time on any input).
-BENCHMARK(BM_ClickDilation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClickDilation)
+    ->ArgName("repaint")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelDilation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClickBinarize)
+    ->ArgName("repaint")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KernelBinarize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

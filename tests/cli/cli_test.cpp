@@ -1021,6 +1021,9 @@ const RefusalCase kRefusals[] = {
      1,
      {"looks_like.png", "不支持的图像格式。"}},
     {"ImageToStandardOutput", {"invert", "@coins.bmp", "-o", "-"}, 2, {"-o -", "标准输出"}},
+    {"NoJobs", {"invert", "-j", "0", "@coins.bmp", "-o", "OUT"}, 2, {"-j", "“0”"}},
+    {"JobsNotANumber", {"invert", "--jobs=all", "@coins.bmp", "-o", "OUT"}, 2, {"-j", "“all”"}},
+    {"JobsMissing", {"invert", "@coins.bmp", "-o", "OUT", "-j"}, 2, {"-j"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Refusals, ::testing::ValuesIn(kRefusals),
@@ -1181,28 +1184,137 @@ TEST(Batch, AFolderGoesOnPastAFailedInput) {
                          ": 这是彩色图像，binarize 只处理灰度图像（可先用 to-gray 变换）。\n");
 }
 
-// On a terminal a batch shows which input it is at, and clears that line before anything else is
-// said: a warning or a failure stands on a line of its own. One input shows no progress.
+// On a terminal a batch shows how many inputs are finished and the first one still at work, and
+// clears that line before anything else is said: a warning or a failure stands on a line of its
+// own, in the order of the inputs however many are at work at once. One input shows no progress.
 TEST(Batch, ShowsProgressOnATerminal) {
   Fixtures& f = Fixtures::Get();
   QTemporaryDir dir;
   const std::string a = f.Path("coins.bmp").toStdString();
   const std::string b = f.Path("chelsea.bmp").toStdString();
   const std::string c = f.Path("camera.bmp").toStdString();  // a power of two: no warning
-  const CliRun run =
-      RunCliOnTerminal({"fourier", a, b, c, "-o", dir.filePath("out").toStdString()});
-  EXPECT_EQ(run.exitCode, 1) << run.err;
-  for (const std::string& shown : {"[1/3] " + a, "[2/3] " + b, "[3/3] " + c})
-    EXPECT_NE(run.err.find(shown), std::string::npos) << shown << " in " << run.err;
   const std::string cleared = "\r\033[K";
-  for (const std::string& said : {cleared + "注意：“" + a, cleared + "quno-cli: " + b})
-    EXPECT_NE(run.err.find(said), std::string::npos) << said << " in " << run.err;
-  ASSERT_GE(run.err.size(), cleared.size());
-  EXPECT_EQ(run.err.substr(run.err.size() - cleared.size()), cleared);  // nothing left shown
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    const CliRun run =
+        RunCliOnTerminal({"fourier", "-j", jobs, a, b, c, "-o", dir.filePath("out").toStdString()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::vector<std::string> shown =
+        jobs == std::string("1")
+            ? std::vector<std::string>{"[0/3] " + a, "[1/3] " + b, "[2/3] " + c}
+            : std::vector<std::string>{"[0/3] " + a};
+    for (const std::string& line : shown)
+      EXPECT_NE(run.err.find(line), std::string::npos) << line << " in " << run.err;
+    // Each message at the start of a line (the terminal ends one with "\r\n").
+    const std::size_t warning = run.err.find(cleared + "注意：“" + a);
+    const std::size_t failure = run.err.find("quno-cli: " + b);
+    ASSERT_NE(warning, std::string::npos) << run.err;
+    ASSERT_NE(failure, std::string::npos) << run.err;
+    EXPECT_LT(warning, failure);
+    EXPECT_TRUE(run.err.compare(failure - 1, 1, "\n") == 0 ||
+                run.err.compare(failure - cleared.size(), cleared.size(), cleared) == 0)
+        << run.err;
+    ASSERT_GE(run.err.size(), cleared.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - cleared.size()), cleared);  // nothing left shown
+  }
 
   const CliRun one = RunCliOnTerminal({"invert", a, "-o", dir.filePath("one.bmp").toStdString()});
   EXPECT_EQ(one.exitCode, 0);
   EXPECT_EQ(one.err, "");
+}
+
+// The files of a folder, name -> contents.
+std::map<QString, QByteArray> FilesIn(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    QFile file(QDir(folder).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    files[name] = file.readAll();
+  }
+  return files;
+}
+
+// Whether text names each of names, in this order.
+::testing::AssertionResult SaidInOrder(const std::string& text,
+                                       const std::vector<std::string>& names) {
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    at = text.find(name, at);
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << name << " not in order in " << text;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Inputs worked on at once write the bytes a run of one at a time writes, and say on standard
+// output and standard error what it says, in the same order, with the same exit code: a large
+// input first is still at work while those after it finish, a colour image fails in the middle,
+// and the inputs whose sides are not powers of two are warned about. A script's steps as well.
+TEST(Batch, InputsAtOnceGiveTheBytesAndMessagesOfOneAtATime) {
+  Fixtures& f = Fixtures::Get();
+  QTemporaryDir dir;
+  QDir(dir.path()).mkdir("in");
+  const bmp::Image coins = ReadImage(f.Path("coins.bmp"));
+  const Plane gray = GrayPlaneOf(coins);
+  Plane tiled(std::size_t{9} * gray.size());
+  const int width = 3 * coins.width;
+  for (int y = 0; y < 3 * coins.height; ++y)
+    for (int x = 0; x < width; ++x)
+      tiled[std::size_t(y) * width + x] = gray[(y % coins.height) * coins.width + x % coins.width];
+  QString error;
+  ASSERT_TRUE(WriteImageFile(dir.filePath("in/a_large.bmp"),
+                             GrayBitmap(width, 3 * coins.height, tiled.data()), error));
+  for (const auto& [name, from] :
+       std::vector<std::pair<QString, std::string>>{{"b.png", "coins.png"},
+                                                    {"c.bmp", "camera.bmp"},
+                                                    {"d_colour.bmp", "chelsea.bmp"},
+                                                    {"e.bmp", "coins_binary.bmp"},
+                                                    {"f.bmp", "odd_square.bmp"},
+                                                    {"g.png", "chelsea_gray.bmp"}})
+    ASSERT_TRUE(QFile::copy(f.Path(from), dir.filePath("in/" + name)));
+  const std::string in = dir.filePath("in").toStdString();
+
+  const QString script = dir.filePath("steps.txt");
+  QFile steps(script);
+  ASSERT_TRUE(steps.open(QIODevice::WriteOnly));
+  steps.write("binarize --method otsu\ndilation\n");
+  steps.close();
+  const std::vector<std::vector<std::string>> commands = {
+      {"binarize", "--method", "otsu"},  // a threshold for each input on standard output
+      {"fourier"},                       // warnings on standard error
+      {"run", script.toStdString()},     // the steps of a script, thresholds too
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command.front());
+    std::map<std::string, CliRun> runs;
+    std::map<std::string, std::map<QString, QByteArray>> written;
+    for (const std::string jobs : {"1", "4"}) {
+      const QString out = dir.filePath(QString::fromStdString(command.front() + jobs));
+      std::vector<std::string> arguments = command;
+      arguments.insert(arguments.end(), {"-j", jobs, in, "-o", out.toStdString()});
+      runs[jobs] = RunCli(arguments);
+      written[jobs] = FilesIn(out);
+    }
+    EXPECT_EQ(runs["1"].exitCode, 1) << runs["1"].err;
+    EXPECT_EQ(runs["4"].exitCode, 1) << runs["4"].err;
+    EXPECT_EQ(runs["4"].out, runs["1"].out);
+    EXPECT_EQ(runs["4"].err, runs["1"].err);
+    EXPECT_EQ(written["1"].size(), 6u);
+    EXPECT_TRUE(written["4"] == written["1"]);
+    // One at a time says everything in the order of the inputs: the thresholds of the gray
+    // inputs, or the warnings about all but the 512 x 512 one and the colour image's failure.
+    const bool thresholds = command.front() != "fourier";
+    std::vector<std::string> named = {"a_large", "b.png", "c.bmp", "d_colour",
+                                      "e.bmp",   "f.bmp", "g.png"};
+    std::erase(named, thresholds ? "d_colour" : "c.bmp");
+    EXPECT_TRUE(SaidInOrder(thresholds ? runs["1"].out : runs["1"].err, named));
+    EXPECT_NE(runs["1"].err.find("d_colour.bmp: "), std::string::npos) << runs["1"].err;
+  }
+
+  // Without a failure the exit code is 0.
+  ASSERT_TRUE(QFile::remove(dir.filePath("in/d_colour.bmp")));
+  EXPECT_EQ(
+      RunCli({"invert", "-j", "4", in, "-o", dir.filePath("inverted").toStdString()}).exitCode, 0);
 }
 
 TEST(Batch, TwoInputsForOneOutputNameIsAUsageError) {

@@ -683,6 +683,58 @@ TEST_F(ImageStoreTest, ChangesHandTheReplacedImageToTheKeeper) {
   EXPECT_EQ(ReadGray(), (Plane{7, 7}));
 }
 
+// A plane moved into the store is the image as a copied one would be: the keeper gets the image it
+// replaces, or the samples take its place; a plane of another size changes nothing.
+TEST_F(ImageStoreTest, GrayPlanesMoveInWhole) {
+  CreateDispDib(nullptr, 640, 480);
+  const QString path = Load(PaletteImage(2, 1, kBlackWhite, {0, 1}));
+  const unsigned identity = GetImageGeneration();
+  KeepAll keeper;
+  SetReplacedImageKeeper(&keeper);
+  EXPECT_TRUE(PutGrayPlane(Plane{5, 6}));
+  ASSERT_EQ(keeper.kept.size(), 1u);
+  EXPECT_EQ(GrayOf(keeper.kept[0]), (Plane{0, 255}));
+  EXPECT_EQ(ReadGray(), (Plane{5, 6}));
+  EXPECT_EQ(GetImageType(), kGrayImageType);
+  EXPECT_EQ(ImageFileName(), path);
+  EXPECT_EQ(GetImageGeneration(), identity);
+
+  keeper.wants = false;
+  EXPECT_TRUE(PutGrayPlane(Plane{7, 200}));
+  EXPECT_EQ(keeper.kept.size(), 1u);
+  EXPECT_EQ(ReadGray(), (Plane{7, 200}));
+  EXPECT_EQ(Drawn(*GetDib(), QSize(2, 1)).pixel(1, 0), qRgb(200, 200, 200));
+
+  const Seen before = See();
+  Plane wrongSize{1, 2, 3};
+  EXPECT_FALSE(PutGrayPlane(std::move(wrongSize)));
+  EXPECT_EQ(wrongSize.size(), 3u);
+  EXPECT_EQ(See(), before);
+}
+
+// ReadGrayPlane reads what ReadImageData reads, of gray, palette and colour images alike; short of
+// memory it leaves the plane as it was.
+TEST_F(ImageStoreTest, GrayPlanesReadAsTheGrayLevels) {
+  const bmp::Image images[] = {
+      PaletteImage(3, 1, kBlackWhite, {1, 0, 1}),
+      PaletteImage(3, 1, {Rgb(10, 20, 30), Rgb(200, 0, 100)}, {0, 1, 1}),
+      ColourImage(3, 1, {9, 8, 7, 6, 5, 4, 250, 1, 1}),
+  };
+  for (const bmp::Image& image : images) {
+    for (const bool asResult : {false, true}) {
+      Load(image);
+      if (asResult) Disp_image(ReadGray().data());  // a gray image over the gray ramp
+      Plane plane{42};
+      EXPECT_TRUE(ReadGrayPlane(plane));
+      EXPECT_EQ(plane, ReadGray());
+      plane = Plane{42};
+      SimulateAllocationFailure();
+      EXPECT_FALSE(ReadGrayPlane(plane));
+      EXPECT_EQ(plane, Plane{42});
+    }
+  }
+}
+
 // A load inside a restore point hands over the image it replaced once it is committed; rolled
 // back, the keeper gets nothing and the old image is current again with its identity.
 TEST_F(ImageStoreTest, LoadsHandTheReplacedImageOverWhenCommitted) {
