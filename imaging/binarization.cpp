@@ -20,15 +20,15 @@ constexpr unsigned char kBlack = 0;
 
 // 255 where the sample lies in base .. base + span: one unsigned byte compare per sample (sample -
 // base wraps below base), which the compiler turns into vector compares.
-QUNO_VECTOR_CLONES void WhiteWithinSpan(const unsigned char* in, unsigned char* out,
-                                        std::size_t count, unsigned char base, unsigned char span) {
+QUNO_VECTOR_LOOP void WhiteWithinSpan(const unsigned char* in, unsigned char* out,
+                                      std::size_t count, unsigned char base, unsigned char span) {
   for (std::size_t i = 0; i < count; ++i) {
     out[i] = static_cast<unsigned char>(in[i] - base) <= span ? kWhite : kBlack;
   }
 }
 
-QUNO_VECTOR_CLONES void InvertSamples(const unsigned char* in, unsigned char* out,
-                                      std::size_t count) {
+QUNO_VECTOR_LOOP void InvertSamples(const unsigned char* in, unsigned char* out,
+                                    std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(kWhite - in[i]);
 }
 
@@ -45,7 +45,7 @@ void WhiteWithin(const unsigned char* in, unsigned char* out, std::size_t count,
   const auto base = static_cast<unsigned char>(first);
   const auto span = static_cast<unsigned char>(last - first);
   detail::ForEachSampleBand(count, detail::Work::kStream, [=](std::size_t begin, std::size_t end) {
-    WhiteWithinSpan(in + begin, out + begin, end - begin, base, span);
+    detail::Vectorised<WhiteWithinSpan>(in + begin, out + begin, end - begin, base, span);
   });
 }
 
@@ -127,7 +127,7 @@ void OtsuThreshold(const unsigned char* in, unsigned char* out, int xsize, int y
 void InvertGray(const unsigned char* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = detail::SampleCount(xsize, ysize);
   detail::ForEachSampleBand(count, detail::Work::kStream, [=](std::size_t begin, std::size_t end) {
-    InvertSamples(in + begin, out + begin, end - begin);
+    detail::Vectorised<InvertSamples>(in + begin, out + begin, end - begin);
   });
 }
 

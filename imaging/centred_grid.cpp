@@ -122,9 +122,9 @@ void BlendRows(const double* upper, const double* lower, double keep, double tak
 }
 
 // Output rows first .. end - 1; also compiled for wider vectors, the blends with them.
-QUNO_VECTOR_CLONES void MapSeparableRows(const CentredGeometry& plane, const ColumnTaps& columns,
-                                         const std::vector<OptionalTaps>& rows, int first, int end,
-                                         unsigned char* out) {
+QUNO_VECTOR_LOOP void MapSeparableRows(const CentredGeometry& plane, const ColumnTaps& columns,
+                                       const std::vector<OptionalTaps>& rows, int first, int end,
+                                       unsigned char* out) {
   const std::size_t width = columns.first.size();
   HorizontalBlends blends(plane, columns);
   BlendedRowPair rowPair(blends, width);
@@ -150,8 +150,9 @@ void MapSeparable(const unsigned char* in, unsigned char* out, int xsize, int ys
   const std::size_t width = columns.size();
   const ColumnTaps taps(columns, xsize / 2);
   // Bands of output rows, each with the blended source rows of its own.
-  ForEachRowBand(0, static_cast<int>(rows.size()), width, Work::kLight,
-                 [&](int first, int end) { MapSeparableRows(plane, taps, rows, first, end, out); });
+  ForEachRowBand(0, static_cast<int>(rows.size()), width, Work::kLight, [&](int first, int end) {
+    Vectorised<MapSeparableRows>(plane, taps, rows, first, end, out);
+  });
   ClearUncovered(out, xsize, ysize);
 }
 

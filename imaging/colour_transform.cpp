@@ -171,11 +171,10 @@ std::uint16_t Hundredth(std::uint16_t a) {
 // difference is a nonzero whole number. Every sum lies within +-25500 and is computed in 16 bits;
 // the planes are distinct and written only here (restrict). Y is never corrected: the formula
 // truncates like its hundredths for every colour.
-QUNO_VECTOR_CLONES void DifferencesInHundredths(const unsigned char* r, const unsigned char* g,
-                                                const unsigned char* b, std::size_t count,
-                                                int* __restrict y, int* __restrict ry,
-                                                int* __restrict by,
-                                                unsigned char* __restrict whole) {
+QUNO_VECTOR_LOOP void DifferencesInHundredths(const unsigned char* r, const unsigned char* g,
+                                              const unsigned char* b, std::size_t count,
+                                              int* __restrict y, int* __restrict ry,
+                                              int* __restrict by, unsigned char* __restrict whole) {
   using Sum = std::int16_t;
   using Magnitude = std::uint16_t;
   for (std::size_t i = 0; i < count; ++i) {
@@ -204,17 +203,16 @@ void DifferencesOfRun(const unsigned char* r, const unsigned char* g, const unsi
                       std::size_t count, int* y, int* ry, int* by, const InwardSteps& steps) {
   constexpr std::size_t kRun = 2048;
   unsigned char whole[kRun];
-  for (std::size_t start = 0; start < count; start += kRun) {
-    const std::size_t length = std::min(kRun, count - start);
-    DifferencesInHundredths(r + start, g + start, b + start, length, y + start, ry + start,
-                            by + start, whole);
+  detail::ForEachRunFromCacheLine(y, count, kRun, [&](std::size_t start, std::size_t length) {
+    detail::Vectorised<DifferencesInHundredths>(r + start, g + start, b + start, length, y + start,
+                                                ry + start, by + start, whole);
     detail::ForEachFlagged(whole, length, [&](std::size_t j) {
       const std::size_t i = start + j;
       const auto inward = [](int value) { return value > 0 ? value - 1 : value + 1; };
       if (steps.Red(r[i], g[i], b[i])) ry[i] = inward(ry[i]);
       if (steps.Blue(r[i], g[i], b[i])) by[i] = inward(by[i]);
     });
-  }
+  });
 }
 
 // ----- Saturation and hue ------------------------------------------------------------------------
@@ -238,34 +236,35 @@ SaturationAndHue SaturationHueOf(int u, int v) {
   return {sat, static_cast<int>(theta)};
 }
 
-// The hue of every pair (R-Y, B-Y) a colour can produce. Filled with the double arc tangent, which
-// over these pairs gives the hue of the extended one (the tests compare every pair) and fills the
-// table six times faster.
+// The saturation and hue of every pair (R-Y, B-Y) a colour can produce, in one entry: hue | sat <<
+// 16. The hue comes from the double arc tangent, which over these pairs gives the hue of the
+// extended one (the tests compare every pair) and fills the table six times faster.
 //
-// The saturation of these pairs is computed instead: u^2 + v^2 is at most 82,760, so the float
-// square root of its exact float value truncates like the formula's. A perfect square k^2 gives k
-// exactly; any other sum lies more than 1 / 578 below the next whole root, much farther than a
-// float step there (2^-15).
+// The saturation of these pairs comes from a float square root: u^2 + v^2 is at most 82,760, so
+// the float square root of its exact float value truncates like the formula's. A perfect square
+// k^2 gives k exactly; any other sum lies more than 1 / 578 below the next whole root, much
+// farther than a float step there (2^-15).
 class HueTable {
  public:
   static constexpr int kMaxRed = 178;   // largest |R-Y|
   static constexpr int kMaxBlue = 226;  // largest |B-Y|
   static constexpr int kColumns = 2 * kMaxBlue + 1;
 
-  HueTable() : hues_(static_cast<std::size_t>(2 * kMaxRed + 1) * kColumns) {
+  HueTable() : entries_(static_cast<std::size_t>(2 * kMaxRed + 1) * kColumns) {
     for (int u = -kMaxRed; u <= kMaxRed; ++u) {
       for (int v = -kMaxBlue; v <= kMaxBlue; ++v) {
-        hues_[static_cast<std::size_t>(u + kMaxRed) * kColumns + (v + kMaxBlue)] =
-            SaturationHueOf<double>(u, v).hue;
+        const int sat = static_cast<int>(std::sqrt(static_cast<float>(u * u + v * v)));
+        entries_[static_cast<std::size_t>(u + kMaxRed) * kColumns + (v + kMaxBlue)] =
+            SaturationHueOf<double>(u, v).hue | sat << 16;
       }
     }
   }
 
-  // The hue of (u, v) at (u + 178) * 453 + (v + 226).
-  const int* Hues() const { return hues_.data(); }
+  // The entry of (u, v) at (u + 178) * 453 + (v + 226).
+  const int* Entries() const { return entries_.data(); }
 
  private:
-  std::vector<int> hues_;
+  std::vector<int> entries_;
 };
 
 const HueTable& TheHueTable() {
@@ -273,43 +272,48 @@ const HueTable& TheHueTable() {
   return table;
 }
 
-// The saturation and hue of a run of pairs where the pair lies in the table; elsewhere a flag that
-// the formulas decide. The planes are distinct and written only here (restrict), so the loop
-// vectorises (the hues with gathers, where the processor has them).
-QUNO_VECTOR_CLONES void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
-                                           const int* hues, int* __restrict sat,
-                                           int* __restrict hue, unsigned char* __restrict outside) {
+bool InsideHueTable(int u, int v) {
+  return (static_cast<unsigned>(u) + HueTable::kMaxRed <= 2u * HueTable::kMaxRed) &
+         (static_cast<unsigned>(v) + HueTable::kMaxBlue <= 2u * HueTable::kMaxBlue);
+}
+
+// The saturation and hue of a run of pairs where the pair lies in the table, and whether any lies
+// outside (colours give none). The planes are distinct and written only here (restrict), so the
+// loop vectorises (the table with gathers, where the processor has them).
+QUNO_VECTOR_LOOP void SaturationsAndHues(const int* ry, const int* by, std::size_t count,
+                                         const int* entries, int* __restrict sat,
+                                         int* __restrict hue, bool& anyOutside) {
+  int outside = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const int u = ry[i];
     const int v = by[i];
-    const bool inside = (static_cast<unsigned>(u) + HueTable::kMaxRed <= 2u * HueTable::kMaxRed) &
-                        (static_cast<unsigned>(v) + HueTable::kMaxBlue <= 2u * HueTable::kMaxBlue);
-    // Masked rather than selected: a select would become a branch around the square root.
+    const bool inside = InsideHueTable(u, v);
     const int mask = -static_cast<int>(inside);
-    const int a = u & mask;
-    const int b = v & mask;
-    sat[i] = static_cast<int>(std::sqrt(static_cast<float>(a * a + b * b)));
-    hue[i] = hues[(a + HueTable::kMaxRed) * HueTable::kColumns + (b + HueTable::kMaxBlue)];
-    outside[i] = static_cast<unsigned char>(!inside);
+    const int entry = entries[((u & mask) + HueTable::kMaxRed) * HueTable::kColumns +
+                              ((v & mask) + HueTable::kMaxBlue)];
+    sat[i] = entry >> 16;
+    hue[i] = entry & 0xFFFF;
+    outside |= !inside;
   }
+  anyOutside = outside != 0;
 }
 
 // A run of pairs: from the table, and by the formulas where a pair lies outside it.
 void SaturationHueOfRun(const int* ry, const int* by, std::size_t count, int* sat, int* hue,
                         const HueTable& table) {
   constexpr std::size_t kRun = 2048;
-  unsigned char outside[kRun];
-  for (std::size_t start = 0; start < count; start += kRun) {
-    const std::size_t length = std::min(kRun, count - start);
-    SaturationsAndHues(ry + start, by + start, length, table.Hues(), sat + start, hue + start,
-                       outside);
-    detail::ForEachFlagged(outside, length, [&](std::size_t j) {
-      const std::size_t i = start + j;
+  detail::ForEachRunFromCacheLine(ry, count, kRun, [&](std::size_t start, std::size_t length) {
+    bool anyOutside = false;
+    detail::Vectorised<SaturationsAndHues>(ry + start, by + start, length, table.Entries(),
+                                           sat + start, hue + start, anyOutside);
+    if (!anyOutside) return;
+    for (std::size_t i = start; i < start + length; ++i) {
+      if (InsideHueTable(ry[i], by[i])) continue;
       const SaturationAndHue value = SaturationHueOf<Extended>(ry[i], by[i]);
       sat[i] = value.sat;
       hue[i] = value.hue;
-    });
-  }
+    }
+  });
 }
 
 // ----- Pictures ----------------------------------------------------------------------------------
@@ -320,28 +324,35 @@ unsigned char HueDistanceOf(int hue, double refHue) {
   return TruncateToByte(static_cast<double>(255 - static_cast<Extended>(distance) * 255 / 180));
 }
 
-QUNO_VECTOR_CLONES void ClipRun(const int* in, unsigned char* __restrict out, std::size_t count) {
+QUNO_VECTOR_LOOP void ClipSamples(const int* in, unsigned char* __restrict out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     out[i] = static_cast<unsigned char>(std::clamp(in[i], 0, 255));
+}
+
+// The vectors start at a cache line of the input, which moves four times the output's bytes.
+QUNO_VECTOR_LOOP void ClipRun(const int* in, unsigned char* out, std::size_t count) {
+  const std::size_t head = detail::ElementsBeforeCacheLine(in, count);
+  ClipSamples(in, out, head);
+  ClipSamples(in + head, out + head, count - head);
 }
 
 // The smallest value (from 255 on) and the largest (from 0 on) of the saturation.
 struct SaturationRange {
   int low = 255;
   int high = 0;
-
-  // In locals, so that the loop vectorises.
-  QUNO_VECTOR_CLONES void Take(const int* sat, std::size_t count) {
-    int smallest = low;
-    int largest = high;
-    for (std::size_t i = 0; i < count; ++i) {
-      smallest = std::min(smallest, sat[i]);
-      largest = std::max(largest, sat[i]);
-    }
-    low = smallest;
-    high = largest;
-  }
 };
+
+// In locals, so that the loop vectorises.
+QUNO_VECTOR_LOOP void TakeSaturations(const int* sat, std::size_t count, SaturationRange& range) {
+  int smallest = range.low;
+  int largest = range.high;
+  for (std::size_t i = 0; i < count; ++i) {
+    smallest = std::min(smallest, sat[i]);
+    largest = std::max(largest, sat[i]);
+  }
+  range.low = smallest;
+  range.high = largest;
+}
 
 // ----- Transform ---------------------------------------------------------------------------------
 
@@ -375,36 +386,105 @@ UnitVector UnitVectorOf(int hue) {
   return {{unit.sine, unit.sine.ToDouble()}, {unit.cosine, unit.cosine.ToDouble()}};
 }
 
-// trunc(component * sat), the extended product rounded to double. The double product lies within
-// 2^-51 of it (relative), so it truncates alike unless it lies that close to a whole number;
-// there, and for 0, the extended product decides.
-int ScaledComponent(const UnitComponent& component, int sat) {
-  const double product = component.nearest * sat;
-  if (std::fabs(product - std::nearbyint(product)) > std::fabs(product) * 0x1p-49)
-    return TruncateToInt(product);
-  return detail::TruncatedProduct(component.extended, sat);
-}
+// The sines and cosines of every whole degree that a shift within three turns (+-1080) leaves
+// after its corrections, computed once: the 64-bit values, and their nearest doubles apart for the
+// vectorised loop.
+class UnitVectorTable {
+ public:
+  static constexpr int kFirst = -720;
+  static constexpr int kLast = 1080;
+  static constexpr unsigned kEntries = kLast - kFirst + 1;
 
-// The unit vectors of every whole degree that a shift within three turns (+-1080) leaves after its
-// corrections, computed once.
-using UnitVectorTable = TabulatedFormula<UnitVector (*)(int)>;
+  UnitVectorTable() {
+    for (int hue = kFirst; hue <= kLast; ++hue) {
+      const UnitVector unit = UnitVectorOf(hue);
+      vectors_.push_back(unit);
+      sines_.push_back(unit.sine.nearest);
+      cosines_.push_back(unit.cosine.nearest);
+    }
+  }
+
+  // The entry of a hue, kEntries or more for a hue outside the table.
+  static unsigned EntryOf(int hue) {
+    return static_cast<unsigned>(hue) - static_cast<unsigned>(kFirst);
+  }
+
+  UnitVector Of(int hue) const {
+    const unsigned entry = EntryOf(hue);
+    return entry < kEntries ? vectors_[entry] : UnitVectorOf(hue);
+  }
+  const double* Sines() const { return sines_.data(); }
+  const double* Cosines() const { return cosines_.data(); }
+
+ private:
+  std::vector<UnitVector> vectors_;
+  std::vector<double> sines_;
+  std::vector<double> cosines_;
+};
 
 const UnitVectorTable& UnitVectors() {
-  static const UnitVectorTable table(-720, 1080, UnitVectorOf);
+  static const UnitVectorTable table;
   return table;
 }
 
-// HueToColorDifference on a run of pixels; also compiled for wider vectors, where rounding to the
-// nearest whole number is one instruction rather than a call.
-template <typename Lookup>
-QUNO_VECTOR_CLONES void DifferencesOfHues(const Lookup unitVectorOf, const int* sat, const int* hue,
-                                          std::size_t count, int* ry, int* by) {
+// Whether the double product p = d * s of the nearest double d of a 64-bit component E may
+// truncate otherwise than the formula's r, E * s rounded to 64 bits and then to double. With
+// u = 2^-53 and x = E * s exact: |d - E| <= u |E|, so d * s lies within u |x| of x and p within
+// u (1 + u) |x| more; r lies within (2^-64 + u + 2^-64 u) |x| of x. Together |p - r| < 3.01 u |x|,
+// and |x| <= (1 + 2.01 u) |p|: |p - r| < 2^-51 |p|. A whole number (0 among them) at least that
+// far from p therefore lies on the same side of p and r, and both truncate alike. p = 0 means
+// d = 0 or s = 0, and then r = 0 too.
+//
+// The distance to the nearest whole number is exact: adding and taking away 1.5 * 2^52 rounds
+// |p| < 2^51 to it, and the difference of p and a whole number this near is exact.
+QUNO_VECTOR_LOOP bool NearWhole(double p) {
+  constexpr double kRounding = 0x1.8p52;
+  const double whole = (p + kRounding) - kRounding;
+  return std::fabs(p - whole) < std::fabs(p) * 0x1p-51;
+}
+
+// trunc(p) for |p| <= 2^31: at most INT_MAX (only -1 * INT_MIN would be more, and is whole).
+QUNO_VECTOR_LOOP int TruncatedBelow2To31(double p) {
+  return static_cast<int>(std::min(p, 2147483647.0));
+}
+
+// HueToColorDifference on a run of pixels by the double products, and a flag where the extended
+// products must decide: near a whole number, or for a hue outside the table. The planes are
+// distinct and written only here (restrict), so the loop vectorises (the table with gathers,
+// where the processor has them).
+QUNO_VECTOR_LOOP void DifferencesOfHuesInDoubles(const double* sines, const double* cosines,
+                                                 const int* sat, const int* hue, std::size_t count,
+                                                 int* __restrict ry, int* __restrict by,
+                                                 unsigned char* __restrict undecided) {
   for (std::size_t i = 0; i < count; ++i) {
-    const int saturation = sat[i];
-    const UnitVector direction = unitVectorOf(hue[i]);
-    ry[i] = ScaledComponent(direction.sine, saturation);
-    by[i] = ScaledComponent(direction.cosine, saturation);
+    const unsigned entry = UnitVectorTable::EntryOf(hue[i]);
+    const bool inside = entry < UnitVectorTable::kEntries;
+    const unsigned read = inside ? entry : 0;  // |sine| and |cosine| <= 1 there too
+    const double saturation = sat[i];
+    const double red = sines[read] * saturation;
+    const double blue = cosines[read] * saturation;
+    ry[i] = TruncatedBelow2To31(red);
+    by[i] = TruncatedBelow2To31(blue);
+    undecided[i] = static_cast<unsigned char>(!inside | NearWhole(red) | NearWhole(blue));
   }
+}
+
+// A run of pixels: the double products, then the extended ones where they decide.
+void DifferencesOfHuesRun(const UnitVectorTable& table, const int* sat, const int* hue,
+                          std::size_t count, int* ry, int* by) {
+  constexpr std::size_t kRun = 2048;
+  unsigned char undecided[kRun];
+  detail::ForEachRunFromCacheLine(sat, count, kRun, [&](std::size_t start, std::size_t length) {
+    detail::Vectorised<DifferencesOfHuesInDoubles>(table.Sines(), table.Cosines(), sat + start,
+                                                   hue + start, length, ry + start, by + start,
+                                                   undecided);
+    detail::ForEachFlagged(undecided, length, [&](std::size_t j) {
+      const std::size_t i = start + j;
+      const UnitVector direction = table.Of(hue[i]);
+      ry[i] = detail::TruncatedProduct(direction.sine.extended, sat[i]);
+      by[i] = detail::TruncatedProduct(direction.cosine.extended, sat[i]);
+    });
+  });
 }
 
 unsigned char GreenFormula(int y, int ry, int by) {
@@ -421,11 +501,10 @@ int Low17Bits(int value) {
 // R, G and B of a run of pixels, and whether the formulas must decide (see
 // ColorDifferenceToRGB). The planes are distinct and written only here (restrict), so the loop
 // vectorises.
-QUNO_VECTOR_CLONES void ColoursInFiftyNinths(const int* y, const int* ry, const int* by,
-                                             std::size_t count, unsigned char* __restrict r,
-                                             unsigned char* __restrict g,
-                                             unsigned char* __restrict b,
-                                             unsigned char* __restrict needsFormula) {
+QUNO_VECTOR_LOOP void ColoursInFiftyNinths(const int* y, const int* ry, const int* by,
+                                           std::size_t count, unsigned char* __restrict r,
+                                           unsigned char* __restrict g, unsigned char* __restrict b,
+                                           unsigned char* __restrict needsFormula) {
   for (std::size_t i = 0; i < count; ++i) {
     const int lum = Low17Bits(y[i]);
     const int red = Low17Bits(ry[i]);
@@ -450,17 +529,16 @@ void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count,
                   unsigned char* g, unsigned char* b) {
   constexpr std::size_t kRun = 2048;
   unsigned char needsFormula[kRun];
-  for (std::size_t start = 0; start < count; start += kRun) {
-    const std::size_t length = std::min(kRun, count - start);
-    ColoursInFiftyNinths(y + start, ry + start, by + start, length, r + start, g + start, b + start,
-                         needsFormula);
+  detail::ForEachRunFromCacheLine(y, count, kRun, [&](std::size_t start, std::size_t length) {
+    detail::Vectorised<ColoursInFiftyNinths>(y + start, ry + start, by + start, length, r + start,
+                                             g + start, b + start, needsFormula);
     detail::ForEachFlagged(needsFormula, length, [&](std::size_t j) {
       const std::size_t i = start + j;
       r[i] = ClampToByte(static_cast<long long>(y[i]) + ry[i]);
       g[i] = GreenFormula(y[i], ry[i], by[i]);
       b[i] = ClampToByte(static_cast<long long>(y[i]) + by[i]);
     });
-  }
+  });
 }
 
 }  // namespace
@@ -511,7 +589,8 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
   const detail::BandPlan plan = detail::PlanSampleBands(count, Work::kCopy);
   std::vector<SaturationRange> ranges(static_cast<std::size_t>(plan.participants));
   detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
-    ranges[static_cast<std::size_t>(slot)].Take(sat + begin, end - begin);
+    detail::Vectorised<TakeSaturations>(sat + begin, end - begin,
+                                        ranges[static_cast<std::size_t>(slot)]);
   });
   int low = 255;
   int high = 0;
@@ -533,7 +612,7 @@ int SaturationImage(const int* sat, unsigned char* out, int xsize, int ysize) {
 void ClipToByte(const int* in, unsigned char* out, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
   detail::ForEachSampleBand(count, Work::kCopy, [=](std::size_t begin, std::size_t end) {
-    ClipRun(in + begin, out + begin, end - begin);
+    detail::Vectorised<ClipRun>(in + begin, out + begin, end - begin);
   });
 }
 
@@ -557,10 +636,10 @@ void ModifyLumSatHue(const int* y, const int* sat, const int* hue, int* y2, int*
 }
 
 void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int xsize, int ysize) {
-  const auto unitVectorOf = UnitVectors().ForPixels();
+  const UnitVectorTable& table = UnitVectors();
   const std::size_t count = SampleCount(xsize, ysize);
-  detail::ForEachSampleBand(count, Work::kLight, [=](std::size_t begin, std::size_t end) {
-    DifferencesOfHues(unitVectorOf, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
+  detail::ForEachSampleBand(count, Work::kLight, [&](std::size_t begin, std::size_t end) {
+    DifferencesOfHuesRun(table, sat + begin, hue + begin, end - begin, ry + begin, by + begin);
   });
 }
 

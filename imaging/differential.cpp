@@ -88,8 +88,8 @@ unsigned char PrewittSample(const Window3x3& w, float gain) {
 }
 
 // Two passes per row: the table keys of the row (vectorised), then the lookups.
-QUNO_VECTOR_CLONES void RobertsRows(const RobertsTable& table, const unsigned char* in,
-                                    unsigned char* out, int xsize, int first, int end) {
+QUNO_VECTOR_LOOP void RobertsRows(const RobertsTable& table, const unsigned char* in,
+                                  unsigned char* out, int xsize, int first, int end) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   std::vector<std::uint16_t> keys(stride);
   for (int y = first; y < end; ++y) {
@@ -112,7 +112,7 @@ void FirstOrderDifferential(const unsigned char* in, unsigned char* out, int xsi
   if (xsize < 3 || ysize < 3) return;
   const RobertsTable table(gain);
   detail::ForEachInteriorRowBand(xsize, ysize, detail::Work::kLight, [&](int first, int end) {
-    RobertsRows(table, in, out, xsize, first, end);
+    detail::Vectorised<RobertsRows>(table, in, out, xsize, first, end);
   });
 }
 

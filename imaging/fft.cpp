@@ -111,7 +111,7 @@ inline void ButterflyLanes(float* __restrict pr, float* __restrict pi, float* __
 // The butterfly stages are also compiled for wider vectors, more lanes per instruction.
 // The butterfly stages of FFT1D on a block of kLanes lines (element k of lane l at
 // k * kLanes + l), each butterfly applied to all lanes.
-QUNO_VECTOR_CLONES void ButterflyStages(float* re, float* im, const LinePlan& plan) {
+QUNO_VECTOR_LOOP void ButterflyStages(float* re, float* im, const LinePlan& plan) {
   int half = plan.length;
   int groups = 1;
   for (int stage = 0; stage < plan.stages; ++stage) {
@@ -193,7 +193,9 @@ class LaneBlock {
     }
   }
 
-  void Transform(const LinePlan& plan) { ButterflyStages(re_.get(), im_.get(), plan); }
+  void Transform(const LinePlan& plan) {
+    detail::Vectorised<ButterflyStages>(re_.get(), im_.get(), plan);
+  }
 
  private:
   static float* At(const std::unique_ptr<float[]>& lanes, int k) {

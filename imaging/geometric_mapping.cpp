@@ -149,9 +149,9 @@ class RunSampler {
 // The output rows i0 .. i1 - 1 (centred) of the tile rows of a band, sampled run by run; also
 // compiled for wider vectors, the position and the sampling loops with them.
 template <typename PositionsFn>
-QUNO_VECTOR_CLONES void MapTileRows(const CentredPlane& plane, bool inRuns, RunSampler& sampler,
-                                    int i0, int i1, int hx, int hy, unsigned char* out,
-                                    std::ptrdiff_t stride, const PositionsFn& positionsOf) {
+QUNO_VECTOR_LOOP void MapTileRows(const CentredPlane& plane, bool inRuns, RunSampler& sampler,
+                                  int i0, int i1, int hx, int hy, unsigned char* out,
+                                  std::ptrdiff_t stride, const PositionsFn& positionsOf) {
   float xs[kRunLength];
   float ys[kRunLength];
   for (int tile = i0; tile < i1; tile += kTileRows) {
@@ -190,8 +190,9 @@ void MapRuns(const unsigned char* in, unsigned char* out, int xsize, int ysize,
   const std::size_t tileSamples = static_cast<std::size_t>(kTileRows) * (2 * hx);
   detail::ForEachRowBand(0, tileRows, tileSamples, detail::Work::kHeavy, [&](int first, int end) {
     RunSampler sampler(in, xsize, ysize);
-    MapTileRows(plane, inRuns, sampler, -hy + first * kTileRows,
-                std::min(hy, -hy + end * kTileRows), hx, hy, out, stride, positionsOf);
+    detail::Vectorised<MapTileRows<PositionsFn>>(plane, inRuns, sampler, -hy + first * kTileRows,
+                                                 std::min(hy, -hy + end * kTileRows), hx, hy, out,
+                                                 stride, positionsOf);
   });
   detail::ClearUncovered(out, xsize, ysize);
 }

@@ -141,16 +141,30 @@ void HistogramPercent(const int* hist, float* percent, float* maxPercent) {
   *maxPercent = share(maxCount);
 }
 
+// The float product level * factor rounds where the extended one does not; where it rounds up to
+// a whole number, the float just below the factor may give the table.
 void ScaleBrightness(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                      float factor) {
   const LevelTable table =
       detail::MakeLevelTable([factor](int level) { return ScaledLevel(level, factor); });
-  detail::ApplyLevelTable(table, in, out, SampleCount(xsize, ysize));
+  const std::array<detail::LevelFormula, 2> formulas{
+      {{0.0f, factor}, {0.0f, std::nextafter(factor, 0.0f)}}};
+  detail::ApplyLevelTable(table, formulas, in, out, SampleCount(xsize, ysize));
 }
 
+// The formula (level - smallest) * slope in float, where smallest is a float exactly.
 void StretchRange(const unsigned char* in, unsigned char* out, int xsize, int ysize, int largest,
                   int smallest) {
-  detail::ApplyLevelTable(StretchTable(largest, smallest), in, out, SampleCount(xsize, ysize));
+  const LevelTable table = StretchTable(largest, smallest);
+  const auto shift = -static_cast<float>(smallest);
+  const auto slope = static_cast<float>(255.0L / (static_cast<long long>(largest) - smallest));
+  const std::array<detail::LevelFormula, 2> formulas{
+      {{shift, slope}, {shift, std::nextafter(slope, 0.0f)}}};
+  if (static_cast<long long>(shift) != -static_cast<long long>(smallest)) {
+    detail::ApplyLevelTable(table, in, out, SampleCount(xsize, ysize));
+    return;
+  }
+  detail::ApplyLevelTable(table, formulas, in, out, SampleCount(xsize, ysize));
 }
 
 // The five-bin sum is 64-bit; S / 5 + 0.5 then always truncates into the int range.

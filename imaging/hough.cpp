@@ -83,8 +83,8 @@ struct WhitePixels {
 };
 
 // The distances of count pixels for one angle; also compiled for wider vectors.
-QUNO_VECTOR_CLONES void DistancesOf(const int* x, const int* y, std::size_t count, double cos,
-                                    double sin, int* __restrict distances) {
+QUNO_VECTOR_LOOP void DistancesOf(const int* x, const int* y, std::size_t count, double cos,
+                                  double sin, int* __restrict distances) {
   for (std::size_t i = 0; i < count; ++i) distances[i] = DistanceOf(x[i], y[i], cos, sin);
 }
 
@@ -119,8 +119,8 @@ std::vector<int> Accumulate(const WhitePixels& pixels, int span, const Angles& a
     for (std::size_t start = 0; start < count; start += kChunk) {
       const std::size_t length = std::min(kChunk, count - start);
       for (int theta = first; theta < end; ++theta) {
-        DistancesOf(pixels.x.data() + start, pixels.y.data() + start, length, angles.cos[theta],
-                    angles.sin[theta], distances.data());
+        detail::Vectorised<DistancesOf>(pixels.x.data() + start, pixels.y.data() + start, length,
+                                        angles.cos[theta], angles.sin[theta], distances.data());
         int* row = rowOf(counters, theta);
         CountVotes(distances.data(), length, row, alternate ? rowOf(seconds, theta - first) : row);
       }

@@ -2,8 +2,10 @@
 // window. Not part of the public interface (imaging.h does not include it).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -84,6 +86,54 @@ inline void ApplyLevelTable(const LevelTable& table, const unsigned char* in, un
   });
 }
 
+// A float formula for a level table: (level + shift) * scale, truncated toward zero and clipped to
+// 0 .. 255. Where it gives the table at all 256 levels, which is checked, a plane is mapped by
+// vector arithmetic rather than by a lookup per sample, with the same bytes.
+struct LevelFormula {
+  float shift;
+  float scale;
+};
+
+QUNO_VECTOR_LOOP float FormulaValue(unsigned char level, float shift, float scale) {
+  return (static_cast<float>(level) + shift) * scale;
+}
+
+// Clipped as a whole number: the compiler turns int bounds, not float ones, into vector minima and
+// maxima. For a value of magnitude below 2^30 (see FormulaGivesTable).
+QUNO_VECTOR_LOOP unsigned char LevelByFormula(unsigned char level, float shift, float scale) {
+  const int whole = static_cast<int>(FormulaValue(level, shift, scale));
+  return static_cast<unsigned char>(std::clamp(whole, 0, 255));
+}
+
+inline bool FormulaGivesTable(const LevelFormula& formula, const LevelTable& table) {
+  for (int level = 0; level < 256; ++level) {
+    const auto sample = static_cast<unsigned char>(level);
+    if (!(std::fabs(FormulaValue(sample, formula.shift, formula.scale)) < 0x1p30f)) return false;
+    if (LevelByFormula(sample, formula.shift, formula.scale) != table[level]) return false;
+  }
+  return true;
+}
+
+QUNO_VECTOR_LOOP void MapLevelsByFormula(const unsigned char* in, unsigned char* out,
+                                         std::size_t count, float shift, float scale) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = LevelByFormula(in[i], shift, scale);
+}
+
+// ApplyLevelTable by the first of the formulas that gives the table, if any does.
+template <std::size_t kFormulas>
+void ApplyLevelTable(const LevelTable& table, const std::array<LevelFormula, kFormulas>& formulas,
+                     const unsigned char* in, unsigned char* out, std::size_t count) {
+  for (const LevelFormula& formula : formulas) {
+    if (!FormulaGivesTable(formula, table)) continue;
+    ForEachSampleBand(count, Work::kCopy, [&](std::size_t begin, std::size_t end) {
+      Vectorised<MapLevelsByFormula>(in + begin, out + begin, end - begin, formula.shift,
+                                     formula.scale);
+    });
+    return;
+  }
+  ApplyLevelTable(table, in, out, count);
+}
+
 // The 3 x 3 block around the sample e, row y - 1 (the lower index) first:
 //   a b c
 //   d e f
@@ -97,8 +147,8 @@ struct Window3x3 {
 // MapInterior3x3 on the rows first .. end - 1, all of them interior rows; also compiled for wider
 // vectors.
 template <typename SampleFn>
-QUNO_VECTOR_CLONES void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize,
-                                   int first, int end, SampleFn sampleAt) {
+QUNO_VECTOR_LOOP void MapRows3x3(const unsigned char* in, unsigned char* out, int xsize, int first,
+                                 int end, SampleFn sampleAt) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
   for (int y = first; y < end; ++y) {
     const unsigned char* above = in + (static_cast<std::size_t>(y) - 1) * stride;
@@ -127,7 +177,7 @@ template <typename SampleFn>
 void MapInterior3x3(const unsigned char* in, unsigned char* out, int xsize, int ysize,
                     SampleFn sampleAt) {
   ForEachInteriorRowBand(xsize, ysize, Work::kLight, [=](int first, int end) {
-    MapRows3x3(in, out, xsize, first, end, sampleAt);
+    Vectorised<MapRows3x3<SampleFn>>(in, out, xsize, first, end, sampleAt);
   });
 }
 

@@ -76,9 +76,9 @@ struct ColumnSources {
 };
 
 // One output row from its source row, branch-free; also compiled for wider vectors.
-QUNO_VECTOR_CLONES void GatherRow(const unsigned char* source, const int* index,
-                                  const unsigned char* keep, std::size_t width,
-                                  unsigned char* __restrict target) {
+QUNO_VECTOR_LOOP void GatherRow(const unsigned char* source, const int* index,
+                                const unsigned char* keep, std::size_t width,
+                                unsigned char* __restrict target) {
   for (std::size_t c = 0; c < width; ++c) target[c] = source[index[c]] & keep[c];
 }
 
@@ -97,8 +97,8 @@ void MapBySources(const unsigned char* in, unsigned char* out, int xsize, int ys
       } else if (r > first && rowSources[r - 1] == source) {
         std::copy_n(target - stride, stride, target);
       } else {
-        GatherRow(in + static_cast<std::size_t>(source) * stride, columns.index.data(),
-                  columns.keep.data(), stride, target);
+        detail::Vectorised<GatherRow>(in + static_cast<std::size_t>(source) * stride,
+                                      columns.index.data(), columns.keep.data(), stride, target);
       }
     }
   });

@@ -217,6 +217,52 @@ TEST(PointOperations, LargePlanesMapEverySampleAsItsLevel) {
   for (std::size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], levelOut[in[i]]) << "sample " << i;
 }
 
+// The literal rules, with the extended product and the slope of the procedure.
+int LiteralScaledLevel(int level, float factor) {
+  const long double product = static_cast<long double>(level) * factor;
+  if (!(product >= 0)) return 0;  // negative factors and NaN store 0
+  if (product >= 256) return 255;
+  return static_cast<int>(product);
+}
+
+int LiteralStretchedLevel(int level, int largest, int smallest) {
+  if (largest == smallest) return 0;
+  const double slope = static_cast<double>(255.0L / (static_cast<long long>(largest) - smallest));
+  const float v = static_cast<float>(
+      static_cast<long double>(level - static_cast<long long>(smallest)) * slope);
+  if (v > 255) return 255;
+  if (v < 0) return 0;
+  return static_cast<int>(v);
+}
+
+// Most tables are mapped by float arithmetic checked against them at every level; a fault in that
+// check would show on some factor or range. Many of both, on a plane long enough for whole vectors.
+TEST(PointOperations, MapAsTheLiteralRuleForManyFactorsAndRanges) {
+  Plane in(4096);
+  unsigned state = 11;
+  for (unsigned char& sample : in) {
+    state = state * 1664525u + 1013904223u;
+    sample = static_cast<unsigned char>(state >> 24);
+  }
+  Plane out(in.size());
+  std::vector<float> factors = {0.0f, 1.0f, 1.3f, 3.8f, 0.1f, 255.0f, 1e-7f, 2.5e-3f, -0.0f};
+  for (int k = 1; k <= 2000; ++k) factors.push_back(k * 0.00173f);
+  for (const float factor : factors) {
+    ScaleBrightness(in.data(), out.data(), 64, 64, factor);
+    for (std::size_t i = 0; i < in.size(); ++i)
+      ASSERT_EQ(out[i], LiteralScaledLevel(in[i], factor))
+          << "factor " << factor << ", level " << +in[i];
+  }
+  for (int smallest = -300; smallest <= 260; smallest += 7) {
+    for (int largest = smallest - 40; largest <= 520; largest += 13) {
+      StretchRange(in.data(), out.data(), 64, 64, largest, smallest);
+      for (std::size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ(out[i], LiteralStretchedLevel(in[i], largest, smallest))
+            << "range " << smallest << " .. " << largest << ", level " << +in[i];
+    }
+  }
+}
+
 TEST(StretchRange, UniformPlaneBecomesBlack) {
   const Plane in(12, 200);
   Plane out(in.size(), 77);
