@@ -90,13 +90,12 @@ std::string ChosenByEqualize(PlaneView in) {
          " 个为 0";
 }
 
+std::string ChosenByThinning(const ThinningResult& thinning) {
+  return "细线化：" + Num(thinning.passes) + " 遍，删除 " + Num(thinning.deleted) + " 个像素";
+}
+
 std::string ChosenByThinning(PlaneView in) {
-  Plane out(in.size());
-  std::vector<int> passOf(in.size());
-  const int passes =
-      detail::ThinningWithPasses(in.samples, out.data(), in.xsize, in.ysize, passOf.data());
-  const auto deleted = std::count_if(passOf.begin(), passOf.end(), [](int p) { return p > 0; });
-  return "细线化：" + Num(passes) + " 遍，删除 " + Num(static_cast<long long>(deleted)) + " 个像素";
+  return ChosenByThinning(ThinCounting(in));
 }
 
 std::string ChosenBySaturationPicture(const ColourModel& model) {

@@ -41,7 +41,9 @@ std::string ChosenByHoughPoint(int x0, int y0, float slope);
 std::string ChosenByStretch(PlaneView in);
 // "均衡化：灰度 255 到 1 各 1024 个像素，其余 256 个为 0"
 std::string ChosenByEqualize(PlaneView in);
-// "细线化：7 遍，删除 1234 个像素"; runs the thinning of in once more to count.
+// "细线化：7 遍，删除 1234 个像素"
+std::string ChosenByThinning(const ThinningResult& thinning);
+// The same for the thinning of in, run here.
 std::string ChosenByThinning(PlaneView in);
 // "彩度范围：0 到 193"
 std::string ChosenBySaturationPicture(const ColourModel& model);

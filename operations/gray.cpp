@@ -1,6 +1,7 @@
 #include "operations/gray.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "imaging/binarization.h"
 #include "imaging/differential.h"
@@ -62,6 +63,16 @@ Plane RunDirect(PlaneView in, DirectOperation operation) {
   Plane out(in.samples, in.samples + in.size());
   RunDirectOverCopy(in, operation, out.data());
   return out;
+}
+
+ThinningResult ThinCounting(PlaneView in) {
+  ThinningResult result;
+  result.thinned.resize(in.size());
+  std::vector<int> passOf(in.size());
+  result.passes = detail::ThinningWithPasses(in.samples, result.thinned.data(), in.xsize, in.ysize,
+                                             passOf.data());
+  result.deleted = std::count_if(passOf.begin(), passOf.end(), [](int pass) { return pass > 0; });
+  return result;
 }
 
 Histogram HistogramOf(PlaneView in) {

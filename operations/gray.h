@@ -45,6 +45,14 @@ void RunDirect(PlaneView in, DirectOperation operation, unsigned char* out);
 // The same into a plane of its own, made as the copy of in (never cleared first).
 Plane RunDirect(PlaneView in, DirectOperation operation);
 
+// Thinning with what it did: one run gives the picture and the words after the click.
+struct ThinningResult {
+  Plane thinned;
+  int passes = 0;
+  long long deleted = 0;
+};
+ThinningResult ThinCounting(PlaneView in);
+
 using Histogram = std::array<int, kHistogramLevels>;
 Histogram HistogramOf(PlaneView in);
 // The five-level moving average of a histogram.

@@ -219,6 +219,8 @@ class CQUNOView : public QAbstractScrollArea,
   void OnWaveletTransform();
   void OnPatternRecognition();
   void RunDirectOperation(DirectOperation operation);
+  // A direct command's step with the plane that compute makes of the shown gray image.
+  void RunDirectStep(DirectOperation operation, const std::function<Plane(PlaneView)>& compute);
   void Invalidate();
 
   // The window's steps as a script; see view_export.cpp.

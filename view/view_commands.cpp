@@ -114,14 +114,19 @@ void CQUNOView::OnColorToGray() {
 // store, the result goes into a plane of its own that the store then takes (moved, not copied).
 // When memory runs short, nothing changes.
 void CQUNOView::RunDirectOperation(DirectOperation operation) {
+  // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
+  // eroding does not paint a black frame.
+  RunDirectStep(operation, [operation](PlaneView in) { return RunDirect(in, operation); });
+}
+
+void CQUNOView::RunDirectStep(DirectOperation operation,
+                              const std::function<Plane(PlaneView)>& compute) {
   // The store's image can change size behind the view (compositing, a file re-opened under the
   // same name): the working plane always follows the store, never the other way round. The plane
   // replaced goes to the window's history, so a fresh one is read every time.
   std::vector<unsigned char> plane;
   std::vector<unsigned char> result;
-  // The 3 x 3 operations leave the frame alone: it keeps the input's samples, so that smoothing or
-  // eroding does not paint a black frame.
-  const auto run = [&] { result = RunDirect(PlaneView(plane, GetXSize(), GetYSize()), operation); };
+  const auto run = [&] { result = compute(PlaneView(plane, GetXSize(), GetYSize())); };
   if (!ReadGrayPlane(plane) || !TryCompute(run)) {
     ReportOutOfMemory(this);
     return;
@@ -132,10 +137,16 @@ void CQUNOView::RunDirectOperation(DirectOperation operation) {
   Invalidate();
 }
 
+// The words after the click come from the same run as the picture: thinning a large photo takes
+// most of the click.
 void CQUNOView::OnThinning() {
-  RunDirectOperation(DirectOperation::Thinning);
-  if (PictureChangedInCommand())
-    ReportChosen(QString::fromStdString(ChosenByThinning(PlaneView(m_pImage, m_xsize, m_ysize))));
+  std::string chosen;
+  RunDirectStep(DirectOperation::Thinning, [&chosen](PlaneView in) {
+    ThinningResult thinning = ThinCounting(in);
+    chosen = ChosenByThinning(thinning);
+    return std::move(thinning.thinned);
+  });
+  if (PictureChangedInCommand()) ReportChosen(QString::fromStdString(chosen));
 }
 void CQUNOView::OnMovingAverage() {
   RunDirectOperation(DirectOperation::MovingAverage);

@@ -2,6 +2,7 @@
 // and the parameter table that quno-cli and the dialogs read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -107,6 +108,23 @@ TEST(FrameRules, DirectCommandsKeepTheFrameAndEdgesHaveABlackOne) {
   EXPECT_EQ(out, Plane(9, 200));
   Differential(PlaneView(in, 3, 3), {}, out.data());
   EXPECT_EQ(out, (Plane{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// The click's one run must give the command's picture, whatever the objects' shapes.
+TEST(Thinning, CountingGivesTheCommandsPictureAndItsDeletions) {
+  std::mt19937 random(27);
+  for (const auto& [xsize, ysize] : {std::pair{1, 1}, {5, 3}, {31, 17}, {64, 64}}) {
+    Plane in(static_cast<std::size_t>(xsize) * ysize);
+    for (auto& sample : in) sample = random() % 3 == 0 ? 0 : 255;
+    const PlaneView view(in, xsize, ysize);
+    const ThinningResult counted = ThinCounting(view);
+    const Plane thinned = RunDirect(view, DirectOperation::Thinning);
+    EXPECT_EQ(counted.thinned, thinned) << xsize << " x " << ysize;
+    const auto objects = [](const Plane& plane) {
+      return std::count_if(plane.begin(), plane.end(), [](int sample) { return sample != 0; });
+    };
+    EXPECT_EQ(counted.deleted, objects(in) - objects(thinned)) << xsize << " x " << ysize;
+  }
 }
 
 TEST(LevelRange, IsSearchedFromZeroAndFrom255) {
