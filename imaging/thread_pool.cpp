@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/processor_count.h"
+
 namespace quno::detail {
 namespace {
 
@@ -27,8 +29,7 @@ std::atomic<int> overrideCount{0};  // 0: none
 std::atomic<bool> smallestBands{false};
 
 int ConfiguredThreadCount() {
-  static const int count =
-      ThreadCountFor(std::getenv("QUNO_THREADS"), std::thread::hardware_concurrency());
+  static const int count = ThreadCountFor(std::getenv("QUNO_THREADS"), UsableProcessorCount());
   return count;
 }
 

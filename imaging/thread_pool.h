@@ -15,8 +15,8 @@
 namespace quno::detail {
 
 // Threads the kernels use: QUNO_THREADS when it is a whole number from 1 on (at most
-// kMaxThreads), otherwise the hardware's, at most kDefaultMaxThreads. 1 keeps every kernel on the
-// calling thread.
+// kMaxThreads), otherwise the processors the process may run on, at most kDefaultMaxThreads.
+// 1 keeps every kernel on the calling thread.
 inline constexpr int kMaxThreads = 64;
 inline constexpr int kDefaultMaxThreads = 16;
 int ThreadCount();

@@ -1,5 +1,9 @@
 #include "imaging/thread_pool.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "imaging/processor_count.h"
 
 namespace quno::detail {
 namespace {
@@ -38,6 +44,25 @@ TEST(ThreadCountFor, FollowsTheSettingElseTheHardware) {
         << "QUNO_THREADS=" << (c.setting ? c.setting : "(unset)") << ", hardware " << c.hardware;
   }
 }
+
+#ifdef __linux__
+// A program started under taskset on two cores must not start a thread for every core of the
+// machine.
+TEST(UsableProcessorCount, FollowsTheAffinityMask) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const unsigned usable = UsableProcessorCount();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(usable, 1u);
+  EXPECT_EQ(UsableProcessorCount(), static_cast<unsigned>(CPU_COUNT(&before)));
+}
+#endif
 
 TEST(ScopedThreadCount, SetsAndRestoresTheCount) {
   const int before = ThreadCount();
