@@ -194,6 +194,7 @@ class CQUNOView : public QAbstractScrollArea,
   void OnLButtonDown(QPoint point);
   // Both false, with the planes as they were, when memory runs short.
   bool AfterImageLoaded();
+  bool ShowOpened(const QString& path);
   bool ReadPlanesFromStore();
   void RetitleFromStore();
 

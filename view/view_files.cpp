@@ -49,14 +49,7 @@ bool CQUNOView::AfterImageLoaded() {
   const QString path = ImageFileName();
   const bool samePath = path.compare(m_strFileName, Qt::CaseInsensitive) == 0;
   // A file re-opened under its old name may have changed size on disk: then it is a new image.
-  if (samePath && GetXSize() == m_xsize && GetYSize() == m_ysize) {
-    m_bLoaded = true;
-    history_->MarkSaved();
-    RetitleFromStore();
-    Invalidate();
-    emit imageOpened(path);
-    return true;
-  }
+  if (samePath && GetXSize() == m_xsize && GetYSize() == m_ysize) return ShowOpened(path);
   // Another file: the steps of the one before are no longer this window's.
   history_->Clear();
   m_strFileName = path;
@@ -66,6 +59,11 @@ bool CQUNOView::AfterImageLoaded() {
   DeleteDispDib();
   CreateDispDib(this, m_xsize, m_ysize);
   PutImageFileName(path);
+  return ShowOpened(path);
+}
+
+// The window shows the file just opened as saved.
+bool CQUNOView::ShowOpened(const QString& path) {
   m_bLoaded = true;
   history_->MarkSaved();
   RetitleFromStore();
