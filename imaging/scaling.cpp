@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "imaging/centred_grid.h"
@@ -59,46 +60,68 @@ std::vector<int> LastSources(const std::vector<int>& targets) {
   return sources;
 }
 
-// Where every output column reads in a source row, and a mask that keeps the sample (255) or
-// makes it 0 for the columns without a source; the last column of an odd width has none.
-struct ColumnSources {
-  ColumnSources(const std::vector<int>& sources, int xsize)
-      : index(static_cast<std::size_t>(xsize), 0), keep(static_cast<std::size_t>(xsize), 0) {
-    for (std::size_t c = 0; c < sources.size(); ++c) {
-      if (sources[c] == kOutside) continue;
-      index[c] = sources[c];
-      keep[c] = 255;
-    }
+// Output sample (c, r) shows the input sample (columns[c], rows[r]), or 0 where either is
+// kOutside or lies beyond the tables (the last column and row of an odd size).
+//
+// The output rows are made eight at a time: the eight source rows are interleaved into one 64-bit
+// word per source column (the sample of the j-th row in byte j), so that one load per output column
+// gathers the samples of all eight rows, and vector shifts then split the gathered words into the
+// rows. A column or row without a source reads zeros: a zero word after the last source column, a
+// row of zeros.
+constexpr int kGroupRows = 8;
+
+// Where every output column reads among the words of a group: its source column, or the zero
+// word at xsize.
+std::vector<int> GatherIndex(const std::vector<int>& sources, int xsize) {
+  std::vector<int> index(static_cast<std::size_t>(xsize), xsize);
+  for (std::size_t c = 0; c < sources.size(); ++c) {
+    if (sources[c] != kOutside) index[c] = sources[c];
   }
-
-  std::vector<int> index;
-  std::vector<unsigned char> keep;
-};
-
-// One output row from its source row, branch-free; also compiled for wider vectors.
-QUNO_VECTOR_LOOP void GatherRow(const unsigned char* source, const int* index,
-                                const unsigned char* keep, std::size_t width,
-                                unsigned char* __restrict target) {
-  for (std::size_t c = 0; c < width; ++c) target[c] = source[index[c]] & keep[c];
+  return index;
 }
 
-// Output sample (c, r) shows the input sample (columnSources[c], rowSources[r]), or 0 where either
-// is kOutside or lies beyond the tables (the last column and row of an odd size). Rows in bands;
-// a row with the same source row as the one before it in the band is a copy of it.
+// Also compiled for wider vectors, as are the two loops below.
+QUNO_VECTOR_LOOP void InterleaveRows(const unsigned char* const* rows, std::size_t width,
+                                     std::uint64_t* __restrict words) {
+  for (std::size_t k = 0; k < width; ++k) {
+    std::uint64_t word = 0;
+    for (int j = 0; j < kGroupRows; ++j) word |= std::uint64_t{rows[j][k]} << (8 * j);
+    words[k] = word;
+  }
+}
+
+QUNO_VECTOR_LOOP void GatherWords(const std::uint64_t* __restrict words, const int* index,
+                                  std::size_t width, std::uint64_t* __restrict gathered) {
+  for (std::size_t c = 0; c < width; ++c) gathered[c] = words[index[c]];
+}
+
+QUNO_VECTOR_LOOP void SplitWords(const std::uint64_t* __restrict gathered, std::size_t width,
+                                 int shift, unsigned char* __restrict target) {
+  for (std::size_t c = 0; c < width; ++c)
+    target[c] = static_cast<unsigned char>(gathered[c] >> shift);
+}
+
 void MapBySources(const unsigned char* in, unsigned char* out, int xsize, int ysize,
-                  const std::vector<int>& rowSources, const ColumnSources& columns) {
+                  const std::vector<int>& rowSources, const std::vector<int>& columnIndex) {
   const std::size_t stride = static_cast<std::size_t>(xsize);
+  const std::vector<unsigned char> zeroRow(stride, 0);
+  const auto sourceRow = [&](int r) {
+    const int source = static_cast<std::size_t>(r) < rowSources.size() ? rowSources[r] : kOutside;
+    return source == kOutside ? zeroRow.data() : in + static_cast<std::size_t>(source) * stride;
+  };
   detail::ForEachRowBand(0, ysize, stride, detail::Work::kCopy, [&](int first, int end) {
-    for (int r = first; r < end; ++r) {
-      unsigned char* target = out + static_cast<std::size_t>(r) * stride;
-      const int source = static_cast<std::size_t>(r) < rowSources.size() ? rowSources[r] : kOutside;
-      if (source == kOutside) {
-        std::fill_n(target, stride, 0);
-      } else if (r > first && rowSources[r - 1] == source) {
-        std::copy_n(target - stride, stride, target);
-      } else {
-        detail::Vectorised<GatherRow>(in + static_cast<std::size_t>(source) * stride,
-                                      columns.index.data(), columns.keep.data(), stride, target);
+    std::vector<std::uint64_t> words(stride + 1, 0);  // the last one stays the zero word
+    std::vector<std::uint64_t> gathered(stride);
+    for (int group = first; group < end; group += kGroupRows) {
+      const int rows = std::min(kGroupRows, end - group);
+      const unsigned char* sources[kGroupRows];
+      for (int j = 0; j < kGroupRows; ++j)
+        sources[j] = j < rows ? sourceRow(group + j) : zeroRow.data();
+      detail::Vectorised<InterleaveRows>(sources, stride, words.data());
+      detail::Vectorised<GatherWords>(words.data(), columnIndex.data(), stride, gathered.data());
+      for (int j = 0; j < rows; ++j) {
+        detail::Vectorised<SplitWords>(gathered.data(), stride, 8 * j,
+                                       out + static_cast<std::size_t>(group + j) * stride);
       }
     }
   });
@@ -111,7 +134,7 @@ void ScaleNearest(const unsigned char* in, unsigned char* out, int xsize, int ys
   if (xsize <= 0 || ysize <= 0) return;
   // Output sample (c, r) takes the input sample (columns[c], rows[r]).
   MapBySources(in, out, xsize, ysize, NearestSamples(ysize / 2, magY),
-               ColumnSources(NearestSamples(xsize / 2, magX), xsize));
+               GatherIndex(NearestSamples(xsize / 2, magX), xsize));
 }
 
 void ScaleLinear(const unsigned char* in, unsigned char* out, int xsize, int ysize, float magX,
@@ -134,7 +157,7 @@ void ScaleForward(const unsigned char* in, unsigned char* out, int xsize, int ys
   // Input sample (c, r) goes to (columns[c], rows[r]) in raster order, so that a later input
   // sample overwrites an earlier one.
   MapBySources(in, out, xsize, ysize, LastSources(ForwardTargets(ysize / 2, magY)),
-               ColumnSources(LastSources(ForwardTargets(xsize / 2, magX)), xsize));
+               GatherIndex(LastSources(ForwardTargets(xsize / 2, magX)), xsize));
 }
 
 }  // namespace quno
