@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "imaging/centred_grid.h"
@@ -48,42 +49,104 @@ struct ColumnTaps {
 //
 // A column's second sample is the next one, except at the last covered column, which repeats
 // itself (see TapsOf), so the pair of a column depends only on where its first sample lies: the
-// pairs of the row are formed once, two samples in 16 bits, and each column reads one of them.
+// pairs of a row are formed once, two samples in 16 bits, and each column reads one of them. The
+// pairs of four source rows, those the band needs next, share one 64-bit word per source column
+// (row j in bits 16 j and up), so that one load per output column gathers the pairs of all four.
 // The arithmetic loop then vectorises.
 class HorizontalBlends {
  public:
-  HorizontalBlends(const CentredGeometry& plane, const ColumnTaps& columns)
+  static constexpr int kBatchRows = 4;
+
+  // upcoming: the source rows (offsets from the centre) in the order the band first needs them.
+  HorizontalBlends(const CentredGeometry& plane, const ColumnTaps& columns,
+                   std::vector<std::ptrdiff_t> upcoming)
       : firstCovered_(plane.centre - plane.hx),
         columns_(columns),
-        rowPairs_(static_cast<std::size_t>(columns.covered)),
-        pairs_(columns.first.size()) {}
+        upcoming_(std::move(upcoming)),
+        rowWords_(static_cast<std::size_t>(columns.covered)),
+        words_(columns.first.size()) {}
 
   // Blends of the source row at rowOffset (row index times stride) from the centre.
-  void Compute(std::ptrdiff_t rowOffset, double* blends) {
+  QUNO_VECTOR_LAMBDA void Compute(std::ptrdiff_t rowOffset, double* blends) {
     if (columns_.covered == 0) return;  // no column, no blend
-    const unsigned char* row = firstCovered_ + rowOffset;
-    const int last = columns_.covered - 1;
-    std::uint16_t* rowPairs = rowPairs_.data();
-    for (int k = 0; k < last; ++k)
-      rowPairs[k] = static_cast<std::uint16_t>(row[k] | row[k + 1] << 8);
-    rowPairs[last] = static_cast<std::uint16_t>(row[last] * 0x101);
-    const int* first = columns_.first.data();
-    std::uint16_t* pairs = pairs_.data();
-    const std::size_t width = pairs_.size();
-    for (std::size_t c = 0; c < width; ++c) pairs[c] = rowPairs[first[c]];
+    int j = 0;
+    while (j < batchCount_ && batch_[j] != rowOffset) ++j;
+    if (j == batchCount_) {
+      GatherBatch(rowOffset);
+      j = 0;
+    }
+    const std::uint64_t* words = words_.data();
+    const int shift = 16 * j;
     const double* keep = columns_.keep.data();
     const double* take = columns_.take.data();
+    const std::size_t width = words_.size();
     for (std::size_t c = 0; c < width; ++c) {
-      blends[c] = keep[c] * (pairs[c] & 0xFF) + take[c] * (pairs[c] >> 8);
+      const std::uint64_t pair = words[c] >> shift;
+      blends[c] =
+          keep[c] * static_cast<int>(pair & 0xFF) + take[c] * static_cast<int>((pair >> 8) & 0xFF);
     }
   }
 
  private:
+  // The pairs of the row at rowOffset and of the rows the band needs after it, as many as fit.
+  QUNO_VECTOR_LAMBDA void GatherBatch(std::ptrdiff_t rowOffset) {
+    batch_[0] = rowOffset;
+    batchCount_ = 1;
+    const auto found = std::find(upcoming_.begin() + next_, upcoming_.end(), rowOffset);
+    if (found != upcoming_.end()) {
+      next_ = static_cast<std::size_t>(found - upcoming_.begin()) + 1;
+      while (batchCount_ < kBatchRows && next_ < upcoming_.size()) {
+        batch_[batchCount_++] = upcoming_[next_++];
+      }
+    }
+    const unsigned char* rows[kBatchRows];
+    for (int j = 0; j < kBatchRows; ++j) {
+      rows[j] = firstCovered_ + batch_[j < batchCount_ ? j : 0];
+    }
+    const int last = columns_.covered - 1;
+    std::uint64_t* rowWords = rowWords_.data();
+    for (int k = 0; k < last; ++k) {
+      std::uint64_t word = 0;
+      for (int j = 0; j < kBatchRows; ++j) {
+        word |= std::uint64_t{static_cast<unsigned>(rows[j][k] | rows[j][k + 1] << 8)} << (16 * j);
+      }
+      rowWords[k] = word;
+    }
+    std::uint64_t word = 0;
+    for (int j = 0; j < kBatchRows; ++j) word |= std::uint64_t{rows[j][last] * 0x101u} << (16 * j);
+    rowWords[last] = word;
+    const int* first = columns_.first.data();
+    std::uint64_t* words = words_.data();
+    const std::size_t width = words_.size();
+    for (std::size_t c = 0; c < width; ++c) words[c] = rowWords[first[c]];
+  }
+
   const unsigned char* firstCovered_;
   const ColumnTaps& columns_;
-  std::vector<std::uint16_t> rowPairs_;  // samples k and k + 1 of the row, low byte first
-  std::vector<std::uint16_t> pairs_;     // the pair of every output column
+  std::vector<std::ptrdiff_t> upcoming_;
+  std::size_t next_ = 0;  // where the search of upcoming_ starts
+  std::ptrdiff_t batch_[kBatchRows] = {};
+  int batchCount_ = 0;
+  std::vector<std::uint64_t> rowWords_;  // the pairs of the batch at every source column
+  std::vector<std::uint64_t> words_;     // the pairs of the batch at every output column
 };
+
+// The source rows that the output rows first .. end - 1 blend, in the order they first need them.
+std::vector<std::ptrdiff_t> UpcomingRows(const std::vector<OptionalTaps>& rows, int first,
+                                         int end) {
+  std::vector<std::ptrdiff_t> upcoming;
+  const auto add = [&upcoming](std::ptrdiff_t offset) {
+    const std::size_t n = upcoming.size();
+    if ((n >= 1 && upcoming[n - 1] == offset) || (n >= 2 && upcoming[n - 2] == offset)) return;
+    upcoming.push_back(offset);
+  };
+  for (int r = first; r < end; ++r) {
+    if (!rows[r].inside) continue;
+    add(rows[r].taps.offset);
+    add(rows[r].taps.offset + rows[r].taps.step);
+  }
+  return upcoming;
+}
 
 // The horizontal blends of the two source rows used last: consecutive output rows mostly read the
 // same pair of source rows, or move on by one row.
@@ -93,7 +156,7 @@ class BlendedRowPair {
       : blends_(blends), rows_{std::vector<double>(width), std::vector<double>(width)} {}
 
   // The blends of the source row at rowOffset, computed unless held; the row at keptOffset stays.
-  const double* Get(std::ptrdiff_t rowOffset, std::ptrdiff_t keptOffset) {
+  QUNO_VECTOR_LAMBDA const double* Get(std::ptrdiff_t rowOffset, std::ptrdiff_t keptOffset) {
     for (int slot = 0; slot < 2; ++slot) {
       if (held_[slot] && offset_[slot] == rowOffset) return rows_[slot].data();
     }
@@ -126,7 +189,7 @@ QUNO_VECTOR_LOOP void MapSeparableRows(const CentredGeometry& plane, const Colum
                                        const std::vector<OptionalTaps>& rows, int first, int end,
                                        unsigned char* out) {
   const std::size_t width = columns.first.size();
-  HorizontalBlends blends(plane, columns);
+  HorizontalBlends blends(plane, columns, UpcomingRows(rows, first, end));
   BlendedRowPair rowPair(blends, width);
   for (int r = first; r < end; ++r) {
     unsigned char* target = out + static_cast<std::ptrdiff_t>(r) * plane.stride;
