@@ -34,7 +34,7 @@ struct ColumnTaps {
       first[c] = hx + static_cast<int>(taps.offset);
       keep[c] = taps.keep;
       take[c] = taps.take;
-      insideMask[c] = columns[c].inside ? -1 : 0;
+      insideMask[c] = columns[c].inside ? 0xFF : 0;
     }
   }
 
@@ -42,7 +42,7 @@ struct ColumnTaps {
   std::vector<int> first;
   std::vector<double> keep;
   std::vector<double> take;
-  std::vector<int> insideMask;
+  std::vector<unsigned char> insideMask;  // 0xFF inside, else 0
 };
 
 // The horizontal blends (1 - fx) A0 + fx A1 of one source row for every output column.
@@ -177,10 +177,10 @@ class BlendedRowPair {
 // The weights are at least 0 and sum to 1 up to rounding: the value lies in 0 .. 256, where
 // truncation is the clamped truncation of detail::Blend.
 void BlendRows(const double* upper, const double* lower, double keep, double take,
-               const int* insideMask, std::size_t width, unsigned char* target) {
+               const unsigned char* insideMask, std::size_t width, unsigned char* target) {
   for (std::size_t c = 0; c < width; ++c) {
     const int value = static_cast<int>(upper[c] * keep + lower[c] * take);
-    target[c] = static_cast<unsigned char>(value & insideMask[c]);
+    target[c] = static_cast<unsigned char>(value) & insideMask[c];
   }
 }
 
