@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,9 @@ int ConfiguredThreadCount() {
   return count;
 }
 
+// How long a thread that waits for bands polls before it sleeps (see Pool::AwaitJobBriefly).
+constexpr auto kAwakeFor = std::chrono::microseconds(200);
+
 // One call of RunBands. It lives on the caller's stack: the caller leaves only when no helper
 // refers to it any more.
 struct Job {
@@ -43,7 +47,7 @@ struct Job {
   // Guarded by the pool's mutex.
   int helpersWanted = 0;
   int helpersJoined = 0;
-  int helpersActive = 0;
+  std::atomic<int> helpersActive{0};  // also read without the mutex, see Pool::Run
   std::exception_ptr error;
   std::condition_variable helpersDone;
 };
@@ -62,12 +66,23 @@ class Pool {
       std::lock_guard lock(mutex_);
       StartWorkers(job.helpersWanted);
       jobs_.push_back(&job);
+      queued_.store(static_cast<int>(jobs_.size()), std::memory_order_release);
     }
     wake_.notify_one();  // each helper wakes the next one: the caller starts at once
     Participate(job, 0);
     std::unique_lock lock(mutex_);
     // Helpers that have not come yet are not needed any more.
     std::erase(jobs_, &job);
+    queued_.store(static_cast<int>(jobs_.size()), std::memory_order_release);
+    // The helpers' last bands end within a band's time: polling for them for a moment spares
+    // the caller the wake from a sleep. A helper leaves the job holding the mutex, so the job
+    // outlives every use once the wait below has the mutex.
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + kAwakeFor;
+    while (job.helpersActive.load(std::memory_order_acquire) > 0 &&
+           std::chrono::steady_clock::now() < until) {
+    }
+    lock.lock();
     job.helpersDone.wait(lock, [&job] { return job.helpersActive == 0; });
   }
 
@@ -88,16 +103,38 @@ class Pool {
     insideBand = true;
     std::unique_lock lock(mutex_);
     while (true) {
+      if (jobs_.empty()) {
+        lock.unlock();
+        AwaitJobBriefly(stop);
+        lock.lock();
+      }
       if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) return;
       Job& job = *jobs_.front();
       const int slot = ++job.helpersJoined;
-      if (job.helpersJoined == job.helpersWanted) jobs_.pop_front();
+      if (job.helpersJoined == job.helpersWanted) {
+        jobs_.pop_front();
+        queued_.store(static_cast<int>(jobs_.size()), std::memory_order_release);
+      }
       if (!jobs_.empty()) wake_.notify_one();
       ++job.helpersActive;
       lock.unlock();
       Participate(job, slot);
       lock.lock();
       if (--job.helpersActive == 0) job.helpersDone.notify_one();
+    }
+  }
+
+  // A worker that has just finished polls for the next job for a moment before it sleeps: a
+  // kernel called right after another (a recipe's steps, a benchmark's loop) then finds its
+  // helpers awake, where waking a sleeping thread would take tens of microseconds, longer than a
+  // band of a fast kernel. The poll ends after kAwakeFor without a job; its cost is that time on
+  // each worker, once per burst of kernels.
+  void AwaitJobBriefly(const std::stop_token& stop) const {
+    const auto until = std::chrono::steady_clock::now() + kAwakeFor;
+    while (queued_.load(std::memory_order_acquire) == 0 && !stop.stop_requested()) {
+      for (int spin = 0; spin < 64 && queued_.load(std::memory_order_relaxed) == 0; ++spin) {
+      }
+      if (std::chrono::steady_clock::now() >= until) return;
     }
   }
 
@@ -124,7 +161,8 @@ class Pool {
 
   std::mutex mutex_;
   std::condition_variable_any wake_;
-  std::deque<Job*> jobs_;  // jobs that still want helpers, oldest first
+  std::deque<Job*> jobs_;       // jobs that still want helpers, oldest first
+  std::atomic<int> queued_{0};  // jobs_.size(), read without the mutex
   std::vector<std::jthread> workers_;
 };
 
