@@ -90,9 +90,11 @@ void ForEachBand(const BandPlan& plan, Body&& body) {
 // The kernels' ways of splitting their work: the smallest band in samples of the plane, so that a
 // band takes about a hundred microseconds on one core. Waking a sleeping thread takes tens of
 // microseconds, more on a busy machine; smaller bands would cost more than they save
-// (imaging/bench/thread_pool_bench.cpp).
+// (imaging/bench/thread_pool_bench.cpp). Byte compares are the exception: a band of them takes
+// about twenty microseconds, which pays only because the pool's threads poll for a moment
+// before they sleep, so that a kernel called soon after another finds them awake.
 enum class Work : std::size_t {
-  kStream = 1 << 22,  // a compare or a subtraction per byte, at the speed of memory
+  kStream = 1 << 20,  // a compare or a subtraction per byte, at the speed of memory
   kCopy = 1 << 18,    // a table lookup or a conversion per sample
   kLight = 1 << 16,   // a few operations per sample, a 3 x 3 window
   kHeavy = 1 << 14,   // interpolation, a logarithm, a butterfly stage of a transform
