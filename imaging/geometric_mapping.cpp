@@ -105,15 +105,22 @@ class RunSampler {
     }
   }
 
-  // The four neighbours of every position, read one by one (there is no vector gather to leave it
-  // to), so that the blend can work on plain arrays and vectorise.
+  // The two neighbours of a position in one row, a0 and the one to its right, as a pair (a0 in
+  // the low byte). Where the right neighbour repeats the edge (right 0), the pair is read one
+  // sample to the left, which lies inside the plane too, and its high byte doubled.
+  static int PairAt(const unsigned char* a0, int right) {
+    const unsigned char* p = a0 - 1 + right;
+    const int pair = p[0] | p[1] << 8;
+    return right != 0 ? pair : (pair >> 8) * 0x101;
+  }
+
+  // The four neighbours of every position as two pairs, read one by one (there is no vector
+  // gather to leave it to), so that the blend can work on plain arrays and vectorise.
   void Gather(int count) {
     for (int n = 0; n < count; ++n) {
       const unsigned char* a00 = plane_.centre + offset_[n];
-      a00_[n] = a00[0];
-      a01_[n] = a00[right_[n]];
-      a10_[n] = a00[down_[n]];
-      a11_[n] = a00[down_[n] + right_[n]];
+      upper_[n] = PairAt(a00, right_[n]);
+      lower_[n] = PairAt(a00 + down_[n], right_[n]);
     }
   }
 
@@ -126,8 +133,8 @@ class RunSampler {
       const double takeX = fx_[n];
       const double keepY = 1.0 - fy_[n];
       const double takeY = fy_[n];
-      const double upper = keepX * a00_[n] + takeX * a01_[n];
-      const double lower = keepX * a10_[n] + takeX * a11_[n];
+      const double upper = keepX * (upper_[n] & 0xFF) + takeX * (upper_[n] >> 8);
+      const double lower = keepX * (lower_[n] & 0xFF) + takeX * (lower_[n] >> 8);
       const int value = static_cast<int>(upper * keepY + lower * takeY);
       out[n] = static_cast<unsigned char>(value & -inside_[n]);
     }
@@ -140,10 +147,8 @@ class RunSampler {
   int offset_[kRunLength];
   int right_[kRunLength];
   int down_[kRunLength];
-  int a00_[kRunLength];
-  int a01_[kRunLength];
-  int a10_[kRunLength];
-  int a11_[kRunLength];
+  int upper_[kRunLength];  // the neighbours in the row of the position, see PairAt
+  int lower_[kRunLength];  // and in the row below
 };
 
 // The output rows i0 .. i1 - 1 (centred) of the tile rows of a band, sampled run by run; also
