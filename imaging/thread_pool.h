@@ -3,8 +3,9 @@
 //
 // A kernel splits its rows into bands and every band is computed by the very code that computes
 // the whole plane on one thread, so the output is the same for any number of threads and any
-// split. One pool of std::jthread workers is started on first use and sleeps on a condition
-// variable while no band is waiting; the calling thread computes bands too. A band run from
+// split. One pool of std::jthread workers is started on first use; a worker without bands polls
+// for new ones for a moment, then sleeps on a condition variable. The calling thread computes
+// bands too. A band run from
 // within a band (a kernel called by a kernel) stays on its thread.
 #pragma once
 
