@@ -109,7 +109,7 @@ class RunSampler {
   // the low byte). Where the right neighbour repeats the edge (right 0), the pair is read one
   // sample to the left, which lies inside the plane too, and its high byte doubled.
   static int PairAt(const unsigned char* a0, int right) {
-    const unsigned char* p = a0 - 1 + right;
+    const unsigned char* p = a0 + (right - 1);
     const int pair = p[0] | p[1] << 8;
     return right != 0 ? pair : (pair >> 8) * 0x101;
   }
