@@ -5,7 +5,8 @@
 //   close to that value that it truncates alike, unless the value is a whole number; there the
 //   rounding of the constants can leave it just on the zero side (one step nearer zero, as for
 //   R = 3, G = 0, B = 10), and the formula itself decides. That is about one pixel in fifty; for
-//   the colour differences the formula's decision at every such colour is tabulated once.
+//   the colour differences the formula's decision at every such colour is tabulated once, and for
+//   the green of the values that colours give it follows from the constants' rounding errors.
 // - SaturationHue computes the saturation of the pairs (R-Y, B-Y) that colours produce and looks
 //   their hue up in a table filled once.
 // - The other kernels tabulate their formula for the values colour images give (one entry per
@@ -524,12 +525,76 @@ QUNO_VECTOR_LOOP void ColoursInFiftyNinths(const int* y, const int* ry, const in
   }
 }
 
-// A run of pixels: the exact fifty-ninths, then the formulas where they decide.
+// The values that colours and moderate gains give: Y from -128 to 383, R-Y and B-Y from -256 to
+// 255. There m + 59 * 306 lies in 47 .. 51147, and every step below fits in 16 bits.
+QUNO_VECTOR_LOOP bool SmallModelValues(int lum, int red, int blue) {
+  return static_cast<unsigned>((lum + 128) | (red + 256) | (blue + 256)) < 512u;
+}
+
+// a / 59 for every a from 0 to 65535, as the high half of a 16-bit product shifted by 5
+// (35545 = 2^21 / 59 rounded up; 59 * 35545 - 2^21 = 3, and 3a stays below 2^21).
+QUNO_VECTOR_LOOP std::uint16_t FiftyNinth(std::uint16_t a) {
+  const auto high = static_cast<std::uint16_t>((static_cast<std::uint32_t>(a) * 35545u) >> 16);
+  return static_cast<std::uint16_t>(high >> 5);
+}
+
+// For a whole k from 1 to 255: 2^55 times half the gap between k and the double below it,
+// 2^(j + 2) for 2^j < k < 2^(j + 1) and 2^(j + 1) for k = 2^j.
+QUNO_VECTOR_LOOP std::int16_t HalfGapBelow(std::int16_t k) {
+  auto bits = static_cast<std::uint16_t>(k);
+  bits = static_cast<std::uint16_t>(bits | bits >> 1);
+  bits = static_cast<std::uint16_t>(bits | bits >> 2);
+  bits = static_cast<std::uint16_t>(bits | bits >> 4);
+  const auto top = static_cast<std::int16_t>(bits - (bits >> 1));  // the highest power of two
+  return static_cast<std::int16_t>(k == top ? 2 * top : 4 * top);
+}
+
+// ColoursInFiftyNinths for runs of small model values, in 16-bit lanes, where the formula's
+// decision at a whole green needs no formula either. There every step of the extended evaluation
+// of Y - c (R-Y) - d (B-Y) is exact (c = 30/59 + e, d = 11/59 + f are doubles of 51 and 54
+// fractional bits, the inputs have 8 or 9 bits), so it equals k - e (R-Y) - f (B-Y) for the whole
+// green k = m / 59; with 59 * 2^55 e = -48 and 59 * 2^55 f = 6 that is k less
+// (6 (B-Y) - 48 (R-Y)) / 59 units of 2^-55. Its store to double falls below k, and the green one
+// step nearer zero, exactly where this lies farther below k than half the gap to the double below
+// (a tie keeps k, whose significand is even). anyLarge says that some pixel lies outside the small
+// values, and the run must be computed by ColoursInFiftyNinths.
+QUNO_VECTOR_LOOP void SmallColoursInFiftyNinths(const int* y, const int* ry, const int* by,
+                                                std::size_t count, unsigned char* __restrict r,
+                                                unsigned char* __restrict g,
+                                                unsigned char* __restrict b, bool& anyLarge) {
+  using Sum = std::int16_t;
+  using Magnitude = std::uint16_t;
+  int large = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    large |= !SmallModelValues(y[i], ry[i], by[i]);
+    const auto lum = static_cast<Sum>(y[i]);
+    const auto red = static_cast<Sum>(ry[i]);
+    const auto blue = static_cast<Sum>(by[i]);
+    const auto biased = static_cast<Magnitude>(59 * lum - 30 * red - 11 * blue + 59 * 306);
+    const Magnitude quotient = FiftyNinth(biased);
+    const auto whole = static_cast<Sum>(quotient - 306);
+    const bool exact = static_cast<Magnitude>(biased - 59 * quotient) == 0;
+    const auto below = static_cast<Sum>(6 * blue - 48 * red);       // within 13824
+    const auto limit = static_cast<Sum>(59 * HalfGapBelow(whole));  // at most 30208
+    const bool inward = exact & (whole >= 1) & (whole <= 255) & (below > limit);
+    r[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(lum + red), 0, 255));
+    g[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(whole - inward), 0, 255));
+    b[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(lum + blue), 0, 255));
+  }
+  anyLarge = large != 0;
+}
+
+// A run of pixels: in 16 bits where the values allow it, otherwise the exact fifty-ninths and then
+// the formulas where they decide.
 void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count, unsigned char* r,
                   unsigned char* g, unsigned char* b) {
   constexpr std::size_t kRun = 2048;
   unsigned char needsFormula[kRun];
   detail::ForEachRunFromCacheLine(y, count, kRun, [&](std::size_t start, std::size_t length) {
+    bool anyLarge = false;
+    detail::Vectorised<SmallColoursInFiftyNinths>(y + start, ry + start, by + start, length,
+                                                  r + start, g + start, b + start, anyLarge);
+    if (!anyLarge) return;
     detail::Vectorised<ColoursInFiftyNinths>(y + start, ry + start, by + start, length, r + start,
                                              g + start, b + start, needsFormula);
     detail::ForEachFlagged(needsFormula, length, [&](std::size_t j) {
