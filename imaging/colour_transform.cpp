@@ -273,7 +273,7 @@ const HueTable& TheHueTable() {
   return table;
 }
 
-bool InsideHueTable(int u, int v) {
+QUNO_VECTOR_LOOP bool InsideHueTable(int u, int v) {
   return (static_cast<unsigned>(u) + HueTable::kMaxRed <= 2u * HueTable::kMaxRed) &
          (static_cast<unsigned>(v) + HueTable::kMaxBlue <= 2u * HueTable::kMaxBlue);
 }
@@ -305,8 +305,8 @@ void SaturationHueOfRun(const int* ry, const int* by, std::size_t count, int* sa
   constexpr std::size_t kRun = 2048;
   detail::ForEachRunFromCacheLine(ry, count, kRun, [&](std::size_t start, std::size_t length) {
     bool anyOutside = false;
-    detail::Vectorised<SaturationsAndHues>(ry + start, by + start, length, table.Entries(),
-                                           sat + start, hue + start, anyOutside);
+    detail::VectorisedWithGathers<SaturationsAndHues>(
+        ry + start, by + start, length, table.Entries(), sat + start, hue + start, anyOutside);
     if (!anyOutside) return;
     for (std::size_t i = start; i < start + length; ++i) {
       if (InsideHueTable(ry[i], by[i])) continue;
@@ -538,15 +538,14 @@ QUNO_VECTOR_LOOP std::uint16_t FiftyNinth(std::uint16_t a) {
   return static_cast<std::uint16_t>(high >> 5);
 }
 
-// For a whole k from 1 to 255: 2^55 times half the gap between k and the double below it,
-// 2^(j + 2) for 2^j < k < 2^(j + 1) and 2^(j + 1) for k = 2^j.
+// For a whole k from 1 to 64: 2^55 times half the gap between k and the double below it, 2^(j + 1)
+// for 2^(j - 1) < k <= 2^j, that is twice the smallest power of two from k on.
 QUNO_VECTOR_LOOP std::int16_t HalfGapBelow(std::int16_t k) {
-  auto bits = static_cast<std::uint16_t>(k);
-  bits = static_cast<std::uint16_t>(bits | bits >> 1);
-  bits = static_cast<std::uint16_t>(bits | bits >> 2);
-  bits = static_cast<std::uint16_t>(bits | bits >> 4);
-  const auto top = static_cast<std::int16_t>(bits - (bits >> 1));  // the highest power of two
-  return static_cast<std::int16_t>(k == top ? 2 * top : 4 * top);
+  auto below = static_cast<std::uint16_t>(k - 1);  // 0 .. 63: its bits, and every lower one
+  below = static_cast<std::uint16_t>(below | below >> 1);
+  below = static_cast<std::uint16_t>(below | below >> 2);
+  below = static_cast<std::uint16_t>(below | below >> 4);
+  return static_cast<std::int16_t>(2 * (below + 1));
 }
 
 // ColoursInFiftyNinths for runs of small model values, in 16-bit lanes, where the formula's
@@ -574,9 +573,10 @@ QUNO_VECTOR_LOOP void SmallColoursInFiftyNinths(const int* y, const int* ry, con
     const Magnitude quotient = FiftyNinth(biased);
     const auto whole = static_cast<Sum>(quotient - 306);
     const bool exact = static_cast<Magnitude>(biased - 59 * quotient) == 0;
-    const auto below = static_cast<Sum>(6 * blue - 48 * red);       // within 13824
-    const auto limit = static_cast<Sum>(59 * HalfGapBelow(whole));  // at most 30208
-    const bool inward = exact & (whole >= 1) & (whole <= 255) & (below > limit);
+    const auto below = static_cast<Sum>(6 * blue - 48 * red);  // within 13824
+    // From k = 65 on the half gap is 256 or more, and 59 * 256 exceeds every distance.
+    const auto limit = static_cast<Sum>(59 * HalfGapBelow(whole));  // at most 7552 there
+    const bool inward = exact & (static_cast<Magnitude>(whole - 1) < 64) & (below > limit);
     r[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(lum + red), 0, 255));
     g[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(whole - inward), 0, 255));
     b[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(lum + blue), 0, 255));
