@@ -527,8 +527,9 @@ QUNO_VECTOR_LOOP void ColoursInFiftyNinths(const int* y, const int* ry, const in
 
 // The values that colours and moderate gains give: Y from -128 to 383, R-Y and B-Y from -256 to
 // 255. There m + 59 * 306 lies in 47 .. 51147, and every step below fits in 16 bits.
-QUNO_VECTOR_LOOP bool SmallModelValues(int lum, int red, int blue) {
-  return static_cast<unsigned>((lum + 128) | (red + 256) | (blue + 256)) < 512u;
+// The bits of Y + 128, R-Y + 256 and B-Y + 256 together: below 512 exactly for small values.
+QUNO_VECTOR_LOOP int SmallValueBits(int lum, int red, int blue) {
+  return (lum + 128) | (red + 256) | (blue + 256);
 }
 
 // a / 59 for every a from 0 to 65535, as the high half of a 16-bit product shifted by 5
@@ -563,9 +564,9 @@ QUNO_VECTOR_LOOP void SmallColoursInFiftyNinths(const int* y, const int* ry, con
                                                 unsigned char* __restrict b, bool& anyLarge) {
   using Sum = std::int16_t;
   using Magnitude = std::uint16_t;
-  int large = 0;
+  int bits = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    large |= !SmallModelValues(y[i], ry[i], by[i]);
+    bits |= SmallValueBits(y[i], ry[i], by[i]);
     const auto lum = static_cast<Sum>(y[i]);
     const auto red = static_cast<Sum>(ry[i]);
     const auto blue = static_cast<Sum>(by[i]);
@@ -581,7 +582,7 @@ QUNO_VECTOR_LOOP void SmallColoursInFiftyNinths(const int* y, const int* ry, con
     g[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(whole - inward), 0, 255));
     b[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(lum + blue), 0, 255));
   }
-  anyLarge = large != 0;
+  anyLarge = static_cast<unsigned>(bits) >= 512u;
 }
 
 // A run of pixels: in 16 bits where the values allow it, otherwise the exact fifty-ninths and then

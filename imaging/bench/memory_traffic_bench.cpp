@@ -22,16 +22,33 @@ using quno::detail::Work;
 constexpr std::size_t kSide = 2048;
 constexpr std::size_t kCount = kSide * kSide;
 
-QUNO_VECTOR_LOOP void Widen(const unsigned char* in, int* __restrict out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+// Each loop reads and writes all its planes in one pass, as the kernels do.
+QUNO_VECTOR_LOOP void Widen(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                            std::size_t count, int* __restrict y, int* __restrict u,
+                            int* __restrict v) {
+  for (std::size_t i = 0; i < count; ++i) {
+    y[i] = r[i];
+    u[i] = g[i];
+    v[i] = b[i];
+  }
 }
 
-QUNO_VECTOR_LOOP void Narrow(const int* in, unsigned char* __restrict out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(in[i]);
+QUNO_VECTOR_LOOP void Narrow(const int* y, const int* u, const int* v, std::size_t count,
+                             unsigned char* __restrict r, unsigned char* __restrict g,
+                             unsigned char* __restrict b) {
+  for (std::size_t i = 0; i < count; ++i) {
+    r[i] = static_cast<unsigned char>(y[i]);
+    g[i] = static_cast<unsigned char>(u[i]);
+    b[i] = static_cast<unsigned char>(v[i]);
+  }
 }
 
-QUNO_VECTOR_LOOP void Copy(const int* in, int* __restrict out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+QUNO_VECTOR_LOOP void Copy(const int* u, const int* v, std::size_t count, int* __restrict s,
+                           int* __restrict h) {
+  for (std::size_t i = 0; i < count; ++i) {
+    s[i] = u[i];
+    h[i] = v[i];
+  }
 }
 
 template <typename In, typename Out>
@@ -62,8 +79,9 @@ void Measure(benchmark::State& state, Planes<In, Out>& planes, Band band) {
 void BM_ThreeBytePlanesToThreeIntPlanes(benchmark::State& state) {
   Planes<unsigned char, int> planes(3, 3);
   Measure(state, planes, [](auto& p, std::size_t begin, std::size_t end) {
-    for (int k = 0; k < 3; ++k)
-      Vectorised<Widen>(p.in[k].data() + begin, p.out[k].data() + begin, end - begin);
+    Vectorised<Widen>(p.in[0].data() + begin, p.in[1].data() + begin, p.in[2].data() + begin,
+                      end - begin, p.out[0].data() + begin, p.out[1].data() + begin,
+                      p.out[2].data() + begin);
   });
 }
 
@@ -71,8 +89,9 @@ void BM_ThreeBytePlanesToThreeIntPlanes(benchmark::State& state) {
 void BM_ThreeIntPlanesToThreeBytePlanes(benchmark::State& state) {
   Planes<int, unsigned char> planes(3, 3);
   Measure(state, planes, [](auto& p, std::size_t begin, std::size_t end) {
-    for (int k = 0; k < 3; ++k)
-      Vectorised<Narrow>(p.in[k].data() + begin, p.out[k].data() + begin, end - begin);
+    Vectorised<Narrow>(p.in[0].data() + begin, p.in[1].data() + begin, p.in[2].data() + begin,
+                       end - begin, p.out[0].data() + begin, p.out[1].data() + begin,
+                       p.out[2].data() + begin);
   });
 }
 
@@ -80,8 +99,8 @@ void BM_ThreeIntPlanesToThreeBytePlanes(benchmark::State& state) {
 void BM_TwoIntPlanesToTwoIntPlanes(benchmark::State& state) {
   Planes<int, int> planes(2, 2);
   Measure(state, planes, [](auto& p, std::size_t begin, std::size_t end) {
-    for (int k = 0; k < 2; ++k)
-      Vectorised<Copy>(p.in[k].data() + begin, p.out[k].data() + begin, end - begin);
+    Vectorised<Copy>(p.in[0].data() + begin, p.in[1].data() + begin, end - begin,
+                     p.out[0].data() + begin, p.out[1].data() + begin);
   });
 }
 
