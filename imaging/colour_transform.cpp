@@ -549,6 +549,14 @@ QUNO_VECTOR_LOOP std::int16_t HalfGapBelow(std::int16_t k) {
   return static_cast<std::int16_t>(2 * (below + 1));
 }
 
+// 59 G = 59 Y - 30 (R-Y) - 11 (B-Y), its weights hidden from the compiler (multiplied, not
+// expanded into shifts and additions).
+struct GreenWeights {
+  int lum = detail::HiddenConstant(59);
+  int red = detail::HiddenConstant(30);
+  int blue = detail::HiddenConstant(11);
+};
+
 // ColoursInFiftyNinths for runs of small model values, in 16-bit lanes, where the formula's
 // decision at a whole green needs no formula either. There every step of the extended evaluation
 // of Y - c (R-Y) - d (B-Y) is exact (c = 30/59 + e, d = 11/59 + f are doubles of 51 and 54
@@ -561,19 +569,24 @@ QUNO_VECTOR_LOOP std::int16_t HalfGapBelow(std::int16_t k) {
 QUNO_VECTOR_LOOP void SmallColoursInFiftyNinths(const int* y, const int* ry, const int* by,
                                                 std::size_t count, unsigned char* __restrict r,
                                                 unsigned char* __restrict g,
-                                                unsigned char* __restrict b, bool& anyLarge) {
+                                                unsigned char* __restrict b,
+                                                const GreenWeights& weights, bool& anyLarge) {
   using Sum = std::int16_t;
   using Magnitude = std::uint16_t;
+  const int lumWeight = weights.lum;
+  const int redWeight = weights.red;
+  const int blueWeight = weights.blue;
   int bits = 0;
   for (std::size_t i = 0; i < count; ++i) {
     bits |= SmallValueBits(y[i], ry[i], by[i]);
     const auto lum = static_cast<Sum>(y[i]);
     const auto red = static_cast<Sum>(ry[i]);
     const auto blue = static_cast<Sum>(by[i]);
-    const auto biased = static_cast<Magnitude>(59 * lum - 30 * red - 11 * blue + 59 * 306);
+    const auto biased =
+        static_cast<Magnitude>(lumWeight * lum - redWeight * red - blueWeight * blue + 59 * 306);
     const Magnitude quotient = FiftyNinth(biased);
     const auto whole = static_cast<Sum>(quotient - 306);
-    const bool exact = static_cast<Magnitude>(biased - 59 * quotient) == 0;
+    const bool exact = static_cast<Magnitude>(biased - lumWeight * quotient) == 0;
     const auto below = static_cast<Sum>(6 * blue - 48 * red);  // within 13824
     // From k = 65 on the half gap is 256 or more, and 59 * 256 exceeds every distance.
     const auto limit = static_cast<Sum>(59 * HalfGapBelow(whole));  // at most 7552 there
@@ -591,10 +604,12 @@ void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count,
                   unsigned char* g, unsigned char* b) {
   constexpr std::size_t kRun = 2048;
   unsigned char needsFormula[kRun];
+  const GreenWeights weights;
   detail::ForEachRunFromCacheLine(y, count, kRun, [&](std::size_t start, std::size_t length) {
     bool anyLarge = false;
     detail::Vectorised<SmallColoursInFiftyNinths>(y + start, ry + start, by + start, length,
-                                                  r + start, g + start, b + start, anyLarge);
+                                                  r + start, g + start, b + start, weights,
+                                                  anyLarge);
     if (!anyLarge) return;
     detail::Vectorised<ColoursInFiftyNinths>(y + start, ry + start, by + start, length, r + start,
                                              g + start, b + start, needsFormula);

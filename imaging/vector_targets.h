@@ -65,6 +65,18 @@ void ForEachRunFromCacheLine(const T* aligned, std::size_t count, std::size_t mo
   for (; start < count; start += most) run(start, std::min(most, count - start));
 }
 
+// `value`, which the compiler can no longer treat as a known constant. A vectorised loop then
+// multiplies by it with one instruction per vector, where GCC expands a product by a known
+// constant into shifts and additions that cost more than the product in wide vectors. The value
+// and every result stay the same.
+template <typename T>
+T HiddenConstant(T value) {
+#if defined(__GNUC__)
+  asm("" : "+r"(value));
+#endif
+  return value;
+}
+
 // GCC on x86-64 Linux builds the versions; other builds (Clang's, MinGW's) have the baseline only.
 // On Windows GCC does not align the stack for the wide registers.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
