@@ -728,7 +728,8 @@ void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int 
 // 2^16 in magnitude the extended evaluation stays within 2^-30 of m / 59, so it truncates like
 // m / 59 unless that is a whole number k. There it may land one step nearer zero and the formula
 // decides, except where the clipping hides that step (k <= 0 or k >= 256). Larger inputs take the
-// formulas, with the sums in 64 bits.
+// formulas, with the sums in 64 bits. The values that colours give are computed in 16 bits, and
+// there the step follows from the rounding of the constants (SmallColoursInFiftyNinths).
 void ColorDifferenceToRGB(const int* y, const int* ry, const int* by, unsigned char* r,
                           unsigned char* g, unsigned char* b, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);
