@@ -1,7 +1,8 @@
 // The two-dimensional histogram raises one cell per pixel in a picture as large as the image, which
 // scatters the counting over the whole plane. Here the pixels are first counted per value pair in a
 // 256 x 256 table that stays in the cache, and each pair then adds its count to its cell, up to
-// 255: the same counts, since a cell's count only depends on how many of its pixels there are.
+// 255: the same counts, since a cell's count only depends on how many of its pixels there are. The
+// cells are counted in a grid of at most 256 x 256 bytes too, and written into the picture once.
 #include "imaging/floating_point.h"
 
 #include "imaging/colour_segmentation.h"
@@ -40,13 +41,81 @@ std::array<int, kLevels> CellsAlong(int size, Position positionOf) {
   return cells;
 }
 
+constexpr std::size_t kPairs = kLevels * kLevels;
+// Neighbouring pixels of a picture often hold the same pair, and an increment must wait for the
+// previous one of its counter: pixels at even and odd positions count into tables of their own,
+// so that two increments of a pair can run at once.
+constexpr std::size_t kTables = 2;
+
 void CountPairs(const unsigned char* horizontal, const unsigned char* vertical, std::size_t count,
                 std::uint32_t* counts) {
-  for (std::size_t i = 0; i < count; ++i) ++counts[horizontal[i] * kLevels + vertical[i]];
+  std::uint32_t* even = counts;
+  std::uint32_t* odd = counts + kPairs;
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    ++even[horizontal[i] * kLevels + vertical[i]];
+    ++odd[horizontal[i + 1] * kLevels + vertical[i + 1]];
+  }
+  if (i < count) ++even[horizontal[i] * kLevels + vertical[i]];
 }
 
-// Adds the pixels counted per value pair to their cells, saturating at 255, and records every
-// cell that becomes occupied.
+// The cells that the values 0 .. 255 fall into along one axis, numbered in the order of the values:
+// cells along an axis are monotonic in the value, so neighbouring values share a slot exactly
+// when they share a cell.
+struct CellSlots {
+  explicit CellSlots(const std::array<int, kLevels>& cells) {
+    for (int value = 0; value < kLevels; ++value) {
+      if (value == 0 || cells[value] != cells[value - 1]) cellOfSlot.push_back(cells[value]);
+      slotOf[value] = static_cast<int>(cellOfSlot.size()) - 1;
+    }
+  }
+  std::array<int, kLevels> slotOf{};
+  std::vector<int> cellOfSlot;
+};
+
+// The cells' counts in a grid of slots, at most 256 x 256 bytes, that stays in the cache while
+// the pairs add their counts (the cells of the picture lie on as many cache lines as there are
+// cells), each count saturating at 255.
+class CellGrid {
+ public:
+  CellGrid(const std::array<int, kLevels>& columns, const std::array<int, kLevels>& rows)
+      : columns_(columns),
+        rows_(rows),
+        counts_(columns_.cellOfSlot.size() * rows_.cellOfSlot.size(), 0) {}
+
+  std::size_t Width() const { return columns_.cellOfSlot.size(); }
+
+  void Add(int h, int v, std::uint64_t count) {
+    unsigned char& cell = counts_[static_cast<std::size_t>(rows_.slotOf[v]) * Width() +
+                                  static_cast<std::size_t>(columns_.slotOf[h])];
+    cell = static_cast<unsigned char>(std::min<std::uint64_t>(cell + count, kFullCell));
+  }
+
+  int Largest() const {
+    return counts_.empty() ? 0 : *std::max_element(counts_.begin(), counts_.end());
+  }
+
+  // Every non-empty cell's shown level into the picture, row by row.
+  void Draw(const std::array<unsigned char, kFullCell + 1>& shown, int xsize,
+            unsigned char* out) const {
+    const std::size_t width = Width();
+    for (std::size_t row = 0; row < rows_.cellOfSlot.size(); ++row) {
+      unsigned char* line =
+          out + static_cast<std::size_t>(rows_.cellOfSlot[row]) * static_cast<std::size_t>(xsize);
+      const unsigned char* counts = counts_.data() + row * width;
+      for (std::size_t column = 0; column < width; ++column) {
+        if (counts[column] != 0) line[columns_.cellOfSlot[column]] = shown[counts[column]];
+      }
+    }
+  }
+
+ private:
+  CellSlots columns_;
+  CellSlots rows_;
+  std::vector<unsigned char> counts_;
+};
+
+// Counts the pixels per value pair and adds them to their cells.
 class PairCounts {
  public:
   // No pair count can wrap around within one batch of pixels.
@@ -59,7 +128,7 @@ class PairCounts {
     std::vector<std::vector<std::uint32_t>> more(static_cast<std::size_t>(plan.participants - 1));
     detail::ForEachBand(plan, [&](std::size_t begin, std::size_t end, int slot) {
       std::vector<std::uint32_t>& counts = slot == 0 ? counts_ : more[slot - 1];
-      if (counts.empty()) counts.assign(kLevels * kLevels, 0);
+      if (counts.empty()) counts.assign(kTables * kPairs, 0);
       CountPairs(horizontal + begin, vertical + begin, end - begin, counts.data());
     });
     for (const std::vector<std::uint32_t>& counts : more) {
@@ -68,24 +137,19 @@ class PairCounts {
     }
   }
 
-  void AddToCells(const std::array<int, kLevels>& columns, const std::array<int, kLevels>& rows,
-                  int xsize, unsigned char* out, std::vector<std::size_t>& occupied) {
+  void AddToCells(CellGrid& grid) {
     for (int h = 0; h < kLevels; ++h) {
       for (int v = 0; v < kLevels; ++v) {
-        std::uint32_t& pairCount = counts_[h * kLevels + v];
-        if (pairCount == 0) continue;
-        const std::size_t cell =
-            static_cast<std::size_t>(rows[v]) * static_cast<std::size_t>(xsize) + columns[h];
-        if (out[cell] == 0) occupied.push_back(cell);
-        out[cell] = static_cast<unsigned char>(
-            std::min<std::uint64_t>(out[cell] + std::uint64_t{pairCount}, kFullCell));
-        pairCount = 0;
+        const std::size_t pair = static_cast<std::size_t>(h * kLevels + v);
+        const std::uint64_t pairCount = std::uint64_t{counts_[pair]} + counts_[kPairs + pair];
+        if (pairCount != 0) grid.Add(h, v, pairCount);
       }
     }
+    std::fill(counts_.begin(), counts_.end(), 0);
   }
 
  private:
-  std::vector<std::uint32_t> counts_ = std::vector<std::uint32_t>(kLevels * kLevels, 0);
+  std::vector<std::uint32_t> counts_ = std::vector<std::uint32_t>(kTables * kPairs, 0);
 };
 
 void DrawAxes(unsigned char* out, int xsize, int ysize) {
@@ -119,19 +183,18 @@ void Histogram2D(const unsigned char* horizontal, const unsigned char* vertical,
   const auto rows = CellsAlong(ysize, [](int value) { return kLevels - 1 - value; });
 
   PairCounts pairs;
-  std::vector<std::size_t> occupied;
+  CellGrid grid(columns, rows);
   for (std::size_t start = 0; start < count; start += PairCounts::kBatch) {
     pairs.Count(horizontal + start, vertical + start, std::min(PairCounts::kBatch, count - start));
-    pairs.AddToCells(columns, rows, xsize, out, occupied);
+    pairs.AddToCells(grid);
   }
 
-  int largest = 0;
-  for (const std::size_t cell : occupied) largest = std::max<int>(largest, out[cell]);
+  const int largest = grid.Largest();
   // A cell holds 1 .. 255: one division per count rather than per cell.
   std::array<unsigned char, kFullCell + 1> shown{};
   for (int count = 1; count <= largest; ++count)
     shown[count] = static_cast<unsigned char>(std::min(kFullCell, count * 255 / largest + 128));
-  for (const std::size_t cell : occupied) out[cell] = shown[out[cell]];
+  grid.Draw(shown, xsize, out);
   DrawAxes(out, xsize, ysize);
 }
 

@@ -5,7 +5,8 @@
 //   close to that value that it truncates alike, unless the value is a whole number; there the
 //   rounding of the constants can leave it just on the zero side (one step nearer zero, as for
 //   R = 3, G = 0, B = 10), and the formula itself decides. That is about one pixel in fifty; for
-//   the colour differences the formula's decision at every such colour is tabulated once.
+//   the colour differences the formula's decision at every such colour is tabulated once, and for
+//   the green of the values that colours give it follows from the constants' rounding errors.
 // - SaturationHue computes the saturation of the pairs (R-Y, B-Y) that colours produce and looks
 //   their hue up in a table filled once.
 // - The other kernels tabulate their formula for the values colour images give (one entry per
@@ -272,7 +273,7 @@ const HueTable& TheHueTable() {
   return table;
 }
 
-bool InsideHueTable(int u, int v) {
+QUNO_VECTOR_LOOP bool InsideHueTable(int u, int v) {
   return (static_cast<unsigned>(u) + HueTable::kMaxRed <= 2u * HueTable::kMaxRed) &
          (static_cast<unsigned>(v) + HueTable::kMaxBlue <= 2u * HueTable::kMaxBlue);
 }
@@ -304,8 +305,8 @@ void SaturationHueOfRun(const int* ry, const int* by, std::size_t count, int* sa
   constexpr std::size_t kRun = 2048;
   detail::ForEachRunFromCacheLine(ry, count, kRun, [&](std::size_t start, std::size_t length) {
     bool anyOutside = false;
-    detail::Vectorised<SaturationsAndHues>(ry + start, by + start, length, table.Entries(),
-                                           sat + start, hue + start, anyOutside);
+    detail::VectorisedWithGathers<SaturationsAndHues>(
+        ry + start, by + start, length, table.Entries(), sat + start, hue + start, anyOutside);
     if (!anyOutside) return;
     for (std::size_t i = start; i < start + length; ++i) {
       if (InsideHueTable(ry[i], by[i])) continue;
@@ -524,12 +525,92 @@ QUNO_VECTOR_LOOP void ColoursInFiftyNinths(const int* y, const int* ry, const in
   }
 }
 
-// A run of pixels: the exact fifty-ninths, then the formulas where they decide.
+// The values that colours and moderate gains give: Y from -128 to 383, R-Y and B-Y from -256 to
+// 255. There m + 59 * 306 lies in 47 .. 51147, and every step below fits in 16 bits.
+// The bits of Y + 128, R-Y + 256 and B-Y + 256 together: below 512 exactly for small values.
+QUNO_VECTOR_LOOP int SmallValueBits(int lum, int red, int blue) {
+  return (lum + 128) | (red + 256) | (blue + 256);
+}
+
+// a / 59 for every a from 0 to 65535, as the high half of a 16-bit product shifted by 5
+// (35545 = 2^21 / 59 rounded up; 59 * 35545 - 2^21 = 3, and 3a stays below 2^21).
+QUNO_VECTOR_LOOP std::uint16_t FiftyNinth(std::uint16_t a) {
+  const auto high = static_cast<std::uint16_t>((static_cast<std::uint32_t>(a) * 35545u) >> 16);
+  return static_cast<std::uint16_t>(high >> 5);
+}
+
+// For a whole k from 1 to 64: 2^55 times half the gap between k and the double below it, 2^(j + 1)
+// for 2^(j - 1) < k <= 2^j, that is twice the smallest power of two from k on.
+QUNO_VECTOR_LOOP std::int16_t HalfGapBelow(std::int16_t k) {
+  auto below = static_cast<std::uint16_t>(k - 1);  // 0 .. 63: its bits, and every lower one
+  below = static_cast<std::uint16_t>(below | below >> 1);
+  below = static_cast<std::uint16_t>(below | below >> 2);
+  below = static_cast<std::uint16_t>(below | below >> 4);
+  return static_cast<std::int16_t>(2 * (below + 1));
+}
+
+// 59 G = 59 Y - 30 (R-Y) - 11 (B-Y), its weights hidden from the compiler (multiplied, not
+// expanded into shifts and additions).
+struct GreenWeights {
+  int lum = detail::HiddenConstant(59);
+  int red = detail::HiddenConstant(30);
+  int blue = detail::HiddenConstant(11);
+};
+
+// ColoursInFiftyNinths for runs of small model values, in 16-bit lanes, where the formula's
+// decision at a whole green needs no formula either. There every step of the extended evaluation
+// of Y - c (R-Y) - d (B-Y) is exact (c = 30/59 + e, d = 11/59 + f are doubles of 51 and 54
+// fractional bits, the inputs have 8 or 9 bits), so it equals k - e (R-Y) - f (B-Y) for the whole
+// green k = m / 59; with 59 * 2^55 e = -48 and 59 * 2^55 f = 6 that is k less
+// (6 (B-Y) - 48 (R-Y)) / 59 units of 2^-55. Its store to double falls below k, and the green one
+// step nearer zero, exactly where this lies farther below k than half the gap to the double below
+// (a tie keeps k, whose significand is even). anyLarge says that some pixel lies outside the small
+// values, and the run must be computed by ColoursInFiftyNinths.
+QUNO_VECTOR_LOOP void SmallColoursInFiftyNinths(const int* y, const int* ry, const int* by,
+                                                std::size_t count, unsigned char* __restrict r,
+                                                unsigned char* __restrict g,
+                                                unsigned char* __restrict b,
+                                                const GreenWeights& weights, bool& anyLarge) {
+  using Sum = std::int16_t;
+  using Magnitude = std::uint16_t;
+  const int lumWeight = weights.lum;
+  const int redWeight = weights.red;
+  const int blueWeight = weights.blue;
+  int bits = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    bits |= SmallValueBits(y[i], ry[i], by[i]);
+    const auto lum = static_cast<Sum>(y[i]);
+    const auto red = static_cast<Sum>(ry[i]);
+    const auto blue = static_cast<Sum>(by[i]);
+    const auto biased =
+        static_cast<Magnitude>(lumWeight * lum - redWeight * red - blueWeight * blue + 59 * 306);
+    const Magnitude quotient = FiftyNinth(biased);
+    const auto whole = static_cast<Sum>(quotient - 306);
+    const bool exact = static_cast<Magnitude>(biased - lumWeight * quotient) == 0;
+    const auto below = static_cast<Sum>(6 * blue - 48 * red);  // within 13824
+    // From k = 65 on the half gap is 256 or more, and 59 * 256 exceeds every distance.
+    const auto limit = static_cast<Sum>(59 * HalfGapBelow(whole));  // at most 7552 there
+    const bool inward = exact & (static_cast<Magnitude>(whole - 1) < 64) & (below > limit);
+    r[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(lum + red), 0, 255));
+    g[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(whole - inward), 0, 255));
+    b[i] = static_cast<unsigned char>(std::clamp<Sum>(static_cast<Sum>(lum + blue), 0, 255));
+  }
+  anyLarge = static_cast<unsigned>(bits) >= 512u;
+}
+
+// A run of pixels: in 16 bits where the values allow it, otherwise the exact fifty-ninths and then
+// the formulas where they decide.
 void ColoursOfRun(const int* y, const int* ry, const int* by, std::size_t count, unsigned char* r,
                   unsigned char* g, unsigned char* b) {
   constexpr std::size_t kRun = 2048;
   unsigned char needsFormula[kRun];
+  const GreenWeights weights;
   detail::ForEachRunFromCacheLine(y, count, kRun, [&](std::size_t start, std::size_t length) {
+    bool anyLarge = false;
+    detail::Vectorised<SmallColoursInFiftyNinths>(y + start, ry + start, by + start, length,
+                                                  r + start, g + start, b + start, weights,
+                                                  anyLarge);
+    if (!anyLarge) return;
     detail::Vectorised<ColoursInFiftyNinths>(y + start, ry + start, by + start, length, r + start,
                                              g + start, b + start, needsFormula);
     detail::ForEachFlagged(needsFormula, length, [&](std::size_t j) {
@@ -647,7 +728,8 @@ void HueToColorDifference(const int* sat, const int* hue, int* ry, int* by, int 
 // 2^16 in magnitude the extended evaluation stays within 2^-30 of m / 59, so it truncates like
 // m / 59 unless that is a whole number k. There it may land one step nearer zero and the formula
 // decides, except where the clipping hides that step (k <= 0 or k >= 256). Larger inputs take the
-// formulas, with the sums in 64 bits.
+// formulas, with the sums in 64 bits. The values that colours give are computed in 16 bits, and
+// there the step follows from the rounding of the constants (SmallColoursInFiftyNinths).
 void ColorDifferenceToRGB(const int* y, const int* ry, const int* by, unsigned char* r,
                           unsigned char* g, unsigned char* b, int xsize, int ysize) {
   const std::size_t count = SampleCount(xsize, ysize);

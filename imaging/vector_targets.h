@@ -65,6 +65,18 @@ void ForEachRunFromCacheLine(const T* aligned, std::size_t count, std::size_t mo
   for (; start < count; start += most) run(start, std::min(most, count - start));
 }
 
+// `value`, which the compiler can no longer treat as a known constant. A vectorised loop then
+// multiplies by it with one instruction per vector, where GCC expands a product by a known
+// constant into shifts and additions that cost more than the product in wide vectors. The value
+// and every result stay the same.
+template <typename T>
+T HiddenConstant(T value) {
+#if defined(__GNUC__)
+  asm("" : "+r"(value));
+#endif
+  return value;
+}
+
 // GCC on x86-64 Linux builds the versions; other builds (Clang's, MinGW's) have the baseline only.
 // On Windows GCC does not align the stack for the wide registers.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
@@ -79,6 +91,11 @@ void ForEachRunFromCacheLine(const T* aligned, std::size_t count, std::size_t mo
   gnu::target(                                                                        \
       "avx512f,avx512bw,avx512cd,avx512dq,avx512vl,avx2,avx,bmi,bmi2,f16c,fma,lzcnt," \
       "movbe,popcnt,sse4.2")
+
+#define QUNO_AVX512_GATHER_TARGET                                                     \
+  gnu::target(                                                                        \
+      "avx512f,avx512bw,avx512cd,avx512dq,avx512vl,avx2,avx,bmi,bmi2,f16c,fma,lzcnt," \
+      "movbe,popcnt,sse4.2,tune=znver3")
 
 template <auto Loop, typename... Args>
 [[QUNO_AVX512_TARGET]] void RunAvx512(Args&&... args) {
@@ -110,13 +127,47 @@ void Vectorised(Args&&... args) {
   RunBaseline<Loop>(std::forward<Args>(args)...);
 }
 
+// Vectorised<Loop> for a loop that looks its values up in a table. GCC's generic tuning loads
+// the elements of a vector one by one; its tuning for AMD's Zen 3 uses gather instructions, which
+// load the same values with one instruction. Only the loop's scheduling changes, not its results.
+template <auto Loop, typename... Args>
+[[QUNO_AVX512_GATHER_TARGET]] void RunAvx512WithGathers(Args&&... args) {
+  Loop(std::forward<Args>(args)...);
+}
+
+template <auto Loop, typename... Args>
+[[gnu::target("avx2,tune=znver3")]] void RunAvx2WithGathers(Args&&... args) {
+  Loop(std::forward<Args>(args)...);
+}
+
+template <auto Loop, typename... Args>
+void VectorisedWithGathers(Args&&... args) {
+  switch (ActiveVectorVersion()) {
+    case VectorVersion::kAvx512:
+      RunAvx512WithGathers<Loop>(std::forward<Args>(args)...);
+      return;
+    case VectorVersion::kAvx2:
+      RunAvx2WithGathers<Loop>(std::forward<Args>(args)...);
+      return;
+    case VectorVersion::kBaseline:
+      break;
+  }
+  RunBaseline<Loop>(std::forward<Args>(args)...);
+}
+
 #undef QUNO_AVX512_TARGET
+#undef QUNO_AVX512_GATHER_TARGET
 #else
 #define QUNO_HAS_VECTOR_VERSIONS 0
 #define QUNO_VECTOR_LOOP inline
 
 template <auto Loop, typename... Args>
 void Vectorised(Args&&... args) {
+  Loop(std::forward<Args>(args)...);
+}
+
+template <auto Loop, typename... Args>
+void VectorisedWithGathers(Args&&... args) {
   Loop(std::forward<Args>(args)...);
 }
 #endif

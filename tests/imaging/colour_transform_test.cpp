@@ -614,6 +614,8 @@ TEST(Transform, KernelsFollowTheFormulasOnAnyInput) {
   std::uniform_int_distribution<int> anyInt(INT_MIN, INT_MAX);
   // Around 2^16, where ColorDifferenceToRGB changes from its fast way to the formula.
   std::uniform_int_distribution<int> around16Bits(-70000, 70000);
+  // Across the bounds of the values that ColorDifferenceToRGB computes in 16 bits.
+  std::uniform_int_distribution<int> aroundColours(-300, 420);
   std::vector<Shape> shapes = AwkwardShapes();
   shapes.push_back({64, 48});
   for (const Shape shape : shapes) {
@@ -623,6 +625,8 @@ TEST(Transform, KernelsFollowTheFormulasOnAnyInput) {
     for (int& value : wild) value = anyInt(rng);
     IntPlane medium(model.y.size());
     for (int& value : medium) value = around16Bits(rng);
+    IntPlane small(model.y.size());
+    for (int& value : small) value = aroundColours(rng);
     for (const Parameters p : parameters) {
       SCOPED_TRACE(std::to_string(shape.xsize) + " x " + std::to_string(shape.ysize) + ", gains " +
                    std::to_string(p.lumGain) + " " + std::to_string(p.satGain) + ", shift " +
@@ -632,6 +636,7 @@ TEST(Transform, KernelsFollowTheFormulasOnAnyInput) {
       ExpectTransformKernelsFollowTheFormulas(wild, model.ry, wild, shape, p);
       ExpectTransformKernelsFollowTheFormulas(model.by, wild, model.ry, shape, p);
       ExpectTransformKernelsFollowTheFormulas(medium, medium, model.hue, shape, p);
+      ExpectTransformKernelsFollowTheFormulas(small, small, model.ry, shape, p);
     }
   }
 }
