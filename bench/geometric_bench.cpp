@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include "imaging/bench/shaded_picture.h"
 #include "imaging/geometric_mapping.h"
 #include "imaging/scaling.h"
 #include "operations/planes.h"
@@ -17,27 +17,10 @@ namespace {
 
 using quno::Plane;
 
-// Shaded background with noise, so that interpolation has varied neighbours.
-const Plane& Picture(int size) {
-  static std::map<int, Plane> cache;
-  auto it = cache.find(size);
-  if (it != cache.end()) return it->second;
-  Plane plane(static_cast<std::size_t>(size) * size);
-  std::uint32_t state = 12345;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      state = state * 1664525u + 1013904223u;
-      plane[static_cast<std::size_t>(y) * size + x] =
-          static_cast<unsigned char>((x * 3 + y * 5) % 200 + (state >> 28));
-    }
-  }
-  return cache.emplace(size, std::move(plane)).first->second;
-}
-
 template <typename Operation>
 void RunOnPicture(benchmark::State& state, Operation operation) {
   const int size = static_cast<int>(state.range(0));
-  const Plane& input = Picture(size);
+  const Plane& input = quno::bench::ShadedPicture(size);
   Plane output(input.size());
   for (auto _ : state) {
     operation(input.data(), output.data(), size, size);

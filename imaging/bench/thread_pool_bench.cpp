@@ -6,10 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <utility>
 #include <vector>
 
+#include "imaging/bench/shaded_picture.h"
 #include "imaging/binarization.h"
 #include "imaging/geometric_mapping.h"
 #include "imaging/noise_removal.h"
@@ -18,23 +17,6 @@
 namespace {
 
 using Plane = std::vector<unsigned char>;
-
-// Shaded with noise, so that every kernel sees varied samples.
-const Plane& Picture(int size) {
-  static std::map<int, Plane> cache;
-  auto it = cache.find(size);
-  if (it != cache.end()) return it->second;
-  Plane plane(static_cast<std::size_t>(size) * size);
-  std::uint32_t state = 12345;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      state = state * 1664525u + 1013904223u;
-      plane[static_cast<std::size_t>(y) * size + x] =
-          static_cast<unsigned char>((x * 3 + y * 5) % 200 + (state >> 28));
-    }
-  }
-  return cache.emplace(size, std::move(plane)).first->second;
-}
 
 // Bands that do nothing: what a run of the pool itself costs.
 void BM_EmptyBands(benchmark::State& state) {
@@ -56,7 +38,7 @@ void RunSplit(benchmark::State& state, Operation operation) {
   const int size = static_cast<int>(state.range(0));
   const quno::detail::ScopedThreadCount threads(static_cast<int>(state.range(1)));
   const quno::detail::ScopedSmallestBands smallest;
-  const Plane& input = Picture(size);
+  const Plane& input = quno::bench::ShadedPicture(size);
   Plane output(input.size());
   for (auto _ : state) {
     operation(input.data(), output.data(), size, size);
